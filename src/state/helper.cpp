@@ -1,0 +1,189 @@
+#include "state/helper.h"
+
+#include <fmt/format.h>
+
+#include <pugixml.hpp>
+#include <string_view>
+
+#include "state/number_text.h"
+
+// The stored text is what the game's first releases wrote through their platform's XML serialiser, and old
+// saves must keep loading: the same declaration, root, namespace declarations and element names, with
+// two-space indentation. Reading is lenient about layout and unknown elements (as that serialiser was) but
+// strict about numbers: a value that is not a number makes the whole text unreadable, so the caller can keep
+// it aside instead of silently zeroing the player's money.
+
+namespace citydrive {
+
+namespace {
+
+constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="utf-16"?>)";
+constexpr std::string_view kRootOpen =
+    R"(<SaveState xmlns:xsd="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)";
+
+struct WriteField {
+    std::string& out;
+    const SaveState& state;
+    std::string_view name;
+
+    void operator()(int32_t SaveState::*m) const { out += fmt::format("  <{0}>{1}</{0}>\n", name, state.*m); }
+    void operator()(float SaveState::*m) const {
+        out += fmt::format("  <{0}>{1}</{0}>\n", name, FloatText(state.*m));
+    }
+    void operator()(SharedIntList SaveState::*m) const {
+        const SharedIntList& list = state.*m;
+        if (!list) return;
+        if (list->empty()) {
+            out += fmt::format("  <{} />\n", name);
+            return;
+        }
+        out += fmt::format("  <{}>\n", name);
+        for (int32_t entry : *list) out += fmt::format("    <int>{}</int>\n", entry);
+        out += fmt::format("  </{}>\n", name);
+    }
+};
+
+// The character data directly inside `element`; element children make it unreadable.
+std::optional<std::string> ElementText(const pugi::xml_node& element) {
+    std::string text;
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            text += child.value();
+        } else if (child.type() == pugi::node_element) {
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+bool IsNil(const pugi::xml_node& element) {
+    std::string_view nil = element.attribute("xsi:nil").value();
+    return nil == "true" || nil == "1";
+}
+
+struct ReadField {
+    SaveState& state;
+    const pugi::xml_node& element;
+    std::string& whyNot;
+
+    bool Fail(std::string_view what, std::string_view text) const {
+        whyNot = fmt::format("element <{}> at offset {}: \"{}\" is not {}", element.name(),
+                             element.offset_debug(), text, what);
+        return false;
+    }
+
+    bool operator()(int32_t SaveState::*m) const {
+        std::optional<std::string> text = ElementText(element);
+        if (!text) return Fail("a 32-bit integer", "(nested elements)");
+        std::optional<int32_t> value = ParseIntText(*text);
+        if (!value) return Fail("a 32-bit integer", *text);
+        state.*m = *value;
+        return true;
+    }
+    bool operator()(float SaveState::*m) const {
+        std::optional<std::string> text = ElementText(element);
+        if (!text) return Fail("a float", "(nested elements)");
+        std::optional<float> value = ParseFloatText(*text);
+        if (!value) return Fail("a float", *text);
+        state.*m = *value;
+        return true;
+    }
+    bool operator()(SharedIntList SaveState::*m) const {
+        if (IsNil(element)) {
+            (state.*m).reset();
+            return true;
+        }
+        auto list = std::make_shared<std::vector<int32_t>>();
+        for (pugi::xml_node entry : element.children("int")) {
+            std::optional<std::string> text = ElementText(entry);
+            std::optional<int32_t> value = text ? ParseIntText(*text) : std::nullopt;
+            if (!value) {
+                whyNot = fmt::format("element <{}> entry {} at offset {}: \"{}\" is not a 32-bit integer",
+                                     element.name(), list->size(), entry.offset_debug(),
+                                     text ? *text : "(nested elements)");
+                return false;
+            }
+            list->push_back(*value);
+        }
+        state.*m = std::move(list);
+        return true;
+    }
+};
+
+const SaveStateField* FindField(std::string_view name) {
+    for (const SaveStateField& field : SaveStateFields()) {
+        if (field.name == name) return &field;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+template <>
+std::string Helper<SaveState>::Serialize(const SaveState& toSerialize) {
+    std::string out;
+    out.reserve(1024);
+    out += kDeclaration;
+    out += '\n';
+    out += kRootOpen;
+    out += '\n';
+    for (const SaveStateField& field : SaveStateFields()) {
+        std::visit(WriteField{out, toSerialize, field.name}, field.member);
+    }
+    out += "</SaveState>";
+    return out;
+}
+
+template <>
+std::optional<SaveState> Helper<SaveState>::Deserialize(const std::string& toDeserialize,
+                                                        std::string& whyNot) {
+    pugi::xml_document document;
+    // Document type declarations are parsed only to be refused: the record never has one, and entity
+    // definitions in stored text are not expanded by anything that reads saves.
+    const unsigned options = pugi::parse_default | pugi::parse_doctype;
+    pugi::xml_parse_result parsed =
+        document.load_buffer(toDeserialize.data(), toDeserialize.size(), options, pugi::encoding_utf8);
+    if (!parsed) {
+        whyNot = fmt::format("not XML: {} at offset {}", parsed.description(), parsed.offset);
+        return std::nullopt;
+    }
+    pugi::xml_node root;
+    for (pugi::xml_node node : document.children()) {
+        if (node.type() == pugi::node_doctype) {
+            whyNot =
+                fmt::format("document type declaration at offset {} is not accepted", node.offset_debug());
+            return std::nullopt;
+        }
+        if (node.type() != pugi::node_element) continue;
+        if (root) {
+            whyNot = fmt::format("second root element <{}> at offset {}", node.name(), node.offset_debug());
+            return std::nullopt;
+        }
+        root = node;
+    }
+    if (!root) {
+        whyNot = "no root element";
+        return std::nullopt;
+    }
+    if (std::string_view(root.name()) != "SaveState") {
+        whyNot = fmt::format("root element is <{}>, expected <SaveState>", root.name());
+        return std::nullopt;
+    }
+    SaveState state;
+    for (pugi::xml_node element : root.children()) {
+        if (element.type() != pugi::node_element) continue;
+        const SaveStateField* field = FindField(element.name());
+        if (field == nullptr) continue;
+        if (!std::visit(ReadField{state, element, whyNot}, field->member)) return std::nullopt;
+    }
+    whyNot.clear();
+    return state;
+}
+
+template <>
+std::optional<SaveState> Helper<SaveState>::Deserialize(const std::string& toDeserialize) {
+    std::string whyNot;
+    return Deserialize(toDeserialize, whyNot);
+}
+
+}  // namespace citydrive
