@@ -1,0 +1,42 @@
+# Thin wrapper over the CMake presets; see README.md.
+JOBS ?= $(shell nproc)
+
+.PHONY: all build run test test-asan bench demo fuzz format clean deps
+
+all: build
+
+deps:
+	scripts/install-deps
+
+build/dev/build.ninja:
+	scripts/install-deps
+	cmake --preset dev
+
+build: build/dev/build.ninja
+	cmake --build --preset dev -j $(JOBS)
+
+run: build
+	scripts/run-game
+
+test: build
+	ctest --preset dev
+
+build/asan/build.ninja:
+	scripts/install-deps
+	cmake --preset asan
+
+test-asan: build/asan/build.ninja
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+bench: build
+	build/dev/bench/citydrive_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+demo: build
+	build/dev/src/app/citydrive demo --headless --prefs $${TMPDIR:-/tmp}/citydrive-demo.db
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

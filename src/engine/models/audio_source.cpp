@@ -1,0 +1,36 @@
+#include "engine/models/audio_source.h"
+
+#include "engine/engine.h"
+#include "engine/type_registry.h"
+
+namespace citydrive {
+
+void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
+    if (!oneShot || mute) return;
+    Engine& engine = gameObject().scene().engine();
+    if (engine.audio().paused) return;
+    ++playCount_;
+    engine.audio().Record({oneShot, gameObject().name(), volume * volumeScale, engine.time().frameCount_});
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    playing_ = true;
+    PlayOneShot(clip);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+CITYDRIVE_COMPONENT(AudioSource) {
+    type.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute)
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
+}
+
+}  // namespace citydrive

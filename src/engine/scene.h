@@ -1,0 +1,84 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+
+namespace citydrive {
+
+class Engine;
+
+/// Owns the objects of one loaded scene (or the persistent scene of DontDestroyOnLoad objects).
+/// Components run in scene order: the order in which they were added, which for a loaded file is the
+/// depth-first order of the file.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    Engine& engine() const { return *engine_; }
+
+    /// A new active object at the origin, under `parent` when given (which must belong to this scene).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+    std::vector<GameObject*> rootObjects() const;
+    /// First active object with this name; a "/"-separated path ("Canvas/Panel") walks down from a root.
+    GameObject* Find(std::string_view nameOrPath) const;
+    /// Object by scene-file id, active or not.
+    GameObject* FindById(std::string_view id) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : roots_)
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* root : roots_)
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    /// True once the scene has run its first Awake/OnEnable pass; objects added later wake at once.
+    bool awake() const { return awake_; }
+    /// Wakes every active object in scene order (Awake, then OnEnable, per component).
+    void Activate();
+    /// Ends every component (OnDisable, OnDestroy) and marks everything destroyed; memory stays until the
+    /// scene object itself goes away.
+    void Unload();
+
+    size_t objectCount() const { return objects_.size(); }
+    size_t liveObjectCount() const;
+    const std::vector<Component*>& components() const { return components_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void RegisterComponent(Component& c) { components_.push_back(&c); }
+    void AddRoot(GameObject& o);
+    void RemoveRoot(GameObject& o);
+    /// Moves `root` and its descendants (and their components) into `target`, keeping their order.
+    void TransferSubtree(GameObject& root, Scene& target);
+    void CompactDestroyed();
+
+    Engine* engine_;
+    std::string name_;
+    int buildIndex_;
+    std::deque<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> roots_;
+    bool awake_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace citydrive

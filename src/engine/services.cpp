@@ -1,0 +1,40 @@
+#include "engine/services.h"
+
+#include <stdexcept>
+
+namespace citydrive {
+
+// Default (test) implementations are created by the platform layer; see services_defaults.cpp.
+std::shared_ptr<PreferenceStore> MakeDefaultPreferenceStore();
+std::shared_ptr<AdsPackage> MakeDefaultAdsPackage();
+std::shared_ptr<LinkOpener> MakeDefaultLinkOpener();
+std::shared_ptr<Network> MakeDefaultNetwork();
+std::shared_ptr<Application> MakeDefaultApplication();
+std::shared_ptr<RatePopup> MakeDefaultRatePopup(PreferenceStore& store);
+
+PreferenceStore& Services::preferences() {
+    if (!preferences_) preferences_ = MakeDefaultPreferenceStore();
+    return *preferences_;
+}
+AdsPackage& Services::ads() {
+    if (!ads_) ads_ = MakeDefaultAdsPackage();
+    return *ads_;
+}
+LinkOpener& Services::links() {
+    if (!links_) links_ = MakeDefaultLinkOpener();
+    return *links_;
+}
+Network& Services::network() {
+    if (!network_) network_ = MakeDefaultNetwork();
+    return *network_;
+}
+Application& Services::application() {
+    if (!application_) application_ = MakeDefaultApplication();
+    return *application_;
+}
+RatePopup& Services::ratePopup() {
+    if (!ratePopup_) ratePopup_ = MakeDefaultRatePopup(preferences());
+    return *ratePopup_;
+}
+
+}  // namespace citydrive

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+
+namespace citydrive {
+
+class PreferenceStore;
+class AdsPackage;
+class LinkOpener;
+class Network;
+class Application;
+class RatePopup;
+
+/// The platform services the game reaches. Each accessor creates the test implementation (in-memory store,
+/// simulated ads, recording link opener, ...) when none was installed, so a bare engine always works; the
+/// app installs the real ones before the first scene loads.
+class Services {
+public:
+    PreferenceStore& preferences();
+    AdsPackage& ads();
+    LinkOpener& links();
+    Network& network();
+    Application& application();
+    RatePopup& ratePopup();
+
+    void SetPreferences(std::shared_ptr<PreferenceStore> s) { preferences_ = std::move(s); }
+    void SetAds(std::shared_ptr<AdsPackage> s) { ads_ = std::move(s); }
+    void SetLinks(std::shared_ptr<LinkOpener> s) { links_ = std::move(s); }
+    void SetNetwork(std::shared_ptr<Network> s) { network_ = std::move(s); }
+    void SetApplication(std::shared_ptr<Application> s) { application_ = std::move(s); }
+    void SetRatePopup(std::shared_ptr<RatePopup> s) { ratePopup_ = std::move(s); }
+
+private:
+    std::shared_ptr<PreferenceStore> preferences_;
+    std::shared_ptr<AdsPackage> ads_;
+    std::shared_ptr<LinkOpener> links_;
+    std::shared_ptr<Network> network_;
+    std::shared_ptr<Application> application_;
+    std::shared_ptr<RatePopup> ratePopup_;
+};
+
+}  // namespace citydrive
