@@ -9,7 +9,7 @@ namespace citydrive {
 
 /// Raised when the store cannot be opened, read or written; the message names the file and the cause.
 class PreferenceStoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -20,7 +20,7 @@ enum class PreferenceKind { Int, Float, String };
 /// A key holds one value of one kind; setting another kind replaces it. Getters return the fallback when
 /// the key is missing or holds another kind.
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore() = default;
 
     virtual bool HasKey(const std::string& key) const = 0;

@@ -9,15 +9,25 @@
 
 namespace citydrive {
 
-std::shared_ptr<PreferenceStore> MakeDefaultPreferenceStore() { return std::make_shared<MemoryPreferenceStore>(); }
+std::shared_ptr<PreferenceStore> MakeDefaultPreferenceStore() {
+    return std::make_shared<MemoryPreferenceStore>();
+}
 
-std::shared_ptr<AdsPackage> MakeDefaultAdsPackage() { return std::make_shared<SimulatedAdsPackage>(""); }
+std::shared_ptr<AdsPackage> MakeDefaultAdsPackage() {
+    return std::make_shared<SimulatedAdsPackage>("");
+}
 
-std::shared_ptr<LinkOpener> MakeDefaultLinkOpener() { return std::make_shared<RecordingLinkOpener>(); }
+std::shared_ptr<LinkOpener> MakeDefaultLinkOpener() {
+    return std::make_shared<RecordingLinkOpener>();
+}
 
-std::shared_ptr<Network> MakeDefaultNetwork() { return std::make_shared<DefaultNetwork>(); }
+std::shared_ptr<Network> MakeDefaultNetwork() {
+    return std::make_shared<DefaultNetwork>();
+}
 
-std::shared_ptr<Application> MakeDefaultApplication() { return std::make_shared<Application>(); }
+std::shared_ptr<Application> MakeDefaultApplication() {
+    return std::make_shared<Application>();
+}
 
 std::shared_ptr<RatePopup> MakeDefaultRatePopup(PreferenceStore& store) {
     return std::make_shared<SimulatedRatePopup>(store);

@@ -1,0 +1,81 @@
+#pragma once
+#include <string>
+
+#include "platform/preference_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace citydrive {
+
+/// The device's preference store: one SQLite 3 database file, one row per key.
+///
+/// Durability: the journal is WAL with synchronous=FULL, so every Set, DeleteKey and DeleteAll is one
+/// transaction whose log record has been written and fsync'ed before the call returns. A killed process
+/// (even SIGKILL) or a power cut right after the call keeps the value; NORMAL would survive the kill but not
+/// a power cut, and the store's writes are few (a save record per mission, pickup or purchase), so the extra
+/// fsync costs nothing the player notices.
+///
+/// Floats are stored as their 32-bit pattern (an integer) so that every value, NaN payloads and -0 included,
+/// reads back bit for bit; SQLite itself would turn NaN into NULL.
+///
+/// A file that is not this store's database (random bytes, a text file, another program's database, a newer
+/// version of this schema) is refused with PreferenceStoreError and left exactly as it was: nothing is
+/// written to a file before it has been recognised.
+class SqlitePreferenceStore : public PreferenceStore {
+  public:
+    struct Options {
+        /// How long a write waits for another process (the `citydrive prefs` tool) to let go, in ms; 3000
+        int busyTimeoutMs = 3000;
+    };
+
+    /// Opens the store at `path`, creating the file (mode 0600) and missing parent folders (mode 0700).
+    /// Throws PreferenceStoreError naming the path and the cause when it cannot.
+    explicit SqlitePreferenceStore(std::string path);
+    SqlitePreferenceStore(std::string path, Options options);
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    /// `$XDG_DATA_HOME/citydrive/prefs.db`, else `$HOME/.local/share/citydrive/prefs.db` (the home folder
+    /// from the password database when HOME is unset). Throws PreferenceStoreError when there is no home.
+    static std::string DefaultPath();
+
+    const std::string& Path() const { return path_; }
+    /// The journal mode SQLite granted: "wal" on local file systems.
+    const std::string& JournalMode() const { return journalMode_; }
+
+    bool HasKey(const std::string& key) const override;
+    int32_t GetInt(const std::string& key, int32_t fallback = 0) const override;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const override;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const override;
+    void SetInt(const std::string& key, int32_t value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    std::vector<std::string> Keys() const override;
+    std::optional<PreferenceKind> KindOf(const std::string& key) const override;
+
+  private:
+    struct Row;
+
+    void Open(const Options& options);
+    void CheckOrCreateSchema();
+    void Close() noexcept;
+    sqlite3_stmt* Prepare(const char* sql);
+    std::optional<Row> Find(const std::string& key) const;
+    void Write(sqlite3_stmt* statement, const char* what, const std::string& key);
+    [[noreturn]] void Fail(const std::string& what) const;
+
+    std::string path_;
+    std::string journalMode_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* keys_ = nullptr;
+};
+
+}  // namespace citydrive
