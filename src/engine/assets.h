@@ -10,24 +10,24 @@ namespace citydrive {
 
 /// A picture for UI images and world markers: a tint and an optional image file under assets/.
 struct Sprite {
-    std::string name;           ///< table name
-    Color color;                ///< tint, default white
-    std::string image;          ///< file under assets/, may be empty (a flat colour)
+    std::string name;   ///< table name
+    Color color;        ///< tint, default white
+    std::string image;  ///< file under assets/, may be empty (a flat colour)
 };
 
 /// A surface look for materials (skins of pedestrians and cars).
 struct Texture {
-    std::string name;  ///< table name
-    Color color;       ///< tint, default white
-    std::string image; ///< file under assets/, may be empty
+    std::string name;   ///< table name
+    Color color;        ///< tint, default white
+    std::string image;  ///< file under assets/, may be empty
 };
 
 /// A sound; `file` is a WAV under assets/ or empty (the front end then synthesises a tone from `tone`).
 struct AudioClip {
-    std::string name;       ///< table name
-    std::string file;       ///< WAV under assets/, may be empty
-    float length = 0.3f;    ///< seconds, default 0.3
-    float tone = 880.0f;    ///< Hz for synthesised clips, default 880
+    std::string name;     ///< table name
+    std::string file;     ///< WAV under assets/, may be empty
+    float length = 0.3f;  ///< seconds, default 0.3
+    float tone = 880.0f;  ///< Hz for synthesised clips, default 880
 };
 
 /// A named animation for animation players.

@@ -17,7 +17,7 @@ struct PlayedSound {
 /// The engine's audio model: the global pause switch and the record of sounds started. The SDL back end
 /// drains `TakeNew` each frame; tests read `played`.
 class AudioSystem {
-public:
+  public:
     /// Global pause (the listener's pause): while set, sources start no sound.
     bool paused = false;
     void Record(PlayedSound sound);
@@ -29,7 +29,7 @@ public:
         drained_ = 0;
     }
 
-private:
+  private:
     std::vector<PlayedSound> played_;
     size_t drained_ = 0;
 };

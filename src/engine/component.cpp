@@ -7,10 +7,18 @@ namespace citydrive {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& t) const {
+    return gameObject_->CompareTag(t);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
@@ -43,14 +51,18 @@ void Component::MarkDestroyed() {
     instanceClearers_.clear();
 }
 
-const TypeInfo* Component::typeInfo() const { return TypeRegistry::Instance().Find(typeid(*this)); }
+const TypeInfo* Component::typeInfo() const {
+    return TypeRegistry::Instance().Find(typeid(*this));
+}
 
 std::string Component::typeName() const {
     const TypeInfo* info = typeInfo();
     return info ? info->name : std::string(typeid(*this).name());
 }
 
-static Engine& EngineOf(const Component& c) { return c.gameObject().scene().engine(); }
+static Engine& EngineOf(const Component& c) {
+    return c.gameObject().scene().engine();
+}
 
 void Component::Invoke(const std::string& method, float seconds) {
     EngineOf(*this).AddInvoke(*this, method, seconds, -1.0f);
@@ -58,13 +70,23 @@ void Component::Invoke(const std::string& method, float seconds) {
 void Component::InvokeRepeating(const std::string& method, float seconds, float repeatSeconds) {
     EngineOf(*this).AddInvoke(*this, method, seconds, repeatSeconds);
 }
-void Component::CancelInvoke() { EngineOf(*this).CancelInvokes(*this, nullptr); }
-void Component::CancelInvoke(const std::string& method) { EngineOf(*this).CancelInvokes(*this, &method); }
-bool Component::IsInvoking(const std::string& method) const { return EngineOf(*this).HasInvoke(*this, method); }
+void Component::CancelInvoke() {
+    EngineOf(*this).CancelInvokes(*this, nullptr);
+}
+void Component::CancelInvoke(const std::string& method) {
+    EngineOf(*this).CancelInvokes(*this, &method);
+}
+bool Component::IsInvoking(const std::string& method) const {
+    return EngineOf(*this).HasInvoke(*this, method);
+}
 void Component::After(float seconds, std::function<void()> action) {
     EngineOf(*this).AddTimedAction(*this, seconds, std::move(action));
 }
-void Component::StartRoutine(Routine routine) { EngineOf(*this).AddRoutine(*this, std::move(routine)); }
-void Component::StopAllRoutines() { EngineOf(*this).StopRoutines(*this); }
+void Component::StartRoutine(Routine routine) {
+    EngineOf(*this).AddRoutine(*this, std::move(routine));
+}
+void Component::StopAllRoutines() {
+    EngineOf(*this).StopRoutines(*this);
+}
 
 }  // namespace citydrive

@@ -24,7 +24,7 @@ struct Collision;
 struct TypeInfo;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -76,8 +76,8 @@ public:
     /// Runs `action` after `seconds` of scaled time unless this component is destroyed first.
     void After(float seconds, std::function<void()> action);
 
-    /// Starts a frame routine owned by this component. It runs at once up to its first wait and stops when the
-    /// object is deactivated or destroyed.
+    /// Starts a frame routine owned by this component. It runs at once up to its first wait and stops when
+    /// the object is deactivated or destroyed.
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 
@@ -93,7 +93,7 @@ public:
         });
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class Scene;

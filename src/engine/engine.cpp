@@ -38,12 +38,16 @@ Engine::~Engine() {
     gCurrent = previousCurrent_ == this ? nullptr : previousCurrent_;
 }
 
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() {
+    return gCurrent;
+}
 Engine& Engine::Current() {
     if (!gCurrent) throw std::logic_error("No engine is running: construct a citydrive::Engine first");
     return *gCurrent;
 }
-void Engine::MakeCurrent() { gCurrent = this; }
+void Engine::MakeCurrent() {
+    gCurrent = this;
+}
 
 template <class F>
 void Engine::ForEachLive(F&& f) {
@@ -183,7 +187,9 @@ void Engine::RunRoutinesAndInvokes() {
         bool resume = false;
         switch (p.wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: resume = true; break;
+            case WaitKind::NextFrame:
+                resume = true;
+                break;
             case WaitKind::Seconds:
                 if (!p.scheduled) {
                     // The wait began during this frame: count from now.
@@ -199,7 +205,9 @@ void Engine::RunRoutinesAndInvokes() {
                 }
                 resume = time_.unscaledTime_ >= p.resumeAt;
                 break;
-            case WaitKind::Until: resume = !p.until || p.until(); break;
+            case WaitKind::Until:
+                resume = !p.until || p.until();
+                break;
         }
         if (!resume) continue;
         p.wait = WaitKind::None;
@@ -209,8 +217,9 @@ void Engine::RunRoutinesAndInvokes() {
             routines_[i].handle = {};
         }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.handle; }),
+        routines_.end());
 
     // Invokes due by now, in the order they were asked for.
     const size_t m = invokes_.size();
@@ -241,11 +250,13 @@ void Engine::RunRoutinesAndInvokes() {
             }
         }
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const PendingInvoke& inv) { return inv.cancelled; }),
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                  [](const PendingInvoke& inv) { return inv.cancelled; }),
                    invokes_.end());
 }
 
-// --- destroying ---------------------------------------------------------------------------------------------
+// --- destroying
+// ---------------------------------------------------------------------------------------------
 
 void Engine::Destroy(GameObject& object, float delaySeconds) {
     if (object.destroyed_ || object.pendingDestroy_) return;
@@ -313,9 +324,10 @@ void Engine::FlushDestroys() {
             d.object = nullptr;
         }
     }
-    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                          [](const DelayedDestroy& d) { return !d.object || d.object->destroyed_; }),
-                           delayedDestroys_.end());
+    delayedDestroys_.erase(
+        std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                       [](const DelayedDestroy& d) { return !d.object || d.object->destroyed_; }),
+        delayedDestroys_.end());
     // OnDestroy handlers may destroy more; keep going until the queues are empty.
     while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
         auto components = std::move(destroyComponents_);
@@ -331,7 +343,8 @@ void Engine::FlushDestroys() {
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();
-    if (&root != &object) Log::Warning("DontDestroyOnLoad only works on root objects; keeping its root instead");
+    if (&root != &object)
+        Log::Warning("DontDestroyOnLoad only works on root objects; keeping its root instead");
     if (&root.scene() == persistent_.get()) return;
     root.scene().TransferSubtree(root, *persistent_);
 }
@@ -353,9 +366,10 @@ void Engine::ForgetScene(const Scene& scene) {
             r.handle = {};
         }
     }
-    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                          [&](const DelayedDestroy& d) { return d.object && &d.object->scene() == &scene; }),
-                           delayedDestroys_.end());
+    delayedDestroys_.erase(
+        std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                       [&](const DelayedDestroy& d) { return d.object && &d.object->scene() == &scene; }),
+        delayedDestroys_.end());
 }
 
 void Engine::ApplySceneChange() {

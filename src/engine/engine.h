@@ -26,7 +26,7 @@ namespace citydrive {
 class PhysicsWorld;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -78,7 +78,7 @@ public:
 
     bool inFrame() const { return inFrame_; }
 
-private:
+  private:
     friend class Scene;
     void ForgetScene(const Scene& scene);
     template <class F>

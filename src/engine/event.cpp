@@ -9,8 +9,8 @@ void PersistentCall::Call() const {
     const TypeInfo* info = target->typeInfo();
     const OperationInfo* op = info ? info->FindOperation(method) : nullptr;
     if (!op) {
-        Log::Errorf("Listener: {} on '{}' has no operation '{}'", target->typeName(), target->gameObject().name(),
-                    method);
+        Log::Errorf("Listener: {} on '{}' has no operation '{}'", target->typeName(),
+                    target->gameObject().name(), method);
         return;
     }
     op->call(*target, arg);

@@ -11,10 +11,10 @@ namespace citydrive {
 
 /// A listener set in the scene file: an operation of a component, with its fixed argument.
 struct PersistentCall {
-    Component* target = nullptr;        ///< component whose operation is called
-    std::string method;                 ///< registered operation name
-    OperationArg arg;                   ///< fixed argument (monostate for none)
-    bool passValue = false;             ///< a value event hands its value instead of `arg`
+    Component* target = nullptr;  ///< component whose operation is called
+    std::string method;           ///< registered operation name
+    OperationArg arg;             ///< fixed argument (monostate for none)
+    bool passValue = false;       ///< a value event hands its value instead of `arg`
     void Call() const;
     template <class V>
     void CallWith(V value) const;
@@ -22,7 +22,7 @@ struct PersistentCall {
 
 template <class... V>
 class EventT {
-public:
+  public:
     using Listener = std::function<void(V...)>;
     /// Adds a run-time listener; the returned id removes it.
     int AddListener(Listener l) {
@@ -53,7 +53,7 @@ public:
 
     std::vector<PersistentCall> persistent;  ///< wired in the scene file, called first in their order
 
-private:
+  private:
     std::vector<std::pair<int, Listener>> listeners_;
     int lastId_ = 0;
 };

@@ -31,12 +31,12 @@ class EventT;
 
 /// A scene file that cannot be built: the message names the file, the JSON path and what was expected.
 class SceneError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class FieldContext {
-public:
+  public:
     virtual ~FieldContext() = default;
     virtual GameObject* ResolveObject(const std::string& ref) = 0;
     virtual Component* ResolveComponent(const std::string& ref, const std::type_info& wanted) = 0;
@@ -149,7 +149,8 @@ struct FieldCodec<Quat> {
             const auto& q = j["quat"];
             for (size_t i = 0; i < 4; ++i)
                 if (!q[i].is_number()) ctx.Fail(Expected(), j);
-            v = glm::normalize(Quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>()));
+            v = glm::normalize(
+                Quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>()));
             return;
         }
         ctx.Fail(Expected(), j);
@@ -206,18 +207,18 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     }
 };
 
-#define CITYDRIVE_ASSET_CODEC(Ref, Resolver, What)                                  \
-    template <>                                                                     \
-    struct FieldCodec<Ref> {                                                        \
-        static const char* Expected() { return What; }                              \
-        static void Read(const nlohmann::json& j, Ref& v, FieldContext& ctx) {      \
-            if (j.is_null()) {                                                      \
-                v = nullptr;                                                        \
-                return;                                                             \
-            }                                                                       \
-            if (!j.is_string()) ctx.Fail(Expected(), j);                            \
-            v = ctx.Resolver(j.get<std::string>());                                 \
-        }                                                                           \
+#define CITYDRIVE_ASSET_CODEC(Ref, Resolver, What)                             \
+    template <>                                                                \
+    struct FieldCodec<Ref> {                                                   \
+        static const char* Expected() { return What; }                         \
+        static void Read(const nlohmann::json& j, Ref& v, FieldContext& ctx) { \
+            if (j.is_null()) {                                                 \
+                v = nullptr;                                                   \
+                return;                                                        \
+            }                                                                  \
+            if (!j.is_string()) ctx.Fail(Expected(), j);                       \
+            v = ctx.Resolver(j.get<std::string>());                            \
+        }                                                                      \
     };
 CITYDRIVE_ASSET_CODEC(SpriteRef, ResolveSprite, "a sprite name from the asset table")
 CITYDRIVE_ASSET_CODEC(TextureRef, ResolveTexture, "a texture name from the asset table")

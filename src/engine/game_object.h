@@ -16,7 +16,7 @@ struct Blueprint;
 /// A named, tagged thing in a scene with a transform and components. Owned by its scene; destroying it is
 /// deferred to the end of the frame and leaves a tombstone (`destroyed()`) until the scene unloads.
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -95,7 +95,7 @@ public:
     const std::shared_ptr<const Blueprint>& blueprint() const { return blueprint_; }
     void SetBlueprint(std::shared_ptr<const Blueprint> blueprint) { blueprint_ = std::move(blueprint); }
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Engine;

@@ -12,18 +12,67 @@ struct NamedKey {
     Key key;
 };
 constexpr NamedKey kNames[] = {
-    {"A", Key::A}, {"B", Key::B}, {"C", Key::C}, {"D", Key::D}, {"E", Key::E}, {"F", Key::F}, {"G", Key::G},
-    {"H", Key::H}, {"I", Key::I}, {"J", Key::J}, {"K", Key::K}, {"L", Key::L}, {"M", Key::M}, {"N", Key::N},
-    {"O", Key::O}, {"P", Key::P}, {"Q", Key::Q}, {"R", Key::R}, {"S", Key::S}, {"T", Key::T}, {"U", Key::U},
-    {"V", Key::V}, {"W", Key::W}, {"X", Key::X}, {"Y", Key::Y}, {"Z", Key::Z}, {"0", Key::Alpha0},
-    {"1", Key::Alpha1}, {"2", Key::Alpha2}, {"3", Key::Alpha3}, {"4", Key::Alpha4}, {"5", Key::Alpha5},
-    {"6", Key::Alpha6}, {"7", Key::Alpha7}, {"8", Key::Alpha8}, {"9", Key::Alpha9}, {"Space", Key::Space},
-    {"Return", Key::Return}, {"Escape", Key::Escape}, {"Tab", Key::Tab}, {"Backspace", Key::Backspace},
-    {"LeftShift", Key::LeftShift}, {"RightShift", Key::RightShift}, {"LeftControl", Key::LeftControl},
-    {"RightControl", Key::RightControl}, {"UpArrow", Key::UpArrow}, {"DownArrow", Key::DownArrow},
-    {"LeftArrow", Key::LeftArrow}, {"RightArrow", Key::RightArrow}, {"F1", Key::F1}, {"F2", Key::F2},
-    {"F3", Key::F3}, {"F4", Key::F4}, {"F5", Key::F5}, {"F6", Key::F6}, {"F7", Key::F7}, {"F8", Key::F8},
-    {"F9", Key::F9}, {"F10", Key::F10}, {"F11", Key::F11}, {"F12", Key::F12},
+    {"A", Key::A},
+    {"B", Key::B},
+    {"C", Key::C},
+    {"D", Key::D},
+    {"E", Key::E},
+    {"F", Key::F},
+    {"G", Key::G},
+    {"H", Key::H},
+    {"I", Key::I},
+    {"J", Key::J},
+    {"K", Key::K},
+    {"L", Key::L},
+    {"M", Key::M},
+    {"N", Key::N},
+    {"O", Key::O},
+    {"P", Key::P},
+    {"Q", Key::Q},
+    {"R", Key::R},
+    {"S", Key::S},
+    {"T", Key::T},
+    {"U", Key::U},
+    {"V", Key::V},
+    {"W", Key::W},
+    {"X", Key::X},
+    {"Y", Key::Y},
+    {"Z", Key::Z},
+    {"0", Key::Alpha0},
+    {"1", Key::Alpha1},
+    {"2", Key::Alpha2},
+    {"3", Key::Alpha3},
+    {"4", Key::Alpha4},
+    {"5", Key::Alpha5},
+    {"6", Key::Alpha6},
+    {"7", Key::Alpha7},
+    {"8", Key::Alpha8},
+    {"9", Key::Alpha9},
+    {"Space", Key::Space},
+    {"Return", Key::Return},
+    {"Escape", Key::Escape},
+    {"Tab", Key::Tab},
+    {"Backspace", Key::Backspace},
+    {"LeftShift", Key::LeftShift},
+    {"RightShift", Key::RightShift},
+    {"LeftControl", Key::LeftControl},
+    {"RightControl", Key::RightControl},
+    {"UpArrow", Key::UpArrow},
+    {"DownArrow", Key::DownArrow},
+    {"LeftArrow", Key::LeftArrow},
+    {"RightArrow", Key::RightArrow},
+    {"F1", Key::F1},
+    {"F2", Key::F2},
+    {"F3", Key::F3},
+    {"F4", Key::F4},
+    {"F5", Key::F5},
+    {"F6", Key::F6},
+    {"F7", Key::F7},
+    {"F8", Key::F8},
+    {"F9", Key::F9},
+    {"F10", Key::F10},
+    {"F11", Key::F11},
+    {"F12", Key::F12},
 };
 }  // namespace
 
@@ -54,7 +103,9 @@ void Input::SetPointer(Vec2 canvasPosition, bool held) {
     pointerHeld_ = held;
 }
 
-void Input::SetVirtualAxis(const std::string& axis, float value) { virtualAxes_[axis] = value; }
+void Input::SetVirtualAxis(const std::string& axis, float value) {
+    virtualAxes_[axis] = value;
+}
 
 void Input::EndFrame() {
     down_.fill(false);

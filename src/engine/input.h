@@ -10,10 +10,68 @@
 namespace citydrive {
 
 enum class Key {
-    None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Return, Escape, Tab, Backspace, LeftShift, RightShift, LeftControl, RightControl,
-    UpArrow, DownArrow, LeftArrow, RightArrow, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    None,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Return,
+    Escape,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -25,7 +83,7 @@ std::string KeyName(Key key);
 /// frames; the engine calls EndFrame after each frame so "down" and "up" last exactly one frame.
 /// The escape key doubles as the phone's back key.
 class Input {
-public:
+  public:
     // Feeding.
     void SetKey(Key key, bool held);
     void SetPointer(Vec2 canvasPosition, bool held);
@@ -38,7 +96,8 @@ public:
     bool GetKey(Key key) const { return held_[Index(key)]; }
     bool GetKeyDown(Key key) const { return down_[Index(key)]; }
     bool GetKeyUp(Key key) const { return up_[Index(key)]; }
-    /// "Horizontal" (A/D, arrows), "Vertical" (W/S, arrows), "Mouse X", "Mouse Y"; -1..1 for the keyboard axes.
+    /// "Horizontal" (A/D, arrows), "Vertical" (W/S, arrows), "Mouse X", "Mouse Y"; -1..1 for the keyboard
+    /// axes.
     float GetAxis(const std::string& axis) const;
     bool GetMouseButton() const { return pointerHeld_; }
     bool GetMouseButtonDown() const { return pointerDown_; }
@@ -50,7 +109,7 @@ public:
     /// The current engine's input.
     static Input& Current();
 
-private:
+  private:
     static size_t Index(Key key) { return static_cast<size_t>(key); }
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     std::array<bool, kKeys> held_{};

@@ -8,16 +8,20 @@ namespace citydrive {
 
 static const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
 void Log::Write(LogLevel level, std::string text) {
     if (echo_) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
-    if (lines_.size() >= capacity_ && !lines_.empty()) lines_.erase(lines_.begin(), lines_.begin() + lines_.size() / 2);
+    if (lines_.size() >= capacity_ && !lines_.empty())
+        lines_.erase(lines_.begin(), lines_.begin() + lines_.size() / 2);
     Engine* engine = Engine::CurrentOrNull();
     lines_.push_back({level, std::move(text), engine ? engine->time().frameCount_ : 0});
 }
@@ -42,8 +46,14 @@ static void WriteCurrent(LogLevel level, std::string text) {
     }
 }
 
-void Log::Info(std::string text) { WriteCurrent(LogLevel::Info, std::move(text)); }
-void Log::Warning(std::string text) { WriteCurrent(LogLevel::Warning, std::move(text)); }
-void Log::Error(std::string text) { WriteCurrent(LogLevel::Error, std::move(text)); }
+void Log::Info(std::string text) {
+    WriteCurrent(LogLevel::Info, std::move(text));
+}
+void Log::Warning(std::string text) {
+    WriteCurrent(LogLevel::Warning, std::move(text));
+}
+void Log::Error(std::string text) {
+    WriteCurrent(LogLevel::Error, std::move(text));
+}
 
 }  // namespace citydrive

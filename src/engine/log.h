@@ -19,7 +19,7 @@ struct LogLine {
 /// written to standard error. The static helpers write to the current engine's log, or only echo when there
 /// is no engine.
 class Log {
-public:
+  public:
     void Write(LogLevel level, std::string text);
     const std::vector<LogLine>& lines() const { return lines_; }
     void Clear() { lines_.clear(); }
@@ -34,13 +34,19 @@ public:
     static void Warning(std::string text);
     static void Error(std::string text);
     template <typename... A>
-    static void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+    static void Infof(fmt::format_string<A...> f, A&&... a) {
+        Info(fmt::format(f, std::forward<A>(a)...));
+    }
     template <typename... A>
-    static void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+    static void Warningf(fmt::format_string<A...> f, A&&... a) {
+        Warning(fmt::format(f, std::forward<A>(a)...));
+    }
     template <typename... A>
-    static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+    static void Errorf(fmt::format_string<A...> f, A&&... a) {
+        Error(fmt::format(f, std::forward<A>(a)...));
+    }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     size_t capacity_ = 20000;
     bool echo_ = false;

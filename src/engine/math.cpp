@@ -36,7 +36,9 @@ Vec3 ToEulerDegrees(const Quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Quat YawDegrees(float degrees) { return glm::angleAxis(glm::radians(degrees), kUp); }
+Quat YawDegrees(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), kUp);
+}
 
 float YawOf(const Quat& rotation) {
     const Vec3 f = rotation * kForward;

@@ -23,7 +23,9 @@ GameObject& CopyShape(const GameObject& original, Scene& into, Transform* parent
 }
 }  // namespace
 
-void SetBlueprintInstantiator(BlueprintInstantiator instantiator) { Instantiator() = std::move(instantiator); }
+void SetBlueprintInstantiator(BlueprintInstantiator instantiator) {
+    Instantiator() = std::move(instantiator);
+}
 
 void Destroy(GameObject* object, float delaySeconds) {
     if (object) object->scene().engine().Destroy(*object, delaySeconds);
@@ -41,13 +43,15 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
     Engine& engine = Engine::Current();
     Scene& into = parent ? parent->gameObject().scene() : engine.activeScene();
     if (original.blueprint() && Instantiator()) return Instantiator()(original, into, parent);
-    Log::Warningf("Instantiate: '{}' was not built from a scene file; only its objects are copied, not its "
-                  "components",
-                  original.name());
+    Log::Warningf(
+        "Instantiate: '{}' was not built from a scene file; only its objects are copied, not its "
+        "components",
+        original.name());
     return &CopyShape(original, into, parent);
 }
 
-GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     GameObject* copy = Instantiate(original, parent);
     if (copy) copy->transform().SetPositionAndRotation(position, rotation);
     return copy;

@@ -24,7 +24,8 @@ GameObject* Instantiate(const GameObject& original, const Vec3& position, const 
                         Transform* parent = nullptr);
 
 /// Builds a copy of an object that has a blueprint; installed by the scene loader.
-using BlueprintInstantiator = std::function<GameObject*(const GameObject& original, Scene& into, Transform* parent)>;
+using BlueprintInstantiator =
+    std::function<GameObject*(const GameObject& original, Scene& into, Transform* parent)>;
 void SetBlueprintInstantiator(BlueprintInstantiator instantiator);
 
 }  // namespace citydrive

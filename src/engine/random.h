@@ -6,7 +6,7 @@ namespace citydrive {
 
 /// The engine's one seedable generator. Tests and the autopilot seed it so runs repeat exactly.
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 12345) : gen_(seed) {}
     void Seed(uint32_t seed) { gen_.seed(seed); }
     /// Uniform in [a, b], both ends included.
@@ -21,7 +21,7 @@ public:
     static float Range(float a, float b) { return Current().RangeFloat(a, b); }
     static int32_t Range(int32_t a, int32_t b) { return Current().RangeInt(a, b); }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

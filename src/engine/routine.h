@@ -10,7 +10,8 @@
 //
 // A routine runs at once up to its first wait. The engine resumes it after Update in the frame its wait is
 // over, and destroys it when its owner's object is deactivated or destroyed, or the scene unloads. Write
-// routines as member functions (their `this` lives as long as the routine can run), never as capturing lambdas.
+// routines as member functions (their `this` lives as long as the routine can run), never as capturing
+// lambdas.
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -21,15 +22,17 @@ namespace citydrive {
 enum class WaitKind { None, Seconds, RealSeconds, NextFrame, Until };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        float seconds = 0.0f;      ///< delay asked by the current wait
-        float resumeAt = 0.0f;     ///< clock value at which a timed wait is over (set by the engine)
-        bool scheduled = false;    ///< the engine has turned `seconds` into `resumeAt`
+        float seconds = 0.0f;    ///< delay asked by the current wait
+        float resumeAt = 0.0f;   ///< clock value at which a timed wait is over (set by the engine)
+        bool scheduled = false;  ///< the engine has turned `seconds` into `resumeAt`
         std::function<bool()> until;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -53,7 +56,7 @@ public:
     /// Hands the coroutine over (the engine keeps it from here on).
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -79,11 +82,17 @@ struct WaitAwaiter {
 }  // namespace detail
 
 /// Waits `seconds` of scaled time.
-inline detail::WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline detail::WaitAwaiter WaitForSeconds(float seconds) {
+    return {WaitKind::Seconds, seconds, {}};
+}
 /// Waits `seconds` of real time (runs while the time scale is 0).
-inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
 /// Resumes in the next frame.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0f, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.0f, {}};
+}
 /// Resumes in the first frame where `condition` holds (tested once per frame).
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Until, 0.0f, std::move(condition)};

@@ -10,7 +10,9 @@ namespace citydrive {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { Unload(); }
+Scene::~Scene() {
+    Unload();
+}
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -102,7 +104,9 @@ void Scene::AddRoot(GameObject& o) {
     if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
 }
 
-void Scene::RemoveRoot(GameObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void Scene::RemoveRoot(GameObject& o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
 
 void Scene::TransferSubtree(GameObject& root, Scene& target) {
     if (&target == this) return;
@@ -119,7 +123,8 @@ void Scene::TransferSubtree(GameObject& root, Scene& target) {
         objects_.erase(it);
         o->scene_ = &target;
         for (const auto& c : o->components_) {
-            components_.erase(std::remove(components_.begin(), components_.end(), c.get()), components_.end());
+            components_.erase(std::remove(components_.begin(), components_.end(), c.get()),
+                              components_.end());
             target.components_.push_back(c.get());
         }
     }
@@ -128,9 +133,9 @@ void Scene::TransferSubtree(GameObject& root, Scene& target) {
 }
 
 void Scene::CompactDestroyed() {
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return c->destroyed_; }),
-                      components_.end());
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
+        components_.end());
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](GameObject* o) { return o->destroyed(); }),
                  roots_.end());
 }

@@ -15,7 +15,7 @@ class Engine;
 /// Components run in scene order: the order in which they were added, which for a loaded file is the
 /// depth-first order of the file.
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex = -1);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -61,7 +61,7 @@ public:
     size_t liveObjectCount() const;
     const std::vector<Component*>& components() const { return components_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void RegisterComponent(Component& c) { components_.push_back(&c); }

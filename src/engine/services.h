@@ -14,7 +14,7 @@ class RatePopup;
 /// simulated ads, recording link opener, ...) when none was installed, so a bare engine always works; the
 /// app installs the real ones before the first scene loads.
 class Services {
-public:
+  public:
     PreferenceStore& preferences();
     AdsPackage& ads();
     LinkOpener& links();
@@ -29,7 +29,7 @@ public:
     void SetApplication(std::shared_ptr<Application> s) { application_ = std::move(s); }
     void SetRatePopup(std::shared_ptr<RatePopup> s) { ratePopup_ = std::move(s); }
 
-private:
+  private:
     std::shared_ptr<PreferenceStore> preferences_;
     std::shared_ptr<AdsPackage> ads_;
     std::shared_ptr<LinkOpener> links_;

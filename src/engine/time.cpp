@@ -17,12 +17,24 @@ float Time::deltaTime() {
     Time& t = Clock();
     return t.inFixedStep_ ? t.fixedDeltaTime_ : t.deltaTime_;
 }
-float Time::unscaledDeltaTime() { return Clock().unscaledDeltaTime_; }
-float Time::fixedDeltaTime() { return Clock().fixedDeltaTime_; }
-float Time::time() { return Clock().time_; }
-float Time::unscaledTime() { return Clock().unscaledTime_; }
-float Time::timeScale() { return Clock().timeScale_; }
-int Time::frameCount() { return Clock().frameCount_; }
+float Time::unscaledDeltaTime() {
+    return Clock().unscaledDeltaTime_;
+}
+float Time::fixedDeltaTime() {
+    return Clock().fixedDeltaTime_;
+}
+float Time::time() {
+    return Clock().time_;
+}
+float Time::unscaledTime() {
+    return Clock().unscaledTime_;
+}
+float Time::timeScale() {
+    return Clock().timeScale_;
+}
+int Time::frameCount() {
+    return Clock().frameCount_;
+}
 
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f)) {

@@ -11,7 +11,7 @@ class GameObject;
 /// Position, rotation and scale of an object, relative to its parent. World values are computed through the
 /// parent chain on demand; nothing is cached, so a moved parent carries its children at once.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -69,7 +69,7 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     int GetSiblingIndex() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;

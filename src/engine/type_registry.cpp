@@ -70,13 +70,20 @@ ArgKind ArgKindFromName(std::string_view name) {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "a whole number";
-        case ArgKind::Float: return "a number";
-        case ArgKind::Bool: return "true or false";
-        case ArgKind::Text: return "a text";
-        case ArgKind::Object: return "an object reference";
-        case ArgKind::Component: return "a component reference";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "a whole number";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::Bool:
+            return "true or false";
+        case ArgKind::Text:
+            return "a text";
+        case ArgKind::Object:
+            return "an object reference";
+        case ArgKind::Component:
+            return "a component reference";
     }
     return "?";
 }
@@ -111,6 +118,8 @@ Component* ComponentArg(const OperationArg& a) {
 }
 }  // namespace detail
 
-Transform* TransformOf(GameObject* object) { return object ? &object->transform() : nullptr; }
+Transform* TransformOf(GameObject* object) {
+    return object ? &object->transform() : nullptr;
+}
 
 }  // namespace citydrive

@@ -36,7 +36,8 @@ using OperationArg = std::variant<std::monostate, int32_t, float, bool, std::str
 
 struct FieldInfo {
     std::string name;
-    std::string typeName;  ///< what the scene file must give, for messages ("a number", "an object reference")
+    std::string
+        typeName;  ///< what the scene file must give, for messages ("a number", "an object reference")
     std::function<void(Component&, const nlohmann::json&, FieldContext&)> read;
 };
 
@@ -60,14 +61,14 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Instance();
     TypeInfo& Add(std::string name, std::type_index type);
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };
@@ -118,7 +119,7 @@ struct ArgTraits<A*> {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(const char* name) : info_(&TypeRegistry::Instance().Add(name, typeid(T))) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info_->add = [](GameObject& o) -> Component& { return o.AddComponent<T>(); };
@@ -138,34 +139,34 @@ public:
 
     template <class R, class Owner>
     TypeBuilder& Operation(const char* name, R (Owner::*fn)()) {
-        info_->operations.push_back({name, ArgKind::None, [fn](Component& c, const OperationArg&) {
-                                         (static_cast<T&>(c).*fn)();
-                                     }});
+        info_->operations.push_back(
+            {name, ArgKind::None, [fn](Component& c, const OperationArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class R, class Owner, class A>
     TypeBuilder& Operation(const char* name, R (Owner::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        info_->operations.push_back({name, detail::ArgTraits<Arg>::kind, [fn](Component& c, const OperationArg& a) {
-                                         (static_cast<T&>(c).*fn)(detail::ArgTraits<Arg>::From(a));
-                                     }});
+        info_->operations.push_back(
+            {name, detail::ArgTraits<Arg>::kind, [fn](Component& c, const OperationArg& a) {
+                 (static_cast<T&>(c).*fn)(detail::ArgTraits<Arg>::From(a));
+             }});
         return *this;
     }
 
-private:
+  private:
     TypeInfo* info_;
 };
 
 #define CITYDRIVE_CAT_INNER(a, b) a##b
 #define CITYDRIVE_CAT(a, b) CITYDRIVE_CAT_INNER(a, b)
 /// Registers component type `T` (its name is the class name); the block that follows describes it.
-#define CITYDRIVE_COMPONENT(T)                                                                          \
-    static void CITYDRIVE_CAT(citydriveDescribe_, T)(::citydrive::TypeBuilder<T> & type);               \
-    [[maybe_unused]] static const bool CITYDRIVE_CAT(citydriveRegistered_, T) = [] {                    \
-        ::citydrive::TypeBuilder<T> builder(#T);                                                        \
-        CITYDRIVE_CAT(citydriveDescribe_, T)(builder);                                                  \
-        return true;                                                                                    \
-    }();                                                                                                \
+#define CITYDRIVE_COMPONENT(T)                                                            \
+    static void CITYDRIVE_CAT(citydriveDescribe_, T)(::citydrive::TypeBuilder<T> & type); \
+    [[maybe_unused]] static const bool CITYDRIVE_CAT(citydriveRegistered_, T) = [] {      \
+        ::citydrive::TypeBuilder<T> builder(#T);                                          \
+        CITYDRIVE_CAT(citydriveDescribe_, T)(builder);                                    \
+        return true;                                                                      \
+    }();                                                                                  \
     static void CITYDRIVE_CAT(citydriveDescribe_, T)([[maybe_unused]] ::citydrive::TypeBuilder<T> & type)
 
 }  // namespace citydrive
@@ -176,9 +177,10 @@ namespace citydrive {
 template <class T>
 template <class M, class Owner>
 TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M Owner::*member) {
-    info_->fields.push_back({name, FieldCodec<M>::Expected(), [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                                 FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-                             }});
+    info_->fields.push_back(
+        {name, FieldCodec<M>::Expected(), [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+             FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+         }});
     return *this;
 }
 }  // namespace citydrive

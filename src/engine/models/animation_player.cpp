@@ -19,9 +19,15 @@ bool AnimationPlayer::Play(const std::string& name) {
     return true;
 }
 
-bool AnimationPlayer::Play() { return clip ? Play(clip->name) : false; }
-void AnimationPlayer::Stop() { playing_ = false; }
-bool AnimationPlayer::isPlaying() const { return playing_; }
+bool AnimationPlayer::Play() {
+    return clip ? Play(clip->name) : false;
+}
+void AnimationPlayer::Stop() {
+    playing_ = false;
+}
+bool AnimationPlayer::isPlaying() const {
+    return playing_;
+}
 
 void AnimationPlayer::OnEnable() {
     if (playAutomatically) Play();

@@ -9,7 +9,7 @@ namespace citydrive {
 
 /// Plays named clips (the legacy animation component): one clip at a time, observable by name and time.
 class AnimationPlayer : public Component {
-public:
+  public:
     std::vector<AnimationClipRef> clips;  ///< clips it can play
     AnimationClipRef clip;                ///< default clip, played when enabled if `playAutomatically`
     bool playAutomatically = false;       ///< default false
@@ -25,7 +25,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     std::string current_;
     float elapsed_ = 0.0f;
     float length_ = 0.0f;

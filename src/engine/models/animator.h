@@ -11,7 +11,7 @@ namespace citydrive {
 /// "from" state ("*" for any), the trigger that fires it, the state it goes to. A trigger with no matching
 /// transition stays set until one matches, as state machines keep them.
 class Animator : public Component {
-public:
+  public:
     struct Transition {
         std::string from;     ///< state name or "*"
         std::string trigger;  ///< trigger name
@@ -35,7 +35,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void ApplyTriggers();
     std::vector<Transition> parsed_;
     std::map<std::string, bool> pendingTriggers_;

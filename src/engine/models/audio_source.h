@@ -6,7 +6,7 @@ namespace citydrive {
 
 /// Plays clips on its object. One-shots overlap; the engine's audio model records them for the back end.
 class AudioSource : public Component {
-public:
+  public:
     AudioClipRef clip;         ///< clip for Play, may be null
     float volume = 1.0f;       ///< 0..1, default 1
     bool playOnAwake = false;  ///< starts `clip` when enabled, default false
@@ -23,7 +23,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     bool playing_ = false;
     int playCount_ = 0;
 };

@@ -10,7 +10,9 @@ void ParticleSystem::Play() {
     elapsed_ = 0.0f;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();

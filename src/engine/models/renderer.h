@@ -10,7 +10,7 @@ namespace citydrive {
 
 /// A look with named texture slots ("_MainTex" is the main surface).
 struct Material {
-    Color color = Color::White();            ///< base tint
+    Color color = Color::White();                ///< base tint
     std::map<std::string, TextureRef> textures;  ///< by slot name
     void SetTexture(const std::string& slot, TextureRef texture) { textures[slot] = std::move(texture); }
     TextureRef GetTexture(const std::string& slot) const {
@@ -24,15 +24,15 @@ enum class RenderShape { Box, Circle };
 /// How an object is drawn from above: a rectangle or a circle of `size` in the ground plane, in the colour of
 /// its material's "_MainTex" texture (or `color`), drawn in `layer` order.
 class Renderer : public Component {
-public:
-    Vec2 size{1.0f, 1.0f};          ///< width (x) and length (z), world units, default 1x1
-    Color color = Color::White();   ///< default white
-    TextureRef texture;             ///< initial "_MainTex", may be null
-    std::string shape = "box";      ///< "box" or "circle"
-    int layer = 0;                  ///< draw order, higher on top: 0 ground, 1 roads, 2 props, 3 actors
-    std::string label;              ///< text drawn on it, may be empty
+  public:
+    Vec2 size{1.0f, 1.0f};         ///< width (x) and length (z), world units, default 1x1
+    Color color = Color::White();  ///< default white
+    TextureRef texture;            ///< initial "_MainTex", may be null
+    std::string shape = "box";     ///< "box" or "circle"
+    int layer = 0;                 ///< draw order, higher on top: 0 ground, 1 roads, 2 props, 3 actors
+    std::string label;             ///< text drawn on it, may be empty
 
-    Material material;              ///< the instance material (skins change its "_MainTex")
+    Material material;  ///< the instance material (skins change its "_MainTex")
     /// Colour the front end draws: the main texture's colour when there is one, else `color`.
     Color drawColor() const;
     RenderShape renderShape() const { return shape == "circle" ? RenderShape::Circle : RenderShape::Box; }

@@ -13,7 +13,9 @@ bool Button::Click() {
 }
 
 CITYDRIVE_COMPONENT(Button) {
-    type.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick).Operation("Click", &Button::Click);
+    type.Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Operation("Click", &Button::Click);
 }
 
 }  // namespace citydrive

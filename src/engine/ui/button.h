@@ -7,7 +7,7 @@ namespace citydrive {
 /// A pressable UI element. A press reaches `onClick` only while the button is interactable, enabled and
 /// active; the front end routes pointer presses to the top-most such button under the pointer.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;  ///< accepts presses, default true
     Event onClick;             ///< listeners: the scene file's first, then run-time ones
 

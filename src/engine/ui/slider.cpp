@@ -6,7 +6,9 @@
 
 namespace citydrive {
 
-void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue)); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+}
 
 void Slider::SetValue(float v) {
     const float before = value_;
@@ -17,7 +19,6 @@ void Slider::SetValue(float v) {
 float Slider::normalizedValue() const {
     return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
 }
-
 
 CITYDRIVE_COMPONENT(Slider) {
     type.Field("minValue", &Slider::minValue)

@@ -6,10 +6,10 @@ namespace citydrive {
 
 /// A UI slider between `minValue` and `maxValue`.
 class Slider : public Component {
-public:
-    float minValue = 0.0f;   ///< default 0
-    float maxValue = 1.0f;   ///< default 1
-    bool interactable = true;  ///< default true
+  public:
+    float minValue = 0.0f;         ///< default 0
+    float maxValue = 1.0f;         ///< default 1
+    bool interactable = true;      ///< default true
     EventT<float> onValueChanged;  ///< called with the new value when it changes
 
     float value() const { return value_; }
@@ -20,7 +20,7 @@ public:
     /// Position of the value in the range, 0..1.
     float normalizedValue() const;
 
-private:
+  private:
     float value_ = 0.0f;
 };
 

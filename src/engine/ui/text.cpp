@@ -24,11 +24,11 @@ bool ParseColorName(const std::string& spec, Color& out) {
         const char* name;
         Color color;
     };
-    static const Named kNamed[] = {{"white", Color::White()}, {"black", Color::Black()}, {"red", Color::Red()},
-                                   {"green", {0, 0.5f, 0, 1}},  {"lime", Color::Green()},  {"blue", Color::Blue()},
-                                   {"yellow", {1, 1, 0, 1}},    {"orange", {1, 0.65f, 0, 1}},
-                                   {"cyan", {0, 1, 1, 1}},      {"grey", {0.5f, 0.5f, 0.5f, 1}},
-                                   {"gray", {0.5f, 0.5f, 0.5f, 1}}};
+    static const Named kNamed[] = {
+        {"white", Color::White()},       {"black", Color::Black()},      {"red", Color::Red()},
+        {"green", {0, 0.5f, 0, 1}},      {"lime", Color::Green()},       {"blue", Color::Blue()},
+        {"yellow", {1, 1, 0, 1}},        {"orange", {1, 0.65f, 0, 1}},   {"cyan", {0, 1, 1, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}};
     for (const auto& n : kNamed)
         if (spec == n.name) {
             out = n.color;
@@ -58,7 +58,8 @@ std::vector<RichTextRun> ParseRichText(const std::string& text, Color base) {
                 if (tag.rfind("color=", 0) == 0) {
                     Color c;
                     std::string spec = tag.substr(6);
-                    if (spec.size() >= 2 && spec.front() == '"' && spec.back() == '"') spec = spec.substr(1, spec.size() - 2);
+                    if (spec.size() >= 2 && spec.front() == '"' && spec.back() == '"')
+                        spec = spec.substr(1, spec.size() - 2);
                     if (ParseColorName(spec, c)) {
                         flush();
                         colors.push_back(c);
@@ -77,7 +78,8 @@ std::vector<RichTextRun> ParseRichText(const std::string& text, Color base) {
                 } else if (tag.rfind("link=", 0) == 0) {
                     flush();
                     std::string id = tag.substr(5);
-                    if (id.size() >= 2 && id.front() == '"' && id.back() == '"') id = id.substr(1, id.size() - 2);
+                    if (id.size() >= 2 && id.front() == '"' && id.back() == '"')
+                        id = id.substr(1, id.size() - 2);
                     links.push_back(id);
                 } else if (tag == "/link" && !links.empty()) {
                     flush();

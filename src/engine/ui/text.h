@@ -8,15 +8,15 @@ namespace citydrive {
 
 enum class TextAlignment { Left, Center, Right };
 
-/// A UI text. The string keeps its rich-text tags (<color=#rrggbb> or <color=name>, <b>, <link=id>); the front
-/// end draws them and `StripRichText` gives the plain text for measuring.
+/// A UI text. The string keeps its rich-text tags (<color=#rrggbb> or <color=name>, <b>, <link=id>); the
+/// front end draws them and `StripRichText` gives the plain text for measuring.
 class Text : public Component {
-public:
-    std::string text;                     ///< content with rich-text tags
-    Color color = Color::White();         ///< base colour, default white
-    int fontSize = 24;                    ///< canvas units, default 24
+  public:
+    std::string text;                                 ///< content with rich-text tags
+    Color color = Color::White();                     ///< base colour, default white
+    int fontSize = 24;                                ///< canvas units, default 24
     TextAlignment alignment = TextAlignment::Center;  ///< default centred
-    bool richText = true;                 ///< tags are drawn, not shown, default true
+    bool richText = true;                             ///< tags are drawn, not shown, default true
 };
 
 /// The text without its rich-text tags.

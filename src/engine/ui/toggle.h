@@ -6,9 +6,9 @@ namespace citydrive {
 
 /// An on/off UI switch.
 class Toggle : public Component {
-public:
-    bool interactable = true;    ///< default true
-    EventT<bool> onValueChanged; ///< called with the new state when it changes
+  public:
+    bool interactable = true;     ///< default true
+    EventT<bool> onValueChanged;  ///< called with the new state when it changes
 
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);
@@ -16,7 +16,7 @@ public:
     /// A press: flips the state when interactable and active; false otherwise.
     bool Click();
 
-private:
+  private:
     bool isOn_ = false;
 };
 
