@@ -69,12 +69,15 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents,
         return false;
     }
     // The rename is durable only once the folder entry is on disk.
-    const int folder = ::open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    SyncParentFolder(path);
     return true;
+}
+
+void SyncParentFolder(const std::string& path) {
+    const int folder = ::open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {

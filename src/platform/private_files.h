@@ -14,6 +14,9 @@ bool CreatePrivateParentFolders(const std::string& path, std::string& error);
 /// a 0600 temporary file beside it, fsync'ed, renamed over it, and the folder fsync'ed.
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents, std::string& error);
 
+/// Makes a newly created or renamed entry in the folder of `path` durable (fsync of the folder).
+void SyncParentFolder(const std::string& path);
+
 /// The whole file, or nothing when it does not exist; other failures set `error`.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error);
 

@@ -70,7 +70,7 @@ class SimulatedAdsPackage : public AdsPackage {
     void Skip();
 
     /// Advances the video by one frame's unscaled time and runs the callbacks that are due.
-    void Tick(float unscaledSeconds);
+    void Tick(float unscaledSeconds) override;
 
     int32_t InitializeCalls() const { return initializeCalls_; }
     int32_t InterstitialsShown() const { return interstitialsShown_; }

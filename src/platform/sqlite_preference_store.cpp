@@ -1,7 +1,5 @@
 #include "platform/sqlite_preference_store.h"
 
-#include "platform/private_files.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -14,6 +12,8 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+
+#include "platform/private_files.h"
 
 namespace citydrive {
 namespace {
@@ -53,6 +53,7 @@ void CreateFileIfMissing(const std::string& path) {
         const int error = errno;
         ::close(fd);
         if (!modeSet) Throw(path, "cannot set the file mode to 0600: " + ErrnoText(error));
+        SyncParentFolder(path);
         return;
     }
     const int error = errno;
