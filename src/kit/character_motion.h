@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace citydrive {
+
+class Rigidbody;
+
+/// Moves the walking character on its body: walks in the direction of the input, turning to face it.
+/// Disabled, the character stands still.
+class CharacterMotion : public Component {
+  public:
+    float walkSpeed = 4.0f;    ///< metres per second at full input, default 4
+    float turnSpeed = 540.0f;  ///< degrees per second it turns toward the walking direction, default 540
+    Rigidbody* rigidbody = nullptr;  ///< the character's body; found on the object when left unset
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+
+    /// The wanted walk, x = right, y = forward (world x/z), each -1..1.
+    void SetMoveInput(Vec2 input) { moveInput_ = input; }
+    Vec2 moveInput() const { return moveInput_; }
+
+  private:
+    Vec2 moveInput_{0, 0};
+};
+
+}  // namespace citydrive
