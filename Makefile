@@ -35,6 +35,16 @@ bench: build
 demo: build
 	build/dev/src/app/citydrive demo --headless --prefs $${TMPDIR:-/tmp}/citydrive-demo.db
 
+FUZZ_RUNS ?= 1000000
+fuzz:
+	scripts/install-deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCITYDRIVE_FUZZ=ON \
+	  -DCITYDRIVE_SANITIZE=ON -DCITYDRIVE_BUILD_TESTS=OFF -DCITYDRIVE_BUILD_BENCH=OFF -DCITYDRIVE_BUILD_APP=OFF
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_save_state fuzz_scene_file
+	mkdir -p build/fuzz/corpus/save_state build/fuzz/corpus/scene_file
+	build/fuzz/fuzz/fuzz_save_state -runs=$(FUZZ_RUNS) build/fuzz/corpus/save_state fuzz/corpus/save_state
+	build/fuzz/fuzz/fuzz_scene_file -runs=$(FUZZ_RUNS) build/fuzz/corpus/scene_file fuzz/corpus/scene_file
+
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 

@@ -103,6 +103,7 @@ void Engine::Step(float realSeconds) {
 
     RunStarts();
     RunFixedSteps();
+    services_.TickAds(real);
     RunStarts();
     ForEachLive([](Component& c) {
         if (c.started_) c.Update();

@@ -3,7 +3,7 @@
 // the persistent scene and the active scene. One frame (`Step`) runs as a list of named steps:
 //
 //   pending Starts → fixed steps (FixedUpdate, physics step, trigger and collision callbacks)
-//   → pending Starts → Update → routines and invokes → LateUpdate → deferred destroys → scene change
+//   → services (the ads package's videos and callbacks) → pending Starts → Update → routines and invokes → LateUpdate → deferred destroys → scene change
 //
 // Several engines may exist (tests make one each); the most recently constructed or stepped one is
 // "current", and the static helpers (Time, Input, Random, Log) read it.

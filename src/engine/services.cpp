@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/ads_package.h"
+
 namespace citydrive {
 
 // Default (test) implementations are created by the platform layer; see services_defaults.cpp.
@@ -33,8 +35,21 @@ Application& Services::application() {
     return *application_;
 }
 RatePopup& Services::ratePopup() {
-    if (!ratePopup_) ratePopup_ = MakeDefaultRatePopup(preferences());
+    if (!ratePopup_) {
+        ratePopup_ = MakeDefaultRatePopup(preferences());
+        ratePopupIsDefault_ = true;
+    }
     return *ratePopup_;
+}
+
+void Services::SetPreferences(std::shared_ptr<PreferenceStore> s) {
+    preferences_ = std::move(s);
+    // The default popup holds a reference to the old store; it must not outlive it.
+    if (ratePopupIsDefault_) ratePopup_.reset();
+}
+
+void Services::TickAds(float unscaledSeconds) {
+    if (ads_) ads_->Tick(unscaledSeconds);
 }
 
 }  // namespace citydrive

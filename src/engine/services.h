@@ -22,12 +22,18 @@ class Services {
     Application& application();
     RatePopup& ratePopup();
 
-    void SetPreferences(std::shared_ptr<PreferenceStore> s) { preferences_ = std::move(s); }
+    /// Replaces the store; a default rate popup (which keeps its counts in the store) is made again for it.
+    void SetPreferences(std::shared_ptr<PreferenceStore> s);
     void SetAds(std::shared_ptr<AdsPackage> s) { ads_ = std::move(s); }
     void SetLinks(std::shared_ptr<LinkOpener> s) { links_ = std::move(s); }
     void SetNetwork(std::shared_ptr<Network> s) { network_ = std::move(s); }
     void SetApplication(std::shared_ptr<Application> s) { application_ = std::move(s); }
-    void SetRatePopup(std::shared_ptr<RatePopup> s) { ratePopup_ = std::move(s); }
+    void SetRatePopup(std::shared_ptr<RatePopup> s) {
+        ratePopup_ = std::move(s);
+        ratePopupIsDefault_ = false;
+    }
+    /// Advances the ads package (its videos and callbacks) by one frame, if one is in use.
+    void TickAds(float unscaledSeconds);
 
   private:
     std::shared_ptr<PreferenceStore> preferences_;
@@ -36,6 +42,7 @@ class Services {
     std::shared_ptr<Network> network_;
     std::shared_ptr<Application> application_;
     std::shared_ptr<RatePopup> ratePopup_;
+    bool ratePopupIsDefault_ = false;
 };
 
 }  // namespace citydrive

@@ -145,8 +145,9 @@ void SqlitePreferenceStore::Open(const Options& options) {
         sqlite3_finalize(journal);
         if (step != SQLITE_ROW) Fail("cannot switch to the WAL journal");
     }
-    if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail("cannot set synchronous=FULL");
+    const char* synchronous = options.syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
+    if (sqlite3_exec(db_, synchronous, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(std::string("cannot set ") + (synchronous + 7));
     }
 
     select_ = Prepare("SELECT kind, value FROM prefs WHERE key = ?1");

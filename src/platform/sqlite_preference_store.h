@@ -10,11 +10,13 @@ namespace citydrive {
 
 /// The device's preference store: one SQLite 3 database file, one row per key.
 ///
-/// Durability: the journal is WAL with synchronous=FULL, so every Set, DeleteKey and DeleteAll is one
-/// transaction whose log record has been written and fsync'ed before the call returns. A killed process
-/// (even SIGKILL) or a power cut right after the call keeps the value; NORMAL would survive the kill but not
-/// a power cut, and the store's writes are few (a save record per mission, pickup or purchase), so the extra
-/// fsync costs nothing the player notices.
+/// Durability: the journal is WAL, and every Set, DeleteKey and DeleteAll is one committed transaction.
+/// By default synchronous=NORMAL: a commit is in the log when the call returns, so a killed process (even
+/// SIGKILL) keeps it, and the file is never torn; only a power cut or kernel crash may take back the last
+/// commits, never corrupting what was there before. That is the durability phones give their preference
+/// stores, and it keeps a commit at tens of microseconds: the whole save record is written at every reward,
+/// pickup and purchase. `Options::syncEveryCommit` (synchronous=FULL) adds an fsync per commit for callers
+/// that need power-cut durability.
 ///
 /// Floats are stored as their 32-bit pattern (an integer) so that every value, NaN payloads and -0 included,
 /// reads back bit for bit; SQLite itself would turn NaN into NULL.
@@ -27,6 +29,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     struct Options {
         /// How long a write waits for another process (the `citydrive prefs` tool) to let go, in ms; 3000
         int busyTimeoutMs = 3000;
+        /// fsync every commit (synchronous=FULL) so that a power cut keeps it too; default false
+        bool syncEveryCommit = false;
     };
 
     /// Opens the store at `path`, creating the file (mode 0600) and missing parent folders (mode 0700).

@@ -1,0 +1,25 @@
+#pragma once
+// Entry points shared by the libFuzzer programs and the corpus replay test, so CI replays exactly what the
+// fuzzers run.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "state/helper.h"
+
+namespace citydrive::fuzz {
+
+/// Any text must either read as a record or be refused; a record read must write and read back the same.
+inline void SaveStateText(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    auto record = Helper<SaveState>::Deserialize(text);
+    if (!record) return;
+    const std::string written = Helper<SaveState>::Serialize(*record);
+    auto again = Helper<SaveState>::Deserialize(written);
+    if (!again || !SameValues(*record, *again)) __builtin_trap();
+}
+
+/// Any text must either build a scene or be refused with errors; never crash.
+void SceneFileText(const uint8_t* data, size_t size);
+
+}  // namespace citydrive::fuzz
