@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/component.h"
+
+namespace citydrive {
+
+class Text;
+class Animator;
+
+/// The older money counter, kept under the preference integer "PlayerTotalMoney" with its own display. Only
+/// the standalone mission gates pay into it and only the backup car vendor spends from it; it is never
+/// reconciled with the save record's money.
+class Money_System : public Component {
+  public:
+    /// Preference key of the counter.
+    static constexpr const char* kTotalMoneyKey = "PlayerTotalMoney";
+
+    /// The counter of the current scene; set when it wakes.
+    static inline Money_System* Instance = nullptr;
+
+    int32_t totalMoney = 0;                   ///< current total, mirrors "PlayerTotalMoney"; default 0
+    Animator* moneyTextUIAnimator = nullptr;  ///< plays "CollectMoney"; scene data, default none
+    Text* totalMoneyTextUI = nullptr;         ///< where the amount is written; scene data, default none
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    /// Writes `totalMoney` as money text.
+    void UpdateDisplay();
+    /// Adds `value` (negative spends) with the "CollectMoney" animation, shows and stores the total.
+    void SetMoney(int32_t value);
+    /// As SetMoney, without the animation.
+    void ChangeMoney(int32_t value);
+    /// Reads the stored total into `totalMoney` and returns it.
+    int32_t GetMoney();
+
+  private:
+    void AddAndStore(int32_t value);
+};
+
+}  // namespace citydrive

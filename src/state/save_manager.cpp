@@ -1,0 +1,381 @@
+#include "state/save_manager.h"
+
+#include <fmt/format.h>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/objects.h"
+#include "engine/type_registry.h"
+#include "platform/preference_store.h"
+#include "state/helper.h"
+#include "state/money_math.h"
+#include "state/number_text.h"
+#include "state/update_money_garage.h"
+
+namespace citydrive {
+
+namespace {
+
+constexpr int32_t kYes = 3;
+constexpr int32_t kUnlocked = 1;
+constexpr int32_t kFinished = 1;
+constexpr int32_t kConsented = 1;
+constexpr int32_t kRefused = 2;
+
+bool InRange(const SharedIntList& list, int32_t index) {
+    return list && index >= 0 && static_cast<size_t>(index) < list->size();
+}
+
+void WarnNoEntry(const SharedIntList& list, std::string_view what, int32_t index,
+                 std::string_view consequence) {
+    Log::Warningf("SaveManager: {} has no entry {} ({}); {}", what, index,
+                  list ? fmt::format("{} entries", list->size()) : std::string("not registered"),
+                  consequence);
+}
+
+// The stored value of `key` as text, whatever kind it was stored as, so an unreadable record can be kept.
+std::string StoredText(const PreferenceStore& store, const std::string& key) {
+    switch (store.KindOf(key).value_or(PreferenceKind::String)) {
+        case PreferenceKind::Int:
+            return std::to_string(store.GetInt(key));
+        case PreferenceKind::Float:
+            return FloatText(store.GetFloat(key));
+        case PreferenceKind::String:
+            break;
+    }
+    return store.GetString(key);
+}
+
+}  // namespace
+
+void SaveManager::Awake() {
+    if (Instance != nullptr && Instance != this) {
+        // A later scene's copy: the record is already loaded and owned by the first manager.
+        citydrive::Destroy(&gameObject());
+        return;
+    }
+    citydrive::DontDestroyOnLoad(&gameObject());
+    PublishInstance(Instance);
+    Load();
+}
+
+PreferenceStore& SaveManager::Preferences() const {
+    return gameObject().scene().engine().services().preferences();
+}
+
+void SaveManager::Load() {
+    PreferenceStore& store = Preferences();
+    if (!store.HasKey(kSaveKey)) {
+        state = SaveState();
+        Save();
+        Log::Info("No save file found, creating a new one!");
+        return;
+    }
+    const std::string text = StoredText(store, kSaveKey);
+    std::string whyNot;
+    if (std::optional<SaveState> read = Helper<SaveState>::Deserialize(text, whyNot)) {
+        state = std::move(*read);
+        return;
+    }
+    // Keep the player's unreadable progress where a tool can still reach it, then start over as on a first
+    // run.
+    try {
+        store.SetString(kCorruptSaveKey, text);
+    } catch (const PreferenceStoreError& error) {
+        Log::Errorf("The stored save record cannot be read ({}) and could not be kept under \"{}\": {}",
+                    whyNot, kCorruptSaveKey, error.what());
+        state = SaveState();
+        return;  // leave "save" as it is rather than overwrite the only copy
+    }
+    Log::Warningf(
+        "The stored save record cannot be read ({}); it is kept under \"{}\" and a new record is started",
+        whyNot, kCorruptSaveKey);
+    state = SaveState();
+    Save();
+}
+
+void SaveManager::Save() {
+    try {
+        Preferences().SetString(kSaveKey, Helper<SaveState>::Serialize(state));
+    } catch (const PreferenceStoreError& error) {
+        // The record stays in memory; the next change tries again.
+        Log::Errorf("The save record could not be written: {}", error.what());
+    }
+}
+
+void SaveManager::ResetSave() {
+    Preferences().DeleteKey(kSaveKey);
+}
+
+void SaveManager::RefreshGarageMoney() const {
+    if (UpdateMoneyGarage::Instance == nullptr) {
+        Log::Warning("SaveManager: no UpdateMoneyGarage in the scene; the money display is not refreshed");
+        return;
+    }
+    UpdateMoneyGarage::Instance->UpdateMoneyText();
+}
+
+// --- money ------------------------------------------------------------------------------------------------
+
+void SaveManager::GetMoney(int32_t MoneyReward) {
+    state.money = SaturatingAdd(state.money, MoneyReward);
+    Save();
+    RefreshGarageMoney();
+}
+
+void SaveManager::SpendMoney(int32_t Amount) {
+    state.money = SaturatingSubtract(state.money, Amount);
+    Save();
+    RefreshGarageMoney();
+}
+
+void SaveManager::GiveGiftReward(int32_t reward) {
+    state.money = SaturatingAdd(state.money, reward);
+    Save();
+}
+
+// --- gifts and settings -----------------------------------------------------------------------------------
+
+void SaveManager::OnClickYoutubeButtonPressed() {
+    state.youtubeButtonPressed = kYes;
+    Save();
+}
+void SaveManager::OnClickInstagramButtonPressed() {
+    state.instagramButtonPressed = kYes;
+    Save();
+}
+void SaveManager::OnClickFacebookButtonPressed() {
+    state.facebookButtonPressed = kYes;
+    Save();
+}
+void SaveManager::OnClickTwitterButtonPressed() {
+    state.twitterButtonPressed = kYes;
+    Save();
+}
+
+void SaveManager::PlayerPreferenceGraphicsQuality(int32_t index) {
+    state.qualityGraphics = index;
+    Save();
+}
+
+void SaveManager::PlayerPreferenceCameraViewDistance(float value) {
+    state.cameraViewDistance = value;
+    Save();
+}
+
+// --- lists ------------------------------------------------------------------------------------------------
+
+bool SaveManager::SetEntry(const SharedIntList& list, std::string_view what, int32_t index, int32_t value) {
+    if (!InRange(list, index)) {
+        WarnNoEntry(list, what, index, "nothing changed");
+        return false;
+    }
+    (*list)[static_cast<size_t>(index)] = value;
+    Save();
+    return true;
+}
+
+int32_t SaveManager::Entry(const SharedIntList& list, std::string_view what, int32_t index) const {
+    if (!InRange(list, index)) {
+        WarnNoEntry(list, what, index, "reading 0");
+        return 0;
+    }
+    return (*list)[static_cast<size_t>(index)];
+}
+
+int32_t SaveManager::Count(const SharedIntList& list, std::string_view what) const {
+    if (!list) {
+        Log::Warningf("SaveManager: {} is not registered; counting 0", what);
+        return 0;
+    }
+    return static_cast<int32_t>(list->size());
+}
+
+void SaveManager::Register(SharedIntList& list, SharedIntList newList) {
+    list = std::move(newList);
+    Save();
+}
+
+bool SaveManager::IsCarsShopIntitialized() const {
+    return state.cars != nullptr;
+}
+void SaveManager::RegisterCarList(SharedIntList toList) {
+    Register(state.cars, std::move(toList));
+}
+void SaveManager::UnlockCar(int32_t index) {
+    SetEntry(state.cars, "cars", index, kUnlocked);
+}
+
+void SaveManager::RegisterBigMoneyPickups(int32_t count) {
+    if (count < 0) count = 0;
+    SharedIntList& list = state.bigMoneyPickup;
+    if (list && list->size() >= static_cast<size_t>(count)) return;
+    if (!list) list = std::make_shared<std::vector<int32_t>>();
+    list->resize(static_cast<size_t>(count), 0);
+    Save();
+}
+
+bool SaveManager::IsBigMoneyPickupCollected(int32_t index) const {
+    return Entry(state.bigMoneyPickup, "bigMoneyPickup", index) == kYes;
+}
+
+void SaveManager::BigMoneyPickupCollected(int32_t reward, int32_t index) {
+    if (!InRange(state.bigMoneyPickup, index)) {
+        WarnNoEntry(state.bigMoneyPickup, "bigMoneyPickup", index, "nothing paid");
+        return;
+    }
+    state.money = SaturatingAdd(state.money, reward);
+    state.bigMoneyCollectedTotal = SaturatingAdd(state.bigMoneyCollectedTotal, 1);
+    (*state.bigMoneyPickup)[static_cast<size_t>(index)] = kYes;
+    Save();
+    RefreshGarageMoney();
+}
+
+// --- privacy and consent ----------------------------------------------------------------------------------
+
+void SaveManager::PrivacyPolicyAccepted() {
+    state.userAcceptedPrivacyPolicy = kYes;
+    Save();
+}
+bool SaveManager::DidUserConsentedToPrivacyPolicy() const {
+    return state.userAcceptedPrivacyPolicy == kYes;
+}
+
+void SaveManager::SetUserConsentPersonalizedAds(bool accept) {
+    state.userConsentPersonalisedAds = accept ? kConsented : kRefused;
+    Save();
+}
+bool SaveManager::UserConsentAdsWasSet() const {
+    return state.userConsentPersonalisedAds != 0;
+}
+bool SaveManager::DidUserConsentedToPersonalisedAds() const {
+    return state.userConsentPersonalisedAds == kConsented;
+}
+
+// --- mission lists ----------------------------------------------------------------------------------------
+
+bool SaveManager::isPoliceMissionInitiated() const {
+    return state.policeMissionsList != nullptr;
+}
+void SaveManager::RegisterPoliceMissions(SharedIntList newList) {
+    Register(state.policeMissionsList, std::move(newList));
+}
+void SaveManager::FinishPoliceMission(int32_t index) {
+    SetEntry(state.policeMissionsList, "policeMissionsList", index, kFinished);
+}
+int32_t SaveManager::GetPoliceLevel(int32_t index) const {
+    return Entry(state.policeMissionsList, "policeMissionsList", index);
+}
+int32_t SaveManager::GetPoliceMissionsCount() const {
+    return Count(state.policeMissionsList, "policeMissionsList");
+}
+
+bool SaveManager::IsCheckpointMissionInitiated() const {
+    return state.checkpointsMissionsList != nullptr;
+}
+void SaveManager::RegisterCheckpointMissions(SharedIntList newList) {
+    Register(state.checkpointsMissionsList, std::move(newList));
+}
+void SaveManager::FinishCheckpointMission(int32_t index) {
+    SetEntry(state.checkpointsMissionsList, "checkpointsMissionsList", index, kFinished);
+}
+int32_t SaveManager::GetCheckpointLevel(int32_t index) const {
+    return Entry(state.checkpointsMissionsList, "checkpointsMissionsList", index);
+}
+int32_t SaveManager::GetCheckpointMissionsCount() const {
+    return Count(state.checkpointsMissionsList, "checkpointsMissionsList");
+}
+
+bool SaveManager::IsCollecttMissionInitiated() const {
+    return state.collectMissionsList != nullptr;
+}
+void SaveManager::RegisterCollectMissions(SharedIntList newList) {
+    Register(state.collectMissionsList, std::move(newList));
+}
+void SaveManager::FinishCollectMission(int32_t index) {
+    SetEntry(state.collectMissionsList, "collectMissionsList", index, kFinished);
+}
+int32_t SaveManager::GetCollectLevel(int32_t index) const {
+    return Entry(state.collectMissionsList, "collectMissionsList", index);
+}
+int32_t SaveManager::GetCollectMissionsCount() const {
+    return Count(state.collectMissionsList, "collectMissionsList");
+}
+
+bool SaveManager::isVanMissionInitiated() const {
+    return state.vanMissionsList != nullptr;
+}
+void SaveManager::RegisterVanMissions(SharedIntList newList) {
+    Register(state.vanMissionsList, std::move(newList));
+}
+void SaveManager::FinishVanMission(int32_t index) {
+    SetEntry(state.vanMissionsList, "vanMissionsList", index, kFinished);
+}
+int32_t SaveManager::GetVanLevel(int32_t index) const {
+    return Entry(state.vanMissionsList, "vanMissionsList", index);
+}
+int32_t SaveManager::GetVanMissionsCount() const {
+    return Count(state.vanMissionsList, "vanMissionsList");
+}
+
+bool SaveManager::isBusMissionInitiated() const {
+    return state.busMissionsList != nullptr;
+}
+void SaveManager::RegisterBusMissions(SharedIntList newList) {
+    Register(state.busMissionsList, std::move(newList));
+}
+void SaveManager::FinishBusMission(int32_t index) {
+    SetEntry(state.busMissionsList, "busMissionsList", index, kFinished);
+}
+int32_t SaveManager::GetBusLevel(int32_t index) const {
+    return Entry(state.busMissionsList, "busMissionsList", index);
+}
+int32_t SaveManager::GetBusMissionsCount() const {
+    return Count(state.busMissionsList, "busMissionsList");
+}
+
+bool SaveManager::isTaxiMissionInitiated() const {
+    return state.taxiMissionsList != nullptr;
+}
+void SaveManager::RegisterTaxiMissions(SharedIntList newList) {
+    Register(state.taxiMissionsList, std::move(newList));
+}
+void SaveManager::FinishTaxiMission(int32_t index) {
+    SetEntry(state.taxiMissionsList, "taxiMissionsList", index, kFinished);
+}
+int32_t SaveManager::GetTaxiLevel(int32_t index) const {
+    return Entry(state.taxiMissionsList, "taxiMissionsList", index);
+}
+int32_t SaveManager::GetTaxiMissionsCount() const {
+    return Count(state.taxiMissionsList, "taxiMissionsList");
+}
+
+// --- registration -----------------------------------------------------------------------------------------
+
+CITYDRIVE_COMPONENT(SaveManager) {
+    using S = SaveManager;
+    type.Operation("Load", &S::Load)
+        .Operation("Save", &S::Save)
+        .Operation("ResetSave", &S::ResetSave)
+        .Operation("GetMoney", &S::GetMoney)
+        .Operation("SpendMoney", &S::SpendMoney)
+        .Operation("GiveGiftReward", &S::GiveGiftReward)
+        .Operation("OnClickYoutubeButtonPressed", &S::OnClickYoutubeButtonPressed)
+        .Operation("OnClickInstagramButtonPressed", &S::OnClickInstagramButtonPressed)
+        .Operation("OnClickFacebookButtonPressed", &S::OnClickFacebookButtonPressed)
+        .Operation("OnClickTwitterButtonPressed", &S::OnClickTwitterButtonPressed)
+        .Operation("PlayerPreferenceGraphicsQuality", &S::PlayerPreferenceGraphicsQuality)
+        .Operation("PlayerPreferenceCameraViewDistance", &S::PlayerPreferenceCameraViewDistance)
+        .Operation("UnlockCar", &S::UnlockCar)
+        .Operation("RegisterBigMoneyPickups", &S::RegisterBigMoneyPickups)
+        .Operation("PrivacyPolicyAccepted", &S::PrivacyPolicyAccepted)
+        .Operation("SetUserConsentPersonalizedAds", &S::SetUserConsentPersonalizedAds)
+        .Operation("FinishPoliceMission", &S::FinishPoliceMission)
+        .Operation("FinishCheckpointMission", &S::FinishCheckpointMission)
+        .Operation("FinishCollectMission", &S::FinishCollectMission)
+        .Operation("FinishVanMission", &S::FinishVanMission)
+        .Operation("FinishBusMission", &S::FinishBusMission)
+        .Operation("FinishTaxiMission", &S::FinishTaxiMission);
+}
+
+}  // namespace citydrive

@@ -1,0 +1,125 @@
+#pragma once
+// The one owner of the save record. It lives from the first scene that contains it to the end of the run;
+// a copy in a later scene removes itself when it wakes. Every change writes the whole record as XML text
+// under the preference key "save", at once; there is no other cache and no batching.
+//
+// Indices come from scene data (shop cars, mission levels, pickups): one outside its list does nothing but
+// write a warning naming the list and the index, and reads of it give 0 / false. Money is held at the int32
+// limits instead of wrapping.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "state/save_state.h"
+
+namespace citydrive {
+
+class PreferenceStore;
+
+class SaveManager : public Component {
+  public:
+    /// Preference key of the stored record.
+    static constexpr const char* kSaveKey = "save";
+    /// Where an unreadable stored record is kept before a fresh one replaces it.
+    static constexpr const char* kCorruptSaveKey = "save.corrupt";
+
+    /// The live manager; null before the first one wakes and after it is destroyed.
+    static inline SaveManager* Instance = nullptr;
+
+    /// The current record; every operation works on it.
+    SaveState state;
+
+    void Awake() override;
+
+    /// Reads the record from "save"; creates and writes a fresh one when there is none or it is unreadable.
+    void Load();
+    /// Writes the record under "save", replacing the previous text.
+    void Save();
+    /// Deletes "save"; the record in memory stays and the next change writes it back.
+    void ResetSave();
+
+    // Money. The garage display is refreshed where noted.
+    void GetMoney(int32_t MoneyReward);   ///< adds; refreshes the garage display
+    void SpendMoney(int32_t Amount);      ///< subtracts without testing the balance; refreshes the display
+    void GiveGiftReward(int32_t reward);  ///< adds; the caller refreshes the display
+
+    // Social gifts: each sets its flag to 3.
+    void OnClickYoutubeButtonPressed();
+    void OnClickInstagramButtonPressed();
+    void OnClickFacebookButtonPressed();
+    void OnClickTwitterButtonPressed();
+
+    // Settings.
+    void PlayerPreferenceGraphicsQuality(int32_t index);
+    void PlayerPreferenceCameraViewDistance(float value);
+
+    // Shop cars.
+    bool IsCarsShopIntitialized() const;
+    void RegisterCarList(SharedIntList toList);
+    void UnlockCar(int32_t index);
+
+    // Big money pickups.
+    /// Makes `bigMoneyPickup` hold at least `count` entries: created with zeros when absent, extended with
+    /// zeros when shorter; longer lists keep their entries. Saves only when something changed.
+    void RegisterBigMoneyPickups(int32_t count);
+    bool IsBigMoneyPickupCollected(int32_t index) const;
+    /// Pays `reward`, counts the pickup and marks it collected, even if it was collected before.
+    void BigMoneyPickupCollected(int32_t reward, int32_t index);
+
+    // Privacy and advert consent.
+    void PrivacyPolicyAccepted();
+    bool DidUserConsentedToPrivacyPolicy() const;
+    void SetUserConsentPersonalizedAds(bool accept);
+    bool UserConsentAdsWasSet() const;
+    bool DidUserConsentedToPersonalisedAds() const;
+
+    // Mission lists. Register keeps the very list given, so its owner sees entries marked here.
+    bool isPoliceMissionInitiated() const;
+    void RegisterPoliceMissions(SharedIntList newList);
+    void FinishPoliceMission(int32_t index);
+    int32_t GetPoliceLevel(int32_t index) const;
+    int32_t GetPoliceMissionsCount() const;
+
+    bool IsCheckpointMissionInitiated() const;
+    void RegisterCheckpointMissions(SharedIntList newList);
+    void FinishCheckpointMission(int32_t index);
+    int32_t GetCheckpointLevel(int32_t index) const;
+    int32_t GetCheckpointMissionsCount() const;
+
+    bool IsCollecttMissionInitiated() const;
+    void RegisterCollectMissions(SharedIntList newList);
+    void FinishCollectMission(int32_t index);
+    int32_t GetCollectLevel(int32_t index) const;
+    int32_t GetCollectMissionsCount() const;
+
+    bool isVanMissionInitiated() const;
+    void RegisterVanMissions(SharedIntList newList);
+    void FinishVanMission(int32_t index);
+    int32_t GetVanLevel(int32_t index) const;
+    int32_t GetVanMissionsCount() const;
+
+    bool isBusMissionInitiated() const;
+    void RegisterBusMissions(SharedIntList newList);
+    void FinishBusMission(int32_t index);
+    int32_t GetBusLevel(int32_t index) const;
+    int32_t GetBusMissionsCount() const;
+
+    bool isTaxiMissionInitiated() const;
+    void RegisterTaxiMissions(SharedIntList newList);
+    void FinishTaxiMission(int32_t index);
+    int32_t GetTaxiLevel(int32_t index) const;
+    int32_t GetTaxiMissionsCount() const;
+
+  private:
+    PreferenceStore& Preferences() const;
+    void RefreshGarageMoney() const;
+    /// Sets entry `index` of `list` (named `what` in the warning) and saves; false when there is no such
+    /// entry.
+    bool SetEntry(const SharedIntList& list, std::string_view what, int32_t index, int32_t value);
+    int32_t Entry(const SharedIntList& list, std::string_view what, int32_t index) const;
+    int32_t Count(const SharedIntList& list, std::string_view what) const;
+    void Register(SharedIntList& list, SharedIntList newList);
+};
+
+}  // namespace citydrive

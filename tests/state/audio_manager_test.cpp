@@ -1,0 +1,99 @@
+#include "state/audio_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/models/audio_source.h"
+#include "engine/type_registry.h"
+
+namespace citydrive {
+namespace {
+
+struct Cue {
+    const char* operation;
+    AudioClipRef AudioManager::*clip;
+    void (AudioManager::*play)();
+};
+
+const Cue kCues[] = {
+    {"PlaySoundButtonClicked", &AudioManager::buttonClicked, &AudioManager::PlaySoundButtonClicked},
+    {"PlaySoundCheckpointCompleted", &AudioManager::checkpointCompleted,
+     &AudioManager::PlaySoundCheckpointCompleted},
+    {"PlaySoundCoinCollected", &AudioManager::coinCollected, &AudioManager::PlaySoundCoinCollected},
+    {"PlaySoundMissionStarter", &AudioManager::missionStarter, &AudioManager::PlaySoundMissionStarter},
+    {"PlaySoundMoneyCollected", &AudioManager::moneyCollected, &AudioManager::PlaySoundMoneyCollected},
+    {"PlaySoundTimerBeep", &AudioManager::timerbeep, &AudioManager::PlaySoundTimerBeep},
+    {"PlaySoundTaxiCall", &AudioManager::TaxiCalling, &AudioManager::PlaySoundTaxiCall},
+    {"PlaySoundBusStop", &AudioManager::BusStop, &AudioManager::PlaySoundBusStop},
+    {"PlaySoundPoliceStop", &AudioManager::PoliceSound, &AudioManager::PlaySoundPoliceStop},
+};
+
+class AudioManagerTest : public ::testing::Test {
+  protected:
+    AudioManagerTest() {
+        GameObject& object = engine.activeScene().CreateObject("Audio");
+        object.AddComponent<AudioSource>();
+        manager = &object.AddComponent<AudioManager>();
+        for (const Cue& cue : kCues) {
+            manager->*cue.clip = std::make_shared<AudioClip>(AudioClip{cue.operation, "", 0.3f, 880.0f});
+        }
+    }
+    Engine engine;
+    AudioManager* manager = nullptr;
+};
+
+TEST_F(AudioManagerTest, EachCuePlaysItsOwnClipOnce) {
+    for (const Cue& cue : kCues) {
+        engine.audio().Clear();
+        (manager->*cue.play)();
+        ASSERT_EQ(engine.audio().played().size(), 1u) << cue.operation;
+        EXPECT_EQ(engine.audio().played()[0].clip, manager->*cue.clip) << cue.operation;
+    }
+}
+
+TEST_F(AudioManagerTest, CuesInTheSameFrameOverlap) {
+    manager->PlaySoundTimerBeep();
+    manager->PlaySoundCheckpointCompleted();
+    manager->PlaySoundTimerBeep();
+    ASSERT_EQ(engine.audio().played().size(), 3u);
+    EXPECT_EQ(engine.audio().played()[1].clip, manager->checkpointCompleted);
+}
+
+TEST_F(AudioManagerTest, InstanceIsPublishedWhenItStartsAndTheLastStarterWins) {
+    EXPECT_EQ(AudioManager::Instance, nullptr);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(AudioManager::Instance, manager);
+    GameObject& other = engine.activeScene().CreateObject("Audio2");
+    auto& second = other.AddComponent<AudioManager>();
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(AudioManager::Instance, &second);
+}
+
+TEST_F(AudioManagerTest, WithoutAnAudioSourceACueOnlyLogs) {
+    GameObject& bare = engine.activeScene().CreateObject("Bare");
+    auto& silent = bare.AddComponent<AudioManager>();
+    silent.PlaySoundBusStop();
+    EXPECT_TRUE(engine.audio().played().empty());
+    EXPECT_TRUE(engine.log().Contains("has no AudioSource", LogLevel::Warning));
+}
+
+// Scenes and buttons reach the cues by name.
+TEST_F(AudioManagerTest, EveryCueAndClipIsReachableByName) {
+    const TypeInfo* info = TypeRegistry::Instance().Find("AudioManager");
+    ASSERT_NE(info, nullptr);
+    for (const Cue& cue : kCues) {
+        const OperationInfo* op = info->FindOperation(cue.operation);
+        ASSERT_NE(op, nullptr) << cue.operation;
+        engine.audio().Clear();
+        op->call(*manager, {});
+        ASSERT_EQ(engine.audio().played().size(), 1u) << cue.operation;
+        EXPECT_EQ(engine.audio().played()[0].clip, manager->*cue.clip);
+    }
+    for (const char* field : {"buttonClicked", "checkpointCompleted", "coinCollected", "missionStarter",
+                              "moneyCollected", "timerbeep", "TaxiCalling", "BusStop", "PoliceSound"}) {
+        EXPECT_NE(info->FindField(field), nullptr) << field;
+    }
+}
+
+}  // namespace
+}  // namespace citydrive
