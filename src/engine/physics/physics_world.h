@@ -1,12 +1,48 @@
 #pragma once
-// The one physics world of an engine: Box2D in the ground plane (world x, z <-> Box2D x, y; a turn about
-// the vertical axis <-> Box2D angle). Contacts are buffered during the step and dispatched after it.
+// The one physics world of an engine: Box2D in the ground plane (see ground_plane.h for the mapping).
+//
+// Each fixed step:
+//   1. Sync: build the fixtures of newly enabled colliders (or rebuild those whose shape, owner or offset
+//      changed), apply rigid-body settings, teleport bodies whose transform code moved, set up
+//      MovePosition/MoveRotation.
+//   2. Box2D step.
+//   3. Write the poses of moved bodies back to their transforms.
+//   4. Work out which collider pairs touch now and compare with the step before: that gives trigger
+//      enter / stay / exit and collision enter, queued in a fixed order (by the pairs' enable serials).
+// DispatchCallbacks then delivers the queue. Box2D is never changed from inside its own callbacks: the
+// contact listener only records the velocities of new solid contacts.
+//
+// Trigger pairs where neither side is a dynamic body (kinematic against static or kinematic) are invisible to
+// Box2D, which only makes contacts when a dynamic body takes part; a small overlap pass after the step finds
+// those, so kinematic cars and walkers still trip static trigger volumes. Solid kinematic-against-static
+// contacts are not reported, as in other engines.
+//
+// A collider that is disabled (or whose object is deactivated or destroyed) leaves the world at once and its
+// pairs are dropped silently: no exit. Enabled again, it gets a new serial and reports enter on the next step
+// if it overlaps.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/physics/raycast_hit.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
 namespace citydrive {
 
 class Engine;
+class Collider;
+class Rigidbody;
+class ContactRecorder;
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -19,8 +55,75 @@ public:
     /// Drops bodies of a scene that went away.
     void OnSceneUnloaded();
 
-private:
+    /// The closest collider along a ray in the ground plane (direction's y ignored), within `maxDistance`.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      const QueryFilter& filter = {});
+    /// Every collider along the ray, nearest first.
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       const QueryFilter& filter = {});
+    /// Colliders overlapping a circle in the ground plane, in a fixed order (oldest enabled first).
+    std::vector<Collider*> OverlapCircle(const Vec3& center, float radius, const QueryFilter& filter = {});
+
+    /// Number of fixed steps taken so far.
+    int64_t stepCount() const { return steps_; }
+    /// Number of colliders currently in the world.
+    size_t colliderCount() const { return colliders_.size(); }
+
+    // Called by the components themselves.
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    /// Brings a body's shapes and mass up to date before code pushes it between steps.
+    void PrepareForForces(Rigidbody& body);
+
+  private:
+    friend class ContactRecorder;
+    using PairKey = std::tuple<uint64_t, uint64_t, bool>;  // lower serial, higher serial, trigger pair
+    struct Pair {
+        Collider* a;  // lower serial
+        Collider* b;
+        uint64_t serialA;
+        uint64_t serialB;
+    };
+    struct Touch {
+        Vec3 relativeVelocity{0, 0, 0};  // of b relative to a
+        Vec3 point{0, 0, 0};
+    };
+    enum class EventKind { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };
+    struct Event {
+        EventKind kind;
+        Pair pair;
+        Touch touch;
+    };
+
+    void SyncBeforeStep(float seconds);
+    void BuildPendingFixtures();
+    void SyncBody(Rigidbody& rb, float seconds);
+    void SyncCollider(Collider& c);
+    void BuildFixture(Collider& c, Rigidbody* owner);
+    void DropFixture(Collider& c);
+    void UpdateMass(Rigidbody& rb);
+    void TeleportStatic(Collider& c);
+    void WriteBack(Rigidbody& rb);
+    void FindPairs();
+    void AddKinematicTriggerPairs(std::map<PairKey, Pair>& now);
+    void Deliver(const Event& e);
+    bool StillValid(const Pair& p) const;
+    Rigidbody* LiveOwner(const Collider& c) const;
+
     Engine* engine_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactRecorder> recorder_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<Collider*> pendingColliders_;
+    std::map<PairKey, Pair> touching_;
+    std::map<PairKey, Touch> began_;  // solid pairs Box2D started touching during the current step
+    std::vector<Event> events_;
+    uint64_t nextSerial_ = 1;
+    int64_t steps_ = 0;
+    bool dispatching_ = false;
 };
 
 }  // namespace citydrive
