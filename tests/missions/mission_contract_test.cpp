@@ -202,3 +202,59 @@ TEST_F(GuardedMission, TheContinueMessageComesAndGoesWithoutClosingTheRunningScr
 
 }  // namespace
 }  // namespace citydrive
+
+namespace citydrive {
+namespace {
+
+// Level indices and list lengths come from scene data: a starter whose MissionID names no level, or lists
+// of different lengths, are reported, and nothing reads past a list.
+TEST(MissionSceneData, ListsOfDifferentLengthsAreReportedAtStart) {
+    MissionWorld world;
+    world.manager->missionsTime.pop_back();
+    world.Begin();
+    EXPECT_TRUE(
+        world.engine.log().Contains("missionsTime has 1 entries but missionsList has 2", LogLevel::Warning));
+}
+
+TEST(MissionSceneData, AStarterNamingNoLevelOffersNothingReadable) {
+    MissionWorld world;
+    world.starters[1]->GetComponent<CheckPointMissionTrigger>()->MissionID = 7;
+    world.Begin();
+    world.Drive(world.car);
+    world.MovePlayerInto(*world.starters[1]);
+    EXPECT_EQ(world.rewardLine->text, "Reward: $ ");
+    EXPECT_TRUE(world.engine.log().Contains("missionReward has no entry 7", LogLevel::Warning));
+    EXPECT_EQ(world.hub->GetCurrentMissionReward(), 0);
+    world.startButton->Click();
+    EXPECT_TRUE(world.engine.log().Contains("missionsList has no level 7", LogLevel::Warning));
+    EXPECT_EQ(world.manager->currentLevelTime, 0.0f);
+    world.Frames(20, 0.25f);
+    // With no time the level fails at once instead of reading another level's data.
+    EXPECT_EQ(world.ShownScreen(), 4);
+    world.hub->GetReward();
+    EXPECT_EQ(world.saves->state.money, 0);
+}
+
+TEST(MissionSceneData, AManagerWithoutScreensOrTextsStillRunsItsLevel) {
+    MissionWorld world;
+    checkpointMissionManager& m = *world.manager;
+    m.missionScreens.clear();
+    m.MissionTitleTxt = m.MissionRewardTxt = m.MissionDescriptionTxt = m.countDownTimer = nullptr;
+    m.timerText = m.goalText = m.rewardButtonText = m.doubleRewardButtonText = nullptr;
+    m.countDownCheckpointImage = nullptr;
+    m.MissionStartbutton = nullptr;
+    m.waypointArrow = nullptr;
+    world.Begin();
+    world.Drive(world.car);
+    world.MovePlayerInto(*world.starters[0]);
+    world.hub->StartMission();
+    world.Frames(17, 0.25f);
+    EXPECT_TRUE(m.counting);
+    for (GameObject* cp : world.levels[0]->checkpoints) world.MovePlayerInto(*cp);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    world.hub->GetReward();
+    EXPECT_EQ(world.saves->state.money, 1500);
+}
+
+}  // namespace
+}  // namespace citydrive
