@@ -1,0 +1,100 @@
+#include "missions/gates/mission_finish.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/models/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/type_registry.h"
+#include "engine/ui/text.h"
+#include "missions/gates/mission_start.h"
+#include "platform/preference_store.h"
+#include "state/money_math.h"
+#include "state/money_system.h"
+
+namespace citydrive {
+
+namespace {
+void SetActive(GameObject* object, bool active) {
+    if (object != nullptr) object->SetActive(active);
+}
+}  // namespace
+
+void MissionFinish::Awake() {
+    activeMissionNumber =
+        gameObject().scene().engine().services().preferences().GetInt(MissionStart::kActiveMissionKey, 0);
+}
+
+void MissionFinish::Start() {
+    GameObject* canvas = gameObject().scene().Find("Canvas");
+    Money_System_Script = canvas != nullptr ? canvas->GetComponent<Money_System>() : nullptr;
+    if (Money_System_Script == nullptr)
+        Log::Warningf(
+            "MissionFinish on \"{}\": no Money_System on an object named \"Canvas\"; rewards go "
+            "straight to \"{}\"",
+            name(), Money_System::kTotalMoneyKey);
+    SetActive(waypointArrow, true);
+}
+
+int32_t MissionFinish::DoubleReward() const {
+    return SaturatingAdd(moneyForThisMission, moneyForThisMission);
+}
+
+std::string MissionFinish::RewardLine() const {
+    return "Get Reward: \n $ " + std::to_string(moneyForThisMission);
+}
+
+std::string MissionFinish::DoubleRewardLine() const {
+    return "Double Reward: \n $ " + std::to_string(DoubleReward());
+}
+
+void MissionFinish::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Player") && !other.CompareTag("Vehicle")) return;
+    SetActive(missionCompletedGUI, true);
+    if (rewardText != nullptr) rewardText->text = RewardLine();
+    if (doubleRewardText != nullptr) doubleRewardText->text = DoubleRewardLine();
+    if (AudioSource* sound = GetComponent<AudioSource>()) sound->Play();
+    SetActive(waypointController, false);
+    SetActive(waypointArrow, false);
+    SetActive(checkpointsGUIText, false);
+}
+
+void MissionFinish::Pay(int32_t amount) {
+    PreferenceStore& store = gameObject().scene().engine().services().preferences();
+    store.SetInt(kMissionKeyPrefix + std::to_string(activeMissionNumber), MissionStart::kFinished);
+    if (Money_System_Script != nullptr && !Money_System_Script->destroyed()) {
+        Money_System_Script->SetMoney(amount);
+    } else {
+        // The player has earned it: without the counter's display the total is still kept.
+        store.SetInt(Money_System::kTotalMoneyKey,
+                     SaturatingAdd(store.GetInt(Money_System::kTotalMoneyKey, 0), amount));
+    }
+    SetActive(missionCompletedGUI, false);
+    SetActive(finishLine, false);
+    SetActive(missionStarters, true);
+}
+
+void MissionFinish::GetMissionReward() {
+    Pay(moneyForThisMission);
+}
+
+void MissionFinish::GetDoubleReward() {
+    Pay(DoubleReward());
+}
+
+CITYDRIVE_COMPONENT(MissionFinish) {
+    type.Field("Money_System_Script", &MissionFinish::Money_System_Script)
+        .Field("moneyForThisMission", &MissionFinish::moneyForThisMission)
+        .Field("missionStarters", &MissionFinish::missionStarters)
+        .Field("rewardText", &MissionFinish::rewardText)
+        .Field("doubleRewardText", &MissionFinish::doubleRewardText)
+        .Field("missionCompletedGUI", &MissionFinish::missionCompletedGUI)
+        .Field("waypointController", &MissionFinish::waypointController)
+        .Field("waypointArrow", &MissionFinish::waypointArrow)
+        .Field("checkpointsGUIText", &MissionFinish::checkpointsGUIText)
+        .Field("finishLine", &MissionFinish::finishLine)
+        .Field("activeMissionNumber", &MissionFinish::activeMissionNumber)
+        .Operation("GetMissionReward", &MissionFinish::GetMissionReward)
+        .Operation("GetDoubleReward", &MissionFinish::GetDoubleReward);
+}
+
+}  // namespace citydrive

@@ -1,0 +1,68 @@
+#include "missions/gates/mission_start.h"
+
+#include "engine/engine.h"
+#include "engine/models/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/type_registry.h"
+#include "platform/preference_store.h"
+
+namespace citydrive {
+
+namespace {
+void SetActive(GameObject* object, bool active) {
+    if (object != nullptr) object->SetActive(active);
+}
+
+bool IsPlayerOrVehicle(const Collider& other) {
+    return other.CompareTag("Player") || other.CompareTag("Vehicle");
+}
+}  // namespace
+
+void MissionStart::Awake() {
+    if (gameObject().scene().engine().services().preferences().GetInt(missionName, 0) == kFinished)
+        SetActive(thisMissionStart, false);
+}
+
+void MissionStart::OnTriggerEnter(Collider& other) {
+    if (!IsPlayerOrVehicle(other)) return;
+    SetActive(missionToActivate, true);
+    SetActive(thisMissionStartGUI, true);
+    if (AudioSource* sound = GetComponent<AudioSource>()) sound->Play();
+}
+
+void MissionStart::OnTriggerExit(Collider& other) {
+    if (!IsPlayerOrVehicle(other)) return;
+    SetActive(thisMissionStartGUI, false);
+    SetActive(missionToActivate, false);
+}
+
+void MissionStart::StartMission() {
+    gameObject().scene().engine().services().preferences().SetInt(kActiveMissionKey, activeMissionNumber);
+    SetActive(thisMissionStart, false);
+    SetActive(thisMissionStartGUI, false);
+    SetActive(missionToActivate, true);
+    SetActive(waypointController, true);
+    SetActive(waypointArrow, true);
+    SetActive(missionStarters, false);
+    SetActive(checkpointsGUIText, true);
+}
+
+void MissionStart::MissionCompleted() {
+    gameObject().scene().engine().services().preferences().SetInt(missionName, kFinished);
+}
+
+CITYDRIVE_COMPONENT(MissionStart) {
+    type.Field("missionName", &MissionStart::missionName)
+        .Field("activeMissionNumber", &MissionStart::activeMissionNumber)
+        .Field("missionStarters", &MissionStart::missionStarters)
+        .Field("thisMissionStart", &MissionStart::thisMissionStart)
+        .Field("missionToActivate", &MissionStart::missionToActivate)
+        .Field("thisMissionStartGUI", &MissionStart::thisMissionStartGUI)
+        .Field("waypointController", &MissionStart::waypointController)
+        .Field("waypointArrow", &MissionStart::waypointArrow)
+        .Field("checkpointsGUIText", &MissionStart::checkpointsGUIText)
+        .Operation("StartMission", &MissionStart::StartMission)
+        .Operation("MissionCompleted", &MissionStart::MissionCompleted);
+}
+
+}  // namespace citydrive

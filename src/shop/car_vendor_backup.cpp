@@ -1,0 +1,100 @@
+#include "shop/car_vendor_backup.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/type_registry.h"
+#include "engine/ui/text.h"
+#include "platform/preference_store.h"
+#include "state/money_system.h"
+
+namespace citydrive {
+
+namespace {
+void SetActive(GameObject* object, bool active) {
+    if (object != nullptr) object->SetActive(active);
+}
+}  // namespace
+
+bool CarVendorBackup::IsSold() const {
+    return gameObject().scene().engine().services().preferences().GetInt(showroomCarNumber, 0) == kSold;
+}
+
+void CarVendorBackup::Awake() {
+    SetActive(showroomCar_Dinamic, false);
+}
+
+void CarVendorBackup::Start() {
+    GameObject* canvas = gameObject().scene().Find("Canvas");
+    Money_System_Script = canvas != nullptr ? canvas->GetComponent<Money_System>() : nullptr;
+    if (Money_System_Script == nullptr)
+        Log::Warningf(
+            "CarVendorBackup on \"{}\": no Money_System on an object named \"Canvas\"; the car "
+            "cannot be bought",
+            name());
+    SetActive(buyButtonUI, false);
+    SetActive(notEnoughtMoneyUI, false);
+    if (IsSold()) {
+        SetActive(priceCanvas, false);
+    } else if (priceText != nullptr) {
+        priceText->text = "$ " + std::to_string(vehiclePrice);
+    }
+}
+
+void CarVendorBackup::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    if (IsSold()) {
+        SetActive(showroomCar_Static, false);
+        SetActive(showroomCar_Dinamic, true);
+    } else if (Money_System_Script != nullptr && Money_System_Script->totalMoney >= vehiclePrice) {
+        SetActive(buyButtonUI, true);
+    } else {
+        SetActive(notEnoughtMoneyUI, true);
+    }
+}
+
+void CarVendorBackup::OnTriggerExit(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    SetActive(showroomCar_Static, true);
+    SetActive(showroomCar_Dinamic, false);
+    SetActive(buyButtonUI, false);
+    SetActive(notEnoughtMoneyUI, false);
+}
+
+void CarVendorBackup::BuyItem() {
+    if (vehiclePrice < 0) {
+        Log::Warningf("CarVendorBackup on \"{}\": the price {} is negative; nothing is bought", name(),
+                      vehiclePrice);
+        return;
+    }
+    if (Money_System_Script == nullptr || Money_System_Script->destroyed()) {
+        Log::Warningf("CarVendorBackup on \"{}\": no Money_System; nothing is bought", name());
+        return;
+    }
+    if (Money_System_Script->totalMoney < vehiclePrice) return;
+    if (IsSold()) {
+        Log::Warningf("CarVendorBackup on \"{}\": already sold; nothing is bought", name());
+        return;
+    }
+    Money_System_Script->SetMoney(-vehiclePrice);
+    gameObject().scene().engine().services().preferences().SetInt(showroomCarNumber, kSold);
+    SetActive(buyButtonUI, false);
+    SetActive(showroomCar_Static, false);
+    SetActive(showroomCar_Dinamic, true);
+}
+
+CITYDRIVE_COMPONENT(CarVendorBackup) {
+    type.Field("showroomCarNumber", &CarVendorBackup::showroomCarNumber)
+        .Field("showroomCar_Static", &CarVendorBackup::showroomCar_Static)
+        .Field("showroomCar_Dinamic", &CarVendorBackup::showroomCar_Dinamic)
+        .Field("Money_System_Script", &CarVendorBackup::Money_System_Script)
+        .Field("buyButtonUI", &CarVendorBackup::buyButtonUI)
+        .Field("notEnoughtMoneyUI", &CarVendorBackup::notEnoughtMoneyUI)
+        .Field("vendorSphereTrigger", &CarVendorBackup::vendorSphereTrigger)
+        .Field("vehiclePrice", &CarVendorBackup::vehiclePrice)
+        .Field("priceText", &CarVendorBackup::priceText)
+        .Field("priceCanvas", &CarVendorBackup::priceCanvas)
+        .Operation("BuyItem", &CarVendorBackup::BuyItem);
+}
+
+}  // namespace citydrive
