@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/physics_world.h"
+#include "engine/scene_manager.h"
 #include "engine/type_registry.h"
 
 namespace citydrive {
@@ -24,6 +25,7 @@ Engine::Engine()
 
 Engine::~Engine() {
     MakeCurrent();
+    sceneManager_.reset();  // drops scenes still being built while everything they touch exists
     if (pendingScene_) pendingScene_->Unload();
     active_->Unload();
     persistent_->Unload();
@@ -36,6 +38,11 @@ Engine::~Engine() {
     retiredScenes_.clear();
     physics_.reset();
     gCurrent = previousCurrent_ == this ? nullptr : previousCurrent_;
+}
+
+SceneManager& Engine::sceneManager() {
+    if (!sceneManager_) sceneManager_ = std::make_unique<SceneManager>(*this);
+    return *sceneManager_;
 }
 
 Engine* Engine::CurrentOrNull() {
@@ -113,6 +120,7 @@ void Engine::Step(float realSeconds) {
         if (c.started_) c.LateUpdate();
     });
     FlushDestroys();
+    if (sceneManager_) sceneManager_->OnFrameEnd();
     ApplySceneChange();
     input_.EndFrame();
     inFrame_ = false;

@@ -3,7 +3,8 @@
 // the persistent scene and the active scene. One frame (`Step`) runs as a list of named steps:
 //
 //   pending Starts → fixed steps (FixedUpdate, physics step, trigger and collision callbacks)
-//   → services (the ads package's videos and callbacks) → pending Starts → Update → routines and invokes → LateUpdate → deferred destroys → scene change
+//   → services (the ads package's videos and callbacks) → pending Starts → Update → routines and invokes
+//   → LateUpdate → deferred destroys → scene loading (async builds) → scene change
 //
 // Several engines may exist (tests make one each); the most recently constructed or stepped one is
 // "current", and the static helpers (Time, Input, Random, Log) read it.
@@ -24,6 +25,7 @@
 namespace citydrive {
 
 class PhysicsWorld;
+class SceneManager;
 
 class Engine {
   public:
@@ -48,6 +50,8 @@ class Engine {
     Random& random() { return random_; }
     Log& log() { return log_; }
     PhysicsWorld& physics() { return *physics_; }
+    /// Loads scene files by name (made on first use).
+    SceneManager& sceneManager();
     AudioSystem& audio() { return audio_; }
     Services& services() { return services_; }
 
@@ -115,6 +119,7 @@ class Engine {
     AudioSystem audio_;
     Services services_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<SceneManager> sceneManager_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> pendingScene_;

@@ -39,7 +39,11 @@ class FieldContext {
   public:
     virtual ~FieldContext() = default;
     virtual GameObject* ResolveObject(const std::string& ref) = 0;
-    virtual Component* ResolveComponent(const std::string& ref, const std::type_info& wanted) = 0;
+    /// Tells whether a component is of the type a field holds.
+    using ComponentTest = bool (*)(const Component&);
+    /// The component `ref` names; `isWanted` tells which components the field can hold (`wanted` names it).
+    virtual Component* ResolveComponent(const std::string& ref, const std::type_info& wanted,
+                                        ComponentTest isWanted) = 0;
     virtual SpriteRef ResolveSprite(const std::string& name) = 0;
     virtual TextureRef ResolveTexture(const std::string& name) = 0;
     virtual AudioClipRef ResolveClip(const std::string& name) = 0;
@@ -87,13 +91,21 @@ struct FieldCodec<int32_t> {
     }
 };
 
+namespace detail {
+/// A number as a float; values beyond the float range (which a plain conversion would make undefined) fail.
+inline float FloatOf(const nlohmann::json& j, FieldContext& ctx) {
+    if (!j.is_number()) ctx.Fail("a number", j);
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        ctx.Fail("a number within the float range", j);
+    return static_cast<float>(d);
+}
+}  // namespace detail
+
 template <>
 struct FieldCodec<float> {
     static const char* Expected() { return "a number"; }
-    static void Read(const nlohmann::json& j, float& v, FieldContext& ctx) {
-        if (!j.is_number()) ctx.Fail(Expected(), j);
-        v = j.get<float>();
-    }
+    static void Read(const nlohmann::json& j, float& v, FieldContext& ctx) { v = detail::FloatOf(j, ctx); }
 };
 
 template <>
@@ -108,8 +120,7 @@ struct FieldCodec<std::string> {
 namespace detail {
 inline float NumberAt(const nlohmann::json& j, size_t i, const char* expected, FieldContext& ctx) {
     ctx.PushIndex(i);
-    if (!j[i].is_number()) ctx.Fail("a number", j[i]);
-    const float f = j[i].get<float>();
+    const float f = FloatOf(j[i], ctx);
     ctx.PopIndex();
     (void)expected;
     return f;
@@ -149,8 +160,13 @@ struct FieldCodec<Quat> {
             const auto& q = j["quat"];
             for (size_t i = 0; i < 4; ++i)
                 if (!q[i].is_number()) ctx.Fail(Expected(), j);
-            v = glm::normalize(
-                Quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>()));
+            const Quat raw(detail::FloatOf(q[3], ctx), detail::FloatOf(q[0], ctx), detail::FloatOf(q[1], ctx),
+                           detail::FloatOf(q[2], ctx));
+            // A zero quaternion has no direction; normalising it would give NaN.
+            const float length = glm::length(raw);
+            if (!(length > 1e-6f) || !std::isfinite(length))
+                ctx.Fail("a non-zero quaternion {\"quat\": [x, y, z, w]}", j);
+            v = glm::normalize(raw);
             return;
         }
         ctx.Fail(Expected(), j);
@@ -203,7 +219,9 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
             return;
         }
         if (!j.is_string()) ctx.Fail(Expected(), j);
-        v = dynamic_cast<C*>(ctx.ResolveComponent(j.get<std::string>(), typeid(C)));
+        v = dynamic_cast<C*>(ctx.ResolveComponent(j.get<std::string>(), typeid(C), [](const Component& c) {
+            return dynamic_cast<const C*>(&c) != nullptr;
+        }));
     }
 };
 

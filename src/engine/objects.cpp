@@ -39,22 +39,29 @@ void DontDestroyOnLoad(GameObject* object) {
     if (object) object->scene().engine().DontDestroyOnLoad(*object);
 }
 
-GameObject* Instantiate(const GameObject& original, Transform* parent) {
+namespace {
+GameObject* InstantiateAt(const GameObject& original, Transform* parent, const InstantiatePose* pose) {
     Engine& engine = Engine::Current();
     Scene& into = parent ? parent->gameObject().scene() : engine.activeScene();
-    if (original.blueprint() && Instantiator()) return Instantiator()(original, into, parent);
+    if (original.blueprint() && Instantiator()) return Instantiator()(original, into, parent, pose);
     Log::Warningf(
         "Instantiate: '{}' was not built from a scene file; only its objects are copied, not its "
         "components",
         original.name());
-    return &CopyShape(original, into, parent);
+    GameObject& copy = CopyShape(original, into, parent);
+    if (pose) copy.transform().SetPositionAndRotation(pose->position, pose->rotation);
+    return &copy;
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    return InstantiateAt(original, parent, nullptr);
 }
 
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                         Transform* parent) {
-    GameObject* copy = Instantiate(original, parent);
-    if (copy) copy->transform().SetPositionAndRotation(position, rotation);
-    return copy;
+    const InstantiatePose pose{position, rotation};
+    return InstantiateAt(original, parent, &pose);
 }
 
 }  // namespace citydrive

@@ -23,9 +23,16 @@ GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr)
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                         Transform* parent = nullptr);
 
-/// Builds a copy of an object that has a blueprint; installed by the scene loader.
-using BlueprintInstantiator =
-    std::function<GameObject*(const GameObject& original, Scene& into, Transform* parent)>;
+/// World placement Instantiate gives a copy before it wakes.
+struct InstantiatePose {
+    Vec3 position{0, 0, 0};     ///< world position
+    Quat rotation{1, 0, 0, 0};  ///< world rotation
+};
+
+/// Builds a copy of an object that has a blueprint, placed at `pose` when given (before it wakes);
+/// installed by the scene loader.
+using BlueprintInstantiator = std::function<GameObject*(const GameObject& original, Scene& into,
+                                                        Transform* parent, const InstantiatePose* pose)>;
 void SetBlueprintInstantiator(BlueprintInstantiator instantiator);
 
 }  // namespace citydrive

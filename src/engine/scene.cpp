@@ -22,6 +22,13 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
+GameObject& Scene::CreateDetachedObject(std::string name) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    o.SetActive(false);
+    return o;
+}
+
 std::vector<GameObject*> Scene::rootObjects() const {
     std::vector<GameObject*> out;
     for (GameObject* r : roots_)

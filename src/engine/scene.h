@@ -10,6 +10,7 @@
 namespace citydrive {
 
 class Engine;
+class SceneFile;
 
 /// Owns the objects of one loaded scene (or the persistent scene of DontDestroyOnLoad objects).
 /// Components run in scene order: the order in which they were added, which for a loaded file is the
@@ -27,6 +28,13 @@ class Scene {
 
     /// A new active object at the origin, under `parent` when given (which must belong to this scene).
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// A new inactive object owned by this scene but outside its roots: Find, FindObjectOfType and
+    /// rootObjects never see it and nothing wakes it. Templates that Instantiate copies are kept this way.
+    GameObject& CreateDetachedObject(std::string name);
+
+    /// The scene file this scene was built from (null for scenes made in code).
+    const std::shared_ptr<const SceneFile>& file() const { return file_; }
+    void SetFile(std::shared_ptr<const SceneFile> file) { file_ = std::move(file); }
 
     std::vector<GameObject*> rootObjects() const;
     /// First active object with this name; a "/"-separated path ("Canvas/Panel") walks down from a root.
@@ -74,6 +82,7 @@ class Scene {
     Engine* engine_;
     std::string name_;
     int buildIndex_;
+    std::shared_ptr<const SceneFile> file_;
     std::deque<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<GameObject*> roots_;

@@ -1,0 +1,313 @@
+#include "engine/scene_loader.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "engine/scene_builder.h"
+#include "engine/scene_expander.h"
+#include "engine/scene_file.h"
+#include "engine/scene_messages.h"
+
+namespace citydrive {
+
+namespace {
+using nlohmann::json;
+
+/// Follows the parse to report keys given twice in one object, which JSON readers otherwise resolve silently
+/// by keeping the last.
+class DuplicateKeys {
+  public:
+    bool operator()(int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+                EnterValue();
+                frames_.push_back({true, {}, {}, 0});
+                break;
+            case json::parse_event_t::array_start:
+                EnterValue();
+                frames_.push_back({false, {}, {}, 0});
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                break;
+            case json::parse_event_t::key:
+                if (!frames_.empty() && parsed.is_string()) {
+                    Frame& f = frames_.back();
+                    f.key = parsed.get<std::string>();
+                    if (!f.keys.insert(f.key).second) duplicates.push_back({Path(), f.key});
+                }
+                break;
+            case json::parse_event_t::value:
+                EnterValue();
+                break;
+        }
+        return true;
+    }
+
+    std::vector<std::pair<std::string, std::string>> duplicates;  ///< (path, key)
+
+  private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::string key;
+        size_t next;
+    };
+    void EnterValue() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().next;
+    }
+    std::string Path() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            if (f.object) {
+                if (!out.empty()) out += ".";
+                out += f.key;
+            } else {
+                out += "[" + std::to_string(f.next - 1) + "]";
+            }
+        }
+        return out;
+    }
+    std::vector<Frame> frames_;
+};
+
+/// Line (1-based) of byte `offset` in `text`.
+size_t LineOf(const std::string& text, size_t offset) {
+    size_t line = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+/// Offset where nesting first goes deeper than `limit`, or npos. Strings are skipped, so brackets in texts
+/// do not count.
+size_t TooDeepAt(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+std::string StemOf(const std::string& label) {
+    return std::filesystem::path(label).stem().string();
+}
+
+size_t CountObjects(const ObjectSpec& spec, size_t& components) {
+    size_t n = 1;
+    components += spec.components.size();
+    for (const auto& c : spec.children) n += CountObjects(*c, components);
+    return n;
+}
+}  // namespace
+
+SceneLoader::SceneLoader(Engine& engine, std::string label, std::string sceneName, int buildIndex)
+    : engine_(engine), file_(std::make_shared<SceneFile>()), buildIndex_(buildIndex) {
+    file_->label = std::move(label);
+    file_->sceneName = sceneName.empty() ? StemOf(file_->label) : std::move(sceneName);
+}
+
+SceneLoader::~SceneLoader() = default;
+
+std::unique_ptr<SceneLoader> SceneLoader::FromFile(Engine& engine, const std::filesystem::path& path,
+                                                   std::string label, std::string sceneName, int buildIndex) {
+    if (label.empty()) label = path.filename().string();
+    if (sceneName.empty()) sceneName = path.stem().string();
+    std::unique_ptr<SceneLoader> loader(
+        new SceneLoader(engine, std::move(label), std::move(sceneName), buildIndex));
+    loader->path_ = path;
+    loader->fromFile_ = true;
+    loader->file_->path = path.string();
+    return loader;
+}
+
+std::unique_ptr<SceneLoader> SceneLoader::FromText(Engine& engine, std::string text, std::string label,
+                                                   std::string sceneName, int buildIndex) {
+    std::unique_ptr<SceneLoader> loader(
+        new SceneLoader(engine, std::move(label), std::move(sceneName), buildIndex));
+    loader->text_ = std::move(text);
+    return loader;
+}
+
+SceneLoadResult SceneLoader::LoadFile(Engine& engine, const std::filesystem::path& path, std::string label,
+                                      std::string sceneName, int buildIndex) {
+    auto loader = FromFile(engine, path, std::move(label), std::move(sceneName), buildIndex);
+    loader->Finish();
+    return loader->TakeResult();
+}
+
+SceneLoadResult SceneLoader::LoadText(Engine& engine, std::string text, std::string label,
+                                      std::string sceneName, int buildIndex) {
+    auto loader = FromText(engine, std::move(text), std::move(label), std::move(sceneName), buildIndex);
+    loader->Finish();
+    return loader->TakeResult();
+}
+
+const std::string& SceneLoader::sceneName() const {
+    return file_->sceneName;
+}
+
+bool SceneLoader::Step(size_t budget) {
+    switch (phase_) {
+        case Phase::Read:
+            Read();
+            break;
+        case Phase::Parse:
+            Parse();
+            break;
+        case Phase::Describe:
+            Describe();
+            break;
+        case Phase::Create:
+            if (builder_->CreateSome(budget)) phase_ = Phase::Resolve;
+            createdObjects_ = builder_->objectsCreated();
+            break;
+        case Phase::Resolve: {
+            const bool finished = builder_->ResolveSome(budget);
+            resolvedComponents_ = builder_->componentsResolved();
+            if (finished) Complete();
+            break;
+        }
+        case Phase::Done:
+            break;
+    }
+    return done();
+}
+
+void SceneLoader::Finish() {
+    while (!Step(static_cast<size_t>(-1))) {
+    }
+}
+
+float SceneLoader::progress() const {
+    auto share = [](size_t done, size_t total) {
+        return total == 0 ? 1.0f : static_cast<float>(done) / total;
+    };
+    switch (phase_) {
+        case Phase::Read:
+            return 0.0f;
+        case Phase::Parse:
+            return 0.05f;
+        case Phase::Describe:
+            return 0.15f;
+        case Phase::Create:
+            return 0.25f + 0.35f * share(createdObjects_, totalObjects_);
+        case Phase::Resolve:
+            return 0.6f + 0.4f * share(resolvedComponents_, totalComponents_);
+        case Phase::Done:
+            return 1.0f;
+    }
+    return 0.0f;
+}
+
+void SceneLoader::Read() {
+    phase_ = Phase::Parse;
+    if (!fromFile_) return;
+    std::error_code error;
+    const auto status = std::filesystem::status(path_, error);
+    if (error || !std::filesystem::exists(status)) {
+        errors_.Add(SceneMessage(file_->label, "", "cannot read the file: it does not exist"));
+    } else if (!std::filesystem::is_regular_file(status)) {
+        errors_.Add(SceneMessage(file_->label, "", "cannot read the file: it is not a regular file"));
+    } else if (std::filesystem::file_size(path_, error) > kMaxFileBytes) {
+        errors_.Add(SceneMessage(file_->label, "",
+                                 "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"));
+    } else {
+        std::ifstream in(path_, std::ios::binary);
+        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) errors_.Add(SceneMessage(file_->label, "", "cannot read the file"));
+    }
+    if (!errors_.empty()) phase_ = Phase::Done;
+}
+
+void SceneLoader::Parse() {
+    phase_ = Phase::Describe;
+    if (const size_t at = TooDeepAt(text_, kMaxDepth); at != std::string::npos) {
+        errors_.Add(SceneMessage(file_->label, "",
+                                 "nested deeper than " + std::to_string(kMaxDepth) + " levels at line " +
+                                     std::to_string(LineOf(text_, at))));
+        phase_ = Phase::Done;
+        return;
+    }
+    DuplicateKeys duplicates;
+    try {
+        document_ = json::parse(text_, std::ref(duplicates));
+    } catch (const json::parse_error& e) {
+        // nlohmann words it "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error
+        // ...".
+        std::string what = e.what();
+        const std::string marker = "parse error at ";
+        const size_t at = what.find(marker);
+        errors_.Add(SceneMessage(file_->label, "",
+                                 at == std::string::npos
+                                     ? "malformed JSON: " + what
+                                     : "malformed JSON at " + what.substr(at + marker.size())));
+        phase_ = Phase::Done;
+        return;
+    }
+    for (const auto& [path, key] : duplicates.duplicates)
+        errors_.Add(SceneMessage(file_->label, path, "the key \"" + key + "\" is given twice in one object"));
+    text_.clear();
+    text_.shrink_to_fit();
+}
+
+void SceneLoader::Describe() {
+    phase_ = Phase::Create;
+    SceneExpander(*file_, document_, errors_).Run();
+    document_ = json();
+    scene_ = std::make_unique<Scene>(engine_, file_->sceneName, buildIndex_);
+    builder_ = std::make_unique<SceneBuilder>(*scene_, file_, errors_);
+    for (const auto& spec : file_->objects) {
+        totalObjects_ += CountObjects(*spec, totalComponents_);
+        builder_->Queue(*spec, nullptr);
+    }
+    for (const auto& [name, spec] : file_->templates) {
+        totalObjects_ += CountObjects(*spec, totalComponents_);
+        builder_->QueuePrefab(name, *spec);
+    }
+}
+
+void SceneLoader::Complete() {
+    phase_ = Phase::Done;
+    builder_.reset();
+    if (!errors_.empty()) {
+        // Dropped before it ever woke: no component of it has run.
+        scene_.reset();
+        return;
+    }
+    scene_->SetFile(file_);
+}
+
+std::unique_ptr<Scene> SceneLoader::TakeScene() {
+    if (!done() || failed()) return nullptr;
+    return std::move(scene_);
+}
+
+SceneLoadResult SceneLoader::TakeResult() {
+    SceneLoadResult result;
+    result.scene = TakeScene();
+    result.errors = errors();
+    return result;
+}
+
+}  // namespace citydrive
