@@ -141,7 +141,7 @@ TEST_F(MissionGatesTest, TheFinishShowsTheTwoRewardLines) {
 // Both rewards go into the older counter at once; the save record's money never moves.
 struct RewardCase {
     const char* what;
-    void (MissionFinish::*button)();
+    bool doubled;  // which of the two buttons is pressed
     int32_t paid;
 };
 
@@ -154,7 +154,11 @@ TEST_P(GateRewardTest, IsPaidIntoPlayerTotalMoneyOnly) {
     store->SetString(SaveManager::kSaveKey, Helper<SaveState>::Serialize(record));
     BuildScene();
     RunToTheFinish();
-    (finish->*GetParam().button)();
+    if (GetParam().doubled) {
+        finish->GetDoubleReward();
+    } else {
+        finish->GetMissionReward();
+    }
 
     EXPECT_EQ(store->GetInt(Money_System::kTotalMoneyKey), 250 + GetParam().paid);
     EXPECT_EQ(counter->totalMoney, 250 + GetParam().paid);
@@ -167,9 +171,8 @@ TEST_P(GateRewardTest, IsPaidIntoPlayerTotalMoneyOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GateRewardTest,
-                         ::testing::Values(RewardCase{"reward", &MissionFinish::GetMissionReward, 1500},
-                                           RewardCase{"double reward", &MissionFinish::GetDoubleReward,
-                                                      3000}));
+                         ::testing::Values(RewardCase{"reward", false, 1500},
+                                           RewardCase{"double reward", true, 3000}));
 
 // The finished mark hides a start gate in later runs only when the gate's key is the one the finish writes.
 TEST(MissionGateRuns, APaidMissionsStartGateIsHiddenInTheNextRun) {
