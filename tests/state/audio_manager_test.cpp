@@ -12,20 +12,24 @@ namespace {
 struct Cue {
     const char* operation;
     AudioClipRef AudioManager::*clip;
-    void (AudioManager::*play)();
+    void (*play)(AudioManager&);
 };
 
 const Cue kCues[] = {
-    {"PlaySoundButtonClicked", &AudioManager::buttonClicked, &AudioManager::PlaySoundButtonClicked},
+    {"PlaySoundButtonClicked", &AudioManager::buttonClicked,
+     [](AudioManager& a) { a.PlaySoundButtonClicked(); }},
     {"PlaySoundCheckpointCompleted", &AudioManager::checkpointCompleted,
-     &AudioManager::PlaySoundCheckpointCompleted},
-    {"PlaySoundCoinCollected", &AudioManager::coinCollected, &AudioManager::PlaySoundCoinCollected},
-    {"PlaySoundMissionStarter", &AudioManager::missionStarter, &AudioManager::PlaySoundMissionStarter},
-    {"PlaySoundMoneyCollected", &AudioManager::moneyCollected, &AudioManager::PlaySoundMoneyCollected},
-    {"PlaySoundTimerBeep", &AudioManager::timerbeep, &AudioManager::PlaySoundTimerBeep},
-    {"PlaySoundTaxiCall", &AudioManager::TaxiCalling, &AudioManager::PlaySoundTaxiCall},
-    {"PlaySoundBusStop", &AudioManager::BusStop, &AudioManager::PlaySoundBusStop},
-    {"PlaySoundPoliceStop", &AudioManager::PoliceSound, &AudioManager::PlaySoundPoliceStop},
+     [](AudioManager& a) { a.PlaySoundCheckpointCompleted(); }},
+    {"PlaySoundCoinCollected", &AudioManager::coinCollected,
+     [](AudioManager& a) { a.PlaySoundCoinCollected(); }},
+    {"PlaySoundMissionStarter", &AudioManager::missionStarter,
+     [](AudioManager& a) { a.PlaySoundMissionStarter(); }},
+    {"PlaySoundMoneyCollected", &AudioManager::moneyCollected,
+     [](AudioManager& a) { a.PlaySoundMoneyCollected(); }},
+    {"PlaySoundTimerBeep", &AudioManager::timerbeep, [](AudioManager& a) { a.PlaySoundTimerBeep(); }},
+    {"PlaySoundTaxiCall", &AudioManager::TaxiCalling, [](AudioManager& a) { a.PlaySoundTaxiCall(); }},
+    {"PlaySoundBusStop", &AudioManager::BusStop, [](AudioManager& a) { a.PlaySoundBusStop(); }},
+    {"PlaySoundPoliceStop", &AudioManager::PoliceSound, [](AudioManager& a) { a.PlaySoundPoliceStop(); }},
 };
 
 class AudioManagerTest : public ::testing::Test {
@@ -45,7 +49,7 @@ class AudioManagerTest : public ::testing::Test {
 TEST_F(AudioManagerTest, EachCuePlaysItsOwnClipOnce) {
     for (const Cue& cue : kCues) {
         engine.audio().Clear();
-        (manager->*cue.play)();
+        cue.play(*manager);
         ASSERT_EQ(engine.audio().played().size(), 1u) << cue.operation;
         EXPECT_EQ(engine.audio().played()[0].clip, manager->*cue.clip) << cue.operation;
     }
