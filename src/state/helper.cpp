@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -21,39 +22,76 @@ constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="utf-1
 constexpr std::string_view kRootOpen =
     R"(<SaveState xmlns:xsd="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)";
 
+void AppendInt(std::string& out, int32_t value) {
+    char buffer[16];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+// Written by hand rather than through a formatter: the whole record is written at every change.
 struct WriteField {
     std::string& out;
     const SaveState& state;
     std::string_view name;
 
-    void operator()(int32_t SaveState::*m) const { out += fmt::format("  <{0}>{1}</{0}>\n", name, state.*m); }
+    void Open() const {
+        out += "  <";
+        out += name;
+        out += '>';
+    }
+    void Close() const {
+        out += "</";
+        out += name;
+        out += ">\n";
+    }
+    void operator()(int32_t SaveState::*m) const {
+        Open();
+        AppendInt(out, state.*m);
+        Close();
+    }
     void operator()(float SaveState::*m) const {
-        out += fmt::format("  <{0}>{1}</{0}>\n", name, FloatText(state.*m));
+        Open();
+        out += FloatText(state.*m);
+        Close();
     }
     void operator()(SharedIntList SaveState::*m) const {
         const SharedIntList& list = state.*m;
         if (!list) return;
         if (list->empty()) {
-            out += fmt::format("  <{} />\n", name);
+            out += "  <";
+            out += name;
+            out += " />\n";
             return;
         }
-        out += fmt::format("  <{}>\n", name);
-        for (int32_t entry : *list) out += fmt::format("    <int>{}</int>\n", entry);
-        out += fmt::format("  </{}>\n", name);
+        Open();
+        out += '\n';
+        for (int32_t entry : *list) {
+            out += "    <int>";
+            AppendInt(out, entry);
+            out += "</int>\n";
+        }
+        out += ' ';
+        out += ' ';
+        Close();
     }
 };
 
-// The character data directly inside `element`; element children make it unreadable.
-std::optional<std::string> ElementText(const pugi::xml_node& element) {
-    std::string text;
+// The character data directly inside `element`; element children make it unreadable. The usual single text
+// child is returned without a copy; several pieces (text around comments) are joined in `scratch`.
+std::optional<std::string_view> ElementText(const pugi::xml_node& element, std::string& scratch) {
+    pugi::xml_node first = element.first_child();
+    if (first && !first.next_sibling() &&
+        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return std::string_view(first.value());
+    scratch.clear();
     for (pugi::xml_node child : element.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += child.value();
+            scratch += child.value();
         } else if (child.type() == pugi::node_element) {
             return std::nullopt;
         }
     }
-    return text;
+    return std::string_view(scratch);
 }
 
 bool IsNil(const pugi::xml_node& element) {
@@ -73,7 +111,8 @@ struct ReadField {
     }
 
     bool operator()(int32_t SaveState::*m) const {
-        std::optional<std::string> text = ElementText(element);
+        std::string scratch;
+        std::optional<std::string_view> text = ElementText(element, scratch);
         if (!text) return Fail("a 32-bit integer", "(nested elements)");
         std::optional<int32_t> value = ParseIntText(*text);
         if (!value) return Fail("a 32-bit integer", *text);
@@ -81,7 +120,8 @@ struct ReadField {
         return true;
     }
     bool operator()(float SaveState::*m) const {
-        std::optional<std::string> text = ElementText(element);
+        std::string scratch;
+        std::optional<std::string_view> text = ElementText(element, scratch);
         if (!text) return Fail("a float", "(nested elements)");
         std::optional<float> value = ParseFloatText(*text);
         if (!value) return Fail("a float", *text);
@@ -94,13 +134,14 @@ struct ReadField {
             return true;
         }
         auto list = std::make_shared<std::vector<int32_t>>();
+        std::string scratch;
         for (pugi::xml_node entry : element.children("int")) {
-            std::optional<std::string> text = ElementText(entry);
+            std::optional<std::string_view> text = ElementText(entry, scratch);
             std::optional<int32_t> value = text ? ParseIntText(*text) : std::nullopt;
             if (!value) {
                 whyNot = fmt::format("element <{}> entry {} at offset {}: \"{}\" is not a 32-bit integer",
                                      element.name(), list->size(), entry.offset_debug(),
-                                     text ? *text : "(nested elements)");
+                                     text ? *text : std::string_view("(nested elements)"));
                 return false;
             }
             list->push_back(*value);
