@@ -301,6 +301,7 @@ CITYDRIVE_COMPONENT(AllMissionsManager) {
         .Operation("isPlayerInMissionWithSameCar", &H::isPlayerInMissionWithSameCar)
         .Operation("SetPlayerBusy", &H::SetPlayerBusy)
         .Operation("SetFreezeInOutVehicle", &H::SetFreezeInOutVehicle);
+    H::DescribeOfferOperations(type);
 }
 
 }  // namespace citydrive

@@ -14,6 +14,7 @@
 
 #include "engine/assets.h"
 #include "engine/component.h"
+#include "frontend/rewarded_video_guard.h"
 #include "kit/vehicle_gate.h"
 
 namespace citydrive {
@@ -22,6 +23,8 @@ class CarsMissionManager;
 class MissionManager;
 class MotoMissionManager;
 struct MissionKind;
+template <class T>
+class TypeBuilder;
 
 class AllMissionsManager : public Component, public VehicleGate {
   public:
@@ -127,6 +130,12 @@ class AllMissionsManager : public Component, public VehicleGate {
     void OnPlayerIdle() override;
 
     // Rewarded-video offers (all_missions_manager_offers.cpp).
+    void ShowAdConsensus(std::string forScreen);
+    void AdConsensusWatchButton();
+    void VideoCompleteCash(bool completed);
+    void GetAdReward();
+    /// Registers the offer operations above (called from this type's registration).
+    static void DescribeOfferOperations(TypeBuilder<AllMissionsManager>& type);
 
     /// The manager of type key `key`, or null for a key that names none (see the note at the top).
     MissionManager* ManagerForKey(const std::string& key) const;
@@ -135,6 +144,7 @@ class AllMissionsManager : public Component, public VehicleGate {
     /// Registers one kind's levels with manager `manager` (the algorithm shared by the Init* operations).
     void InitKindMissions(MissionManager* manager, const MissionKind& kind);
     bool warnedNoTrafficController_ = false;
+    RewardedVideoGuard adOffer_;  ///< one payment per offer shown
 };
 
 }  // namespace citydrive

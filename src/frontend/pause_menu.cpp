@@ -1,0 +1,62 @@
+#include "frontend/pause_menu.h"
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/type_registry.h"
+#include "frontend/ad_manager.h"
+
+namespace citydrive {
+
+namespace {
+
+void SetActiveIfSet(GameObject* object, bool active, const char* field, const Component& owner) {
+    if (object == nullptr) {
+        Log::Warningf("PauseMenu on \"{}\": {} is not set", owner.name(), field);
+        return;
+    }
+    object->SetActive(active);
+}
+
+}  // namespace
+
+void PauseMenu::Start() {
+    Time::SetTimeScale(1.0f);
+    isPaused = false;
+}
+
+void PauseMenu::Update() {
+    // The back key acts when it is let go, so the press that opened the pause cannot also close it.
+    if (!Input::Current().GetKeyUp(Key::Escape)) return;
+    if (!isPaused) {
+        PauseGame();
+        if (AdManager* facade = AdManager::Facade("PauseMenu")) facade->HideBanner();
+    } else {
+        UnpauseGame();
+        if (AdManager* facade = AdManager::Facade("PauseMenu")) facade->ShowBanner();
+    }
+}
+
+void PauseMenu::PauseGame() {
+    isPaused = true;
+    SetActiveIfSet(PauseScreen, true, "PauseScreen", *this);
+    SetActiveIfSet(panelsUI, false, "panelsUI", *this);
+    Time::SetTimeScale(0.0f);
+}
+
+void PauseMenu::UnpauseGame() {
+    Time::SetTimeScale(1.0f);
+    isPaused = false;
+    SetActiveIfSet(PauseScreen, false, "PauseScreen", *this);
+    SetActiveIfSet(panelsUI, true, "panelsUI", *this);
+}
+
+CITYDRIVE_COMPONENT(PauseMenu) {
+    type.Field("PauseScreen", &PauseMenu::PauseScreen)
+        .Field("panelsUI", &PauseMenu::panelsUI)
+        .Field("isPaused", &PauseMenu::isPaused)
+        .Operation("PauseGame", &PauseMenu::PauseGame)
+        .Operation("UnpauseGame", &PauseMenu::UnpauseGame);
+}
+
+}  // namespace citydrive

@@ -1,0 +1,217 @@
+// The back key and its neighbours: the pause menu acts on release, the exit window on press, the time-scale
+// toggle, and the notification line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/time.h"
+#include "engine/ui/text.h"
+#include "frontend/ad_manager.h"
+#include "frontend/exit.h"
+#include "frontend/notification_window.h"
+#include "frontend/pause_menu.h"
+#include "frontend/time_slow_down.h"
+#include "frontend_fixture.h"
+
+namespace citydrive::testing {
+namespace {
+
+class PauseMenuTest : public FrontendTest {
+  protected:
+    PauseMenuTest() {
+        Object("Ads").AddComponent<AdManager>();
+        GameObject& menu = Object("Pause");
+        pause = &menu.AddComponent<PauseMenu>();
+        pause->PauseScreen = &Object("PauseScreen");
+        pause->panelsUI = &Object("HUD");
+        pause->PauseScreen->SetActive(false);
+        Frame();
+    }
+    void ExpectRunning() const {
+        EXPECT_FALSE(pause->isPaused);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(pause->PauseScreen->activeSelf());
+        EXPECT_TRUE(pause->panelsUI->activeSelf());
+    }
+    void ExpectPaused() const {
+        EXPECT_TRUE(pause->isPaused);
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        EXPECT_TRUE(pause->PauseScreen->activeSelf());
+        EXPECT_FALSE(pause->panelsUI->activeSelf());
+    }
+    PauseMenu* pause = nullptr;
+};
+
+TEST_F(PauseMenuTest, BackKeyPausesOnReleaseAndResumesOnTheNextReleaseWithTheBanner) {
+    ASSERT_TRUE(ads->BannerVisible()) << "the facade shows the banner when it starts";
+    ExpectRunning();
+
+    KeyDown(Key::Escape);
+    ExpectRunning();  // a key held down is not yet a back press
+    KeyUp(Key::Escape);
+    ExpectPaused();
+    EXPECT_FALSE(ads->BannerVisible());
+
+    Frames(10);  // stays paused while the key is up
+    ExpectPaused();
+
+    PressKey(Key::Escape);
+    ExpectRunning();
+    EXPECT_TRUE(ads->BannerVisible());
+}
+
+TEST_F(PauseMenuTest, ControlsPauseAndResumeWithoutTouchingTheBanner) {
+    pause->PauseGame();
+    ExpectPaused();
+    EXPECT_TRUE(ads->BannerVisible());
+    ads->HideBanner();
+    pause->UnpauseGame();
+    ExpectRunning();
+    EXPECT_FALSE(ads->BannerVisible());
+}
+
+TEST_F(PauseMenuTest, AStartingMenuRunsTheGame) {
+    Time::SetTimeScale(0.0f);
+    auto& second = Object("Second pause").AddComponent<PauseMenu>();
+    second.isPaused = true;
+    Frame();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(second.isPaused);
+}
+
+TEST_F(PauseMenuTest, WithoutAFacadeTheBackKeyStillPausesAndLogs) {
+    engine.Destroy(*AdManager::Instance);
+    ASSERT_EQ(AdManager::Instance, nullptr);
+    PressKey(Key::Escape);
+    ExpectPaused();
+    EXPECT_TRUE(engine.log().Contains("no AdManager"));
+}
+
+class ExitTest : public FrontendTest {
+  protected:
+    ExitTest() {
+        window = &Object("Exit window");
+        quitter = &Object("Exit").AddComponent<exit>();
+        quitter->exitMenu = window;
+        Frame();
+    }
+    GameObject* window = nullptr;
+    exit* quitter = nullptr;
+};
+
+TEST_F(ExitTest, BackKeyFlipsTheWindowAsItGoesDown) {
+    EXPECT_FALSE(window->activeSelf()) << "hidden at start";
+    KeyDown(Key::Escape);
+    EXPECT_TRUE(window->activeSelf());
+    KeyUp(Key::Escape);
+    EXPECT_TRUE(window->activeSelf()) << "letting go changes nothing";
+    Frames(3);
+    EXPECT_TRUE(window->activeSelf()) << "a held key goes down once";
+    PressKey(Key::Escape);
+    EXPECT_FALSE(window->activeSelf());
+}
+
+TEST_F(ExitTest, ObjectOperationsAndQuit) {
+    GameObject& target = Object("Panel");
+    struct Case {
+        void (exit::*operation)(GameObject*);
+        bool before;
+        bool after;
+    };
+    const std::vector<Case> cases{
+        {&exit::SetTrue, false, true},      {&exit::SetTrue, true, true},
+        {&exit::SetFalse, true, false},     {&exit::SetFalse, false, false},
+        {&exit::ToggleObject, true, false}, {&exit::ToggleObject, false, true},
+    };
+    for (const Case& c : cases) {
+        target.SetActive(c.before);
+        (quitter->*c.operation)(&target);
+        EXPECT_EQ(target.activeSelf(), c.after) << "from " << c.before;
+    }
+    quitter->ToggleObject(nullptr);  // a button wired to nothing
+    EXPECT_TRUE(engine.log().Contains("no target object"));
+
+    EXPECT_FALSE(application->QuitRequested());
+    quitter->ExitGame();
+    EXPECT_TRUE(application->QuitRequested());
+}
+
+TEST_F(ExitTest, WithoutAWindowTheBackKeyDoesNothing) {
+    quitter->exitMenu = nullptr;
+    PressKey(Key::Escape);
+    EXPECT_TRUE(engine.log().Contains("exitMenu is not set"));
+}
+
+class TimeSlowDownTest : public FrontendTest {};
+
+TEST_F(TimeSlowDownTest, BackKeySwapsTheTwoScalesAndTReturnsToOne) {
+    auto& toggle = Object("Slow").AddComponent<timeSlowDown>();
+    toggle.timeScale1 = 1.0f;
+    toggle.timeScale2 = 0.25f;
+    struct Case {
+        float before;
+        Key key;
+        float after;
+    };
+    const std::vector<Case> cases{
+        {1.0f, Key::Escape, 0.25f},  // equals the first: the second
+        {0.25f, Key::Escape, 1.0f},  // equals the second: the first
+        {0.5f, Key::Escape, 1.0f},   // neither: the first
+        {0.25f, Key::T, 1.0f},      {0.5f, Key::T, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Time::SetTimeScale(c.before);
+        KeyDown(c.key);
+        EXPECT_EQ(Time::timeScale(), c.before) << "only a release counts";
+        KeyUp(c.key);
+        EXPECT_EQ(Time::timeScale(), c.after) << "from " << c.before << " with " << KeyName(c.key);
+    }
+}
+
+class NotificationTest : public FrontendTest {
+  protected:
+    NotificationTest() {
+        GameObject& holder = Object("Notifications");
+        window = &holder.AddComponent<NotificationWindow>();
+        window->notificationText = &Object("Line", &holder).AddComponent<Text>();
+        window->notificationText->gameObject().SetActive(false);
+        Frame();
+    }
+    bool LineShown() const { return window->notificationText->gameObject().activeInHierarchy(); }
+    NotificationWindow* window = nullptr;
+};
+
+TEST_F(NotificationTest, ALineStaysThreeSecondsOfGameTime) {
+    EXPECT_EQ(NotificationWindow::instance, window);
+    NotificationWindow::instance->StartNotification("Suspect escaped");
+    EXPECT_TRUE(window->showing);
+    EXPECT_TRUE(LineShown());
+    EXPECT_EQ(window->notificationText->text, "Suspect escaped");
+
+    RunFor(2.9f);
+    EXPECT_TRUE(LineShown());
+    Time::SetTimeScale(0.0f);
+    RunFor(10.0f);
+    EXPECT_TRUE(LineShown()) << "no game time passes while time stands still";
+    Time::SetTimeScale(1.0f);
+    RunFor(0.2f);
+    EXPECT_FALSE(LineShown());
+    EXPECT_FALSE(window->showing);
+}
+
+TEST_F(NotificationTest, ASecondLineReplacesTheFirstAndGetsAFullThreeSeconds) {
+    window->StartNotification("first");
+    RunFor(2.0f);
+    window->StartNotification("second");
+    EXPECT_EQ(window->notificationText->text, "second");
+    EXPECT_FLOAT_EQ(window->notificationDuration, 3.0f);
+    RunFor(2.9f);  // 4.9 s after the first line
+    EXPECT_TRUE(LineShown());
+    EXPECT_EQ(window->notificationText->text, "second");
+    RunFor(0.2f);
+    EXPECT_FALSE(LineShown());
+}
+
+}  // namespace
+}  // namespace citydrive::testing
