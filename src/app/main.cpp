@@ -1,10 +1,8 @@
-#include <cstdio>
+#include <iostream>
 
-#include "engine/engine.h"
+#include "app/citydrive_command.h"
 
-int main() {
-    citydrive::Engine engine;
-    engine.StepFrames(10);
-    std::puts("citydrive: engine ran 10 frames");
-    return 0;
+int main(int argc, char** argv) {
+    citydrive::CitydriveCommand command(std::cout, std::cerr, std::cin);
+    return command.Run(argc, argv);
 }

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace citydrive {
+
+class Engine;
+class PreferenceStore;
+class SimulatedAdsPackage;
+class SimulatedRatePopup;
+class DefaultNetwork;
+class Application;
+struct RunOptions;
+
+/// The platform services of a run, installed in the engine: the preference store (SQLite, or memory), the
+/// simulated ads package with its consent file beside the preference database, the rate popup, the link
+/// opener (the system's, or a logging one when headless), the network and the application.
+struct AppServices {
+    std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<SimulatedAdsPackage> ads;
+    std::shared_ptr<SimulatedRatePopup> ratePopup;
+    std::shared_ptr<DefaultNetwork> network;
+    std::shared_ptr<Application> application;
+    std::string prefsPath;  ///< the database file, empty in memory
+
+    /// Opens the store and installs everything in `engine`; nothing when the store cannot be opened, with
+    /// the cause in `error`.
+    static std::optional<AppServices> Install(Engine& engine, const RunOptions& options, std::string& error);
+};
+
+/// Opens the SQLite store at `path` (the default path when empty); null with the cause in `error`.
+std::shared_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string& error);
+
+}  // namespace citydrive

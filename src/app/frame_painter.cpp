@@ -1,0 +1,21 @@
+#include "app/frame_painter.h"
+
+#include "app/canvas_draw.h"
+#include "app/ui_elements.h"
+#include "engine/engine.h"
+
+namespace citydrive {
+
+FramePainter::FramePainter(SDL_Renderer* renderer)
+    : renderer_(renderer), text_(renderer), sprites_(renderer) {}
+
+void FramePainter::Paint(Engine& engine, const OverlayState& overlays, const GameObject* player) {
+    CanvasDraw draw(renderer_);
+    world_.Paint(engine, draw, text_);
+    minimap_.Paint(engine, player, draw);
+    ui_.Paint(CollectUiElements(engine), engine.time().frameCount_, draw, text_, sprites_);
+    overlays_.Paint(overlays, draw, text_);
+    text_.EndFrame();
+}
+
+}  // namespace citydrive

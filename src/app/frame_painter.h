@@ -1,0 +1,34 @@
+#pragma once
+#include <SDL.h>
+
+#include "app/minimap_painter.h"
+#include "app/overlay_painter.h"
+#include "app/sprite_cache.h"
+#include "app/text_painter.h"
+#include "app/ui_painter.h"
+#include "app/world_painter.h"
+
+namespace citydrive {
+
+class Engine;
+class GameObject;
+
+/// Draws one whole frame on a render target of the reference canvas size (1280x720): the world through the
+/// main camera, the minimap, the UI canvas, then the front end's overlays.
+class FramePainter {
+  public:
+    explicit FramePainter(SDL_Renderer* renderer);
+
+    void Paint(Engine& engine, const OverlayState& overlays, const GameObject* player);
+
+  private:
+    SDL_Renderer* renderer_;
+    TextPainter text_;
+    SpriteCache sprites_;
+    WorldPainter world_;
+    MinimapPainter minimap_;
+    UiPainter ui_;
+    OverlayPainter overlays_;
+};
+
+}  // namespace citydrive

@@ -1,0 +1,329 @@
+#include "app/game_runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <random>
+
+#include "app/front_end_pump.h"
+#include "app/input_script.h"
+#include "app/player_locator.h"
+#include "app/scene_source.h"
+#include "app/session_snapshot.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
+#include "platform/application.h"
+#include "platform/simulated_ads_package.h"
+#include "platform/simulated_rate_popup.h"
+
+namespace citydrive {
+
+namespace {
+
+std::string ReferenceText(const GameObject& object) {
+    return object.id().empty() ? "\"" + object.name() + "\"" : "#" + object.id();
+}
+
+}  // namespace
+
+GameRunner::GameRunner(RunOptions options, std::ostream& err) : options_(std::move(options)), err_(err) {}
+
+GameRunner::~GameRunner() = default;
+
+bool GameRunner::Start(std::string& error) {
+    engine_ = std::make_unique<Engine>();
+    engine_->log().SetEcho(options_.echoLog);
+
+    if (!options_.scriptPath.empty()) {
+        std::optional<InputScript> script = InputScript::Load(options_.scriptPath, error);
+        if (!script) return false;
+        script_.emplace(std::move(*script), RunOptions::kFramesPerSecond);
+    }
+    if (!options_.recordPath.empty()) recorder_.emplace(RunOptions::kFramesPerSecond);
+
+    std::optional<AppServices> services = AppServices::Install(*engine_, options_, error);
+    if (!services) return false;
+    services_ = std::move(*services);
+
+    seed_ = options_.seed ? *options_.seed : std::random_device{}();
+    engine_->random().Seed(seed_);
+    Log::Infof("Random seed {}", seed_);
+
+    // First in the persistent scene, so its Update comes before every game script's.
+    GameObject& pumpObject = engine_->persistentScene().CreateObject("FrontEnd");
+    pump_ = &pumpObject.AddComponent<FrontEndPump>();
+    pump_->onUpdate = [this] { DeliverTaps(); };
+
+    if (!LoadFirstScene(*engine_, options_, error)) return false;
+
+    if (options_.headless && !script_) {
+        const double seconds = options_.seconds > 0.0 ? options_.seconds : RunOptions::kDefaultSeconds;
+        frameLimit_ = std::llround(seconds * RunOptions::kFramesPerSecond);
+    }
+    return true;
+}
+
+void GameRunner::SetDeviceKey(Key key, bool held) {
+    const size_t i = static_cast<size_t>(key);
+    if (i == 0 || i >= kKeys) return;
+    // A key pressed and let go between two frames still counts for one frame.
+    if (held) latchedKeys_[i] = true;
+    deviceKeys_[i] = held;
+}
+
+void GameRunner::ReleaseDeviceKeys() {
+    deviceKeys_.fill(false);
+    latchedKeys_.fill(false);
+    pointerHeld_ = pointerLatched_ = false;
+}
+
+void GameRunner::SetPointer(Vec2 canvas, bool held) {
+    pointer_ = canvas;
+    if (held) pointerLatched_ = true;
+    pointerHeld_ = held;
+}
+
+void GameRunner::QueuePress(const PressTarget& target) {
+    if (!target) return;
+    if (recorder_) {
+        if (!target.object->id().empty()) {
+            ScriptStep click;
+            click.kind = ScriptStep::Kind::Click;
+            click.target = "#" + target.object->id();
+            recorder_->Action(click);
+        } else {
+            Log::Warningf("Recording: a tap on {} is not recorded: the object has no id",
+                          ReferenceText(*target.object));
+        }
+    }
+    taps_.push_back({target, {}, std::nullopt, {}});
+}
+
+void GameRunner::QueueOverlayPress(const std::string& overlay) {
+    if (recorder_) {
+        ScriptStep click;
+        click.kind = ScriptStep::Kind::Click;
+        click.target = overlay;
+        recorder_->Action(click);
+    }
+    taps_.push_back({{}, overlay, std::nullopt, {}});
+}
+
+void GameRunner::SetFocused(bool focused) {
+    if (focused == focused_ || !engine_) return;
+    if (recorder_) {
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::Focus;
+        step.focused = focused;
+        recorder_->Action(step);
+    }
+    ApplyFocus(focused);
+}
+
+void GameRunner::ApplyFocus(bool focused) {
+    if (focused == focused_ || !engine_) return;
+    focused_ = focused;
+    Time& time = engine_->time();
+    if (!focused) {
+        ReleaseDeviceKeys();
+        scaleBeforeFocusLoss_ = time.timeScale_;
+        time.timeScale_ = 0.0f;
+        pausedByFocus_ = true;
+        Log::Info("Window lost focus: game paused");
+    } else if (pausedByFocus_) {
+        pausedByFocus_ = false;
+        if (time.timeScale_ == 0.0f) time.timeScale_ = scaleBeforeFocusLoss_;
+        Log::Info("Window has focus again: game resumed");
+    }
+}
+
+GameObject* GameRunner::FindObject(const std::string& reference) const {
+    const std::string id = reference.substr(1);
+    for (Scene* scene : {&engine_->activeScene(), &engine_->persistentScene()})
+        if (GameObject* o = scene->FindById(id)) return o;
+    return nullptr;
+}
+
+void GameRunner::Teleport(const ScriptAction& action) {
+    GameObject* player = FindPlayerObject(*engine_);
+    if (!player) {
+        Log::Warningf("Script step [{}]: teleport refused: there is no player object", action.index);
+        return;
+    }
+    Vec3 to;
+    if (action.step.point) {
+        to = *action.step.point;
+    } else {
+        GameObject* target = FindObject(action.step.target);
+        if (!target) {
+            Log::Warningf("Script step [{}]: teleport refused: no object {}", action.index,
+                          action.step.target);
+            return;
+        }
+        to = target->transform().position();
+    }
+    player->transform().SetPosition(to);
+    if (auto* body = player->GetComponent<Rigidbody>()) {
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocityY(0.0f);
+    }
+}
+
+void GameRunner::ApplyKeys(const ScriptFrame& frame) {
+    Input& input = engine_->input();
+    for (Key k : frame.repress) input.SetKey(k, false);
+    std::array<bool, kKeys> scriptKeys{};
+    for (Key k : frame.held) scriptKeys[static_cast<size_t>(k)] = true;
+    std::vector<Key> held;
+    for (size_t i = 1; i < kKeys; ++i) {
+        const bool down = deviceKeys_[i] || latchedKeys_[i] || scriptKeys[i];
+        input.SetKey(static_cast<Key>(i), down);
+        if (down) held.push_back(static_cast<Key>(i));
+    }
+    latchedKeys_.fill(false);
+    if (recorder_) recorder_->Frame(std::move(held));
+
+    if (scriptPointer_) {
+        input.SetPointer(*scriptPointer_, true);
+        scriptPointer_.reset();
+    } else {
+        input.SetPointer(pointer_, pointerHeld_ || pointerLatched_);
+    }
+    pointerLatched_ = false;
+}
+
+void GameRunner::RunFrame() {
+    if (finished_ || !engine_) return;
+    if (frameLimit_ >= 0 && framesRun_ >= frameLimit_) {
+        finished_ = true;
+        return;
+    }
+    ScriptFrame frame;
+    if (script_) {
+        frame = script_->Next();
+        if (frame.quit || (frame.exhausted && options_.headless)) {
+            finished_ = true;
+            return;
+        }
+        for (const ScriptAction& action : frame.actions) {
+            if (recorder_) recorder_->Action(action.step);
+            if (action.step.kind == ScriptStep::Kind::Teleport) {
+                Teleport(action);
+            } else if (action.step.kind == ScriptStep::Kind::Focus) {
+                ApplyFocus(action.step.focused);
+            } else {
+                // A tap puts the pointer down on the button for the frame, as a finger would.
+                if (!IsOverlayTarget(action.step.target))
+                    if (GameObject* object = FindObject(action.step.target))
+                        if (const auto* rect = object->GetComponent<RectTransform>())
+                            scriptPointer_ = rect->CanvasRect().center();
+                QueuedTap tap;
+                tap.step = action.index;
+                tap.scriptTarget = action.step.target;
+                taps_.push_back(std::move(tap));
+            }
+        }
+    }
+    ApplyKeys(frame);
+    engine_->Step(kFrameSeconds);
+    ++framesRun_;
+    if (services_.application->QuitRequested()) finished_ = true;
+}
+
+void GameRunner::DeliverTaps() {
+    // Taps queued while these run (a listener cannot queue one, but keep the loop safe) wait a frame.
+    std::vector<QueuedTap> taps;
+    taps.swap(taps_);
+    for (const QueuedTap& tap : taps) {
+        if (tap.step) {
+            DeliverScriptClick(tap);
+        } else if (!tap.overlay.empty()) {
+            if (!PressOverlay(tap.overlay))
+                Log::Warningf("Tap on {} refused: it is not on the screen", tap.overlay);
+        } else if (!Press(tap.target)) {
+            Log::Infof("Tap on {} ignored: it no longer accepts presses", ReferenceText(*tap.target.object));
+        }
+    }
+}
+
+void GameRunner::DeliverScriptClick(const QueuedTap& tap) {
+    const size_t index = *tap.step;
+    if (IsOverlayTarget(tap.scriptTarget)) {
+        if (!PressOverlay(tap.scriptTarget))
+            Log::Warningf("Script step [{}]: click {} refused: it is not on the screen", index,
+                          tap.scriptTarget);
+        return;
+    }
+    GameObject* object = FindObject(tap.scriptTarget);
+    if (!object) {
+        Log::Warningf("Script step [{}]: click {} refused: there is no such object", index, tap.scriptTarget);
+        return;
+    }
+    if (!object->activeInHierarchy()) {
+        Log::Warningf("Script step [{}]: click {} refused: it is not visible", index, tap.scriptTarget);
+        return;
+    }
+    PressTarget target;
+    target.object = object;
+    target.button = object->GetComponent<Button>();
+    if (!target.button) target.toggle = object->GetComponent<Toggle>();
+    if (!target.button && !target.toggle) {
+        Log::Warningf("Script step [{}]: click {} refused: it has no Button", index, tap.scriptTarget);
+        return;
+    }
+    // Successes are not logged: a replayed recording must log exactly what the recorded session did.
+    if (!Press(target))
+        Log::Warningf("Script step [{}]: click {} refused: it is not interactable", index, tap.scriptTarget);
+}
+
+bool GameRunner::PressOverlay(const std::string& overlay) {
+    SimulatedAdsPackage& ads = *services_.ads;
+    SimulatedRatePopup& rate = *services_.ratePopup;
+    if (overlay == "@skip-video") {
+        if (!ads.VideoPlaying()) return false;
+        ads.Skip();
+        return true;
+    }
+    if (!rate.Visible() || ads.VideoPlaying()) return false;
+    if (overlay == "@rate")
+        rate.Rate();
+    else if (overlay == "@rate-later")
+        rate.Later();
+    else if (overlay == "@rate-never")
+        rate.Never();
+    else
+        return false;
+    return true;
+}
+
+int GameRunner::RunHeadless() {
+    while (!finished_) RunFrame();
+    return Finish();
+}
+
+int GameRunner::Finish() {
+    int code = 0;
+    if (recorder_) {
+        std::string error;
+        if (!recorder_->Script().Save(options_.recordPath, error)) {
+            err_ << "citydrive: " << error << "\n";
+            code = 1;
+        }
+    }
+    if (!options_.dumpPath.empty() && engine_) {
+        const std::string text = TakeSessionSnapshot(*engine_).dump(
+            2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        std::ofstream out(options_.dumpPath, std::ios::binary | std::ios::trunc);
+        out << text << "\n";
+        out.close();
+        if (!out) {
+            err_ << "citydrive: " << options_.dumpPath << ": cannot write the snapshot\n";
+            code = 1;
+        }
+    }
+    return code;
+}
+
+}  // namespace citydrive

@@ -1,0 +1,114 @@
+#pragma once
+// One run of the game, shared by `play` (windowed or headless), `demo` and `screenshot`: the engine with the
+// run's services, the first scene, and the frame step that merges the devices' input with a script's.
+//
+// Every frame of the engine lasts 1/60 s whatever the mode: headless runs step as fast as they can, the
+// window paces the same frames to the clock. So a recording made in the window replays frame for frame
+// headless, and the same seed and script always give the same game.
+#include <array>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_services.h"
+#include "app/input_recorder.h"
+#include "app/run_options.h"
+#include "app/script_player.h"
+#include "app/ui_pointer.h"
+#include "engine/engine.h"
+
+namespace citydrive {
+
+class FrontEndPump;
+
+class GameRunner {
+  public:
+    /// Real seconds of one engine frame.
+    static constexpr float kFrameSeconds = 1.0f / RunOptions::kFramesPerSecond;
+
+    /// Messages that are not log lines (files that cannot be written) go to `err`, which must outlive it.
+    explicit GameRunner(RunOptions options, std::ostream& err);
+    ~GameRunner();
+    GameRunner(const GameRunner&) = delete;
+    GameRunner& operator=(const GameRunner&) = delete;
+
+    /// Installs the services, seeds the generator, reads the script and loads the first scene. False with
+    /// the reason in `error` when the run cannot start.
+    bool Start(std::string& error);
+
+    // Devices (between frames).
+    void SetDeviceKey(Key key, bool held);
+    /// Lets go of every key the devices hold (the window lost focus).
+    void ReleaseDeviceKeys();
+    /// The pointer on the canvas and whether it is pressed.
+    void SetPointer(Vec2 canvas, bool held);
+    /// A tap of the devices on a UI control; delivered inside the next frame.
+    void QueuePress(const PressTarget& target);
+    /// A tap on one of the front end's overlay buttons ("@skip-video", ...); delivered inside the next frame.
+    void QueueOverlayPress(const std::string& overlay);
+    /// Focus loss stops the game's time (time scale 0) and lets go of the keys; focus back restores the time
+    /// scale the game had, unless the game changed it meanwhile.
+    void SetFocused(bool focused);
+    bool focused() const { return focused_; }
+
+    /// Runs one frame: the script's next input, the merged keys, one engine step.
+    void RunFrame();
+    /// The run is over: a quit step, the end of a headless script or run length, or the game quitting.
+    bool finished() const { return finished_; }
+    void Stop() { finished_ = true; }
+    /// Runs frames until the run is over, then Finish().
+    int RunHeadless();
+    /// Writes the recording and the snapshot the options ask for; 0, or 1 when a file could not be written.
+    int Finish();
+
+    Engine& engine() { return *engine_; }
+    AppServices& services() { return services_; }
+    const RunOptions& options() const { return options_; }
+    uint32_t seed() const { return seed_; }
+    long long framesRun() const { return framesRun_; }
+
+  private:
+    struct QueuedTap {
+        PressTarget target;          ///< a device tap on a control
+        std::string overlay;         ///< or an overlay button
+        std::optional<size_t> step;  ///< or a script click: its step index and target
+        std::string scriptTarget;
+    };
+    void DeliverTaps();
+    void DeliverScriptClick(const QueuedTap& tap);
+    bool PressOverlay(const std::string& overlay);
+    void Teleport(const ScriptAction& action);
+    void ApplyKeys(const ScriptFrame& frame);
+    void ApplyFocus(bool focused);
+    GameObject* FindObject(const std::string& reference) const;
+
+    RunOptions options_;
+    std::ostream& err_;
+    std::unique_ptr<Engine> engine_;
+    AppServices services_;
+    FrontEndPump* pump_ = nullptr;
+    std::optional<ScriptPlayer> script_;
+    std::optional<InputRecorder> recorder_;
+    uint32_t seed_ = 0;
+
+    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    std::array<bool, kKeys> deviceKeys_{};
+    std::array<bool, kKeys> latchedKeys_{};  ///< pressed and let go again between two frames
+    Vec2 pointer_{0, 0};
+    bool pointerHeld_ = false;
+    bool pointerLatched_ = false;
+    std::optional<Vec2> scriptPointer_;
+    std::vector<QueuedTap> taps_;
+
+    bool focused_ = true;
+    bool pausedByFocus_ = false;
+    float scaleBeforeFocusLoss_ = 1.0f;
+
+    long long framesRun_ = 0;
+    long long frameLimit_ = -1;
+    bool finished_ = false;
+};
+
+}  // namespace citydrive

@@ -1,0 +1,229 @@
+#include "app/play_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/audio_output.h"
+#include "app/canvas_mapping.h"
+#include "app/frame_painter.h"
+#include "app/game_runner.h"
+#include "app/overlay_layout.h"
+#include "app/player_locator.h"
+#include "app/sdl_keys.h"
+#include "app/ui_elements.h"
+#include "app/ui_pointer.h"
+#include "platform/application.h"
+
+namespace citydrive {
+
+namespace {
+
+constexpr int kMaxCatchUpFrames = 5;
+
+/// Presentation rate: the game's target frame rate when it sets one, else 60.
+double PresentRate(const Application& app) {
+    return app.targetFrameRate >= 1 ? std::clamp(app.targetFrameRate, 10, 240) : 60.0;
+}
+
+class Window {
+  public:
+    bool Open(std::string& error) {
+        window_ = SDL_CreateWindow("City Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            error = SDL_GetError();
+            return false;
+        }
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                    static_cast<int>(RectTransform::kCanvasWidth),
+                                    static_cast<int>(RectTransform::kCanvasHeight));
+        if (!canvas_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        return true;
+    }
+    ~Window() {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    /// Mapping of window positions (mouse events) to the canvas.
+    CanvasMapping WindowMapping() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {w, h};
+    }
+
+    void Present(FramePainter& painter, Engine& engine, const OverlayState& overlays,
+                 const GameObject* player) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+        painter.Paint(engine, overlays, player);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const CanvasMapping output(w, h);
+        const SDL_FRect dst{output.left(), output.top(), output.width(), output.height()};
+        SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+    }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;
+};
+
+void PointerPress(GameRunner& runner, Vec2 canvas) {
+    const OverlayState overlays = OverlayState::Read(*runner.services().ads, *runner.services().ratePopup);
+    bool blocked = false;
+    const std::string overlay = overlay_layout::HitTest(overlays, canvas, blocked);
+    if (!overlay.empty()) {
+        runner.QueueOverlayPress(overlay);
+        return;
+    }
+    if (blocked) return;
+    if (PressTarget target = FindPressTarget(CollectUiElements(runner.engine()), canvas))
+        runner.QueuePress(target);
+}
+
+/// Feeds one window event to the run; false when the window was closed.
+bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runner.SetFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runner.SetFocused(true);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat == 0)
+                if (auto key = KeyFromSdl(e.key.keysym.sym)) runner.SetDeviceKey(*key, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            if (auto p = window.WindowMapping().ToCanvas(
+                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}))
+                runner.SetPointer(*p, (e.motion.state & SDL_BUTTON_LMASK) != 0);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            if (auto p = window.WindowMapping().ToCanvas(
+                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                runner.SetPointer(*p, down);
+                if (down) PointerPress(runner, *p);
+            } else if (e.type == SDL_MOUSEBUTTONUP) {
+                runner.SetPointer({0, 0}, false);
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+/// The frame loop of an open window.
+int Play(GameRunner& runner, Window& window) {
+    FramePainter painter(window.renderer());
+    AudioOutput audio;
+    Engine& engine = runner.engine();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double frameSeconds = GameRunner::kFrameSeconds;
+    const double speed = std::max(0.01f, runner.options().speed);
+    Uint64 last = SDL_GetPerformanceCounter();
+    double behind = frameSeconds;  // the first frame runs at once
+    while (!runner.finished()) {
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) open = Feed(runner, window, e) && open;
+        if (!open) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        behind += static_cast<double>(now - last) / ticksPerSecond * speed;
+        last = now;
+        for (int i = 0; i < kMaxCatchUpFrames && behind >= frameSeconds && !runner.finished(); ++i) {
+            runner.RunFrame();
+            for (const PlayedSound& sound : engine.audio().TakeNew()) audio.Play(sound);
+            behind -= frameSeconds;
+        }
+        if (behind > kMaxCatchUpFrames * frameSeconds) behind = 0.0;  // too slow: drop time, never spiral
+        audio.SetPaused(engine.audio().paused || !runner.focused());
+
+        window.Present(painter, engine,
+                       OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
+                       FindPlayerObject(engine));
+
+        const double rate = PresentRate(*runner.services().application);
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        const double wait = 1.0 / rate - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    return runner.Finish();
+}
+
+}  // namespace
+
+bool WindowCanOpen(std::string& why) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    // SDL falls back to its invisible offscreen driver when nothing else works; a window nobody can see is
+    // no display, unless that driver was asked for (SDL_VIDEODRIVER=offscreen, for tests and captures).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (SDL_GetNumVideoDisplays() < 1 || (invisible && !set("SDL_VIDEODRIVER"))) {
+        why = SDL_GetNumVideoDisplays() < 1 ? "no screen" : "no display server answered";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    return true;
+}
+
+int RunInWindow(GameRunner& runner, std::ostream& err) {
+    std::string error;
+    if (!WindowCanOpen(error)) {
+        err << "citydrive: no display to open a window on (" << error
+            << "); try `citydrive demo --headless`\n";
+        return 1;
+    }
+    int code = 1;
+    {
+        Window window;
+        if (window.Open(error))
+            code = Play(runner, window);
+        else
+            err << "citydrive: cannot open a window (" << error << "); try `citydrive demo --headless`\n";
+    }
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace citydrive

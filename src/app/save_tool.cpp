@@ -1,0 +1,133 @@
+#include "app/save_tool.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/preference_store.h"
+#include "state/helper.h"
+#include "state/save_manager.h"
+#include "state/save_state_json.h"
+
+namespace citydrive {
+
+namespace {
+
+constexpr const char* kNoRecord = "no save record yet (the game writes one when it first starts)";
+
+/// A record read as JSON (the form `save show --json` prints) when the text is a JSON object.
+std::optional<SaveState> ReadJsonRecord(const std::string& text, std::string& whyNot) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        whyNot = std::string("not JSON: ") + e.what();
+        return std::nullopt;
+    }
+    if (!json.is_object()) {
+        whyNot = "the JSON text is not an object of save record fields";
+        return std::nullopt;
+    }
+    return SaveStateFromJson(json, whyNot);
+}
+
+bool LooksLikeJson(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && text[first] == '{';
+}
+
+}  // namespace
+
+SaveTool::SaveTool(PreferenceStore& store, std::ostream& out, std::ostream& err)
+    : store_(store), out_(out), err_(err) {}
+
+int SaveTool::Show(bool json) {
+    if (!store_.HasKey(SaveManager::kSaveKey)) {
+        if (json) out_ << "null\n";
+        (json ? err_ : out_) << kNoRecord << "\n";
+        return 0;
+    }
+    const std::string text = store_.GetString(SaveManager::kSaveKey);
+    std::string whyNot;
+    const std::optional<SaveState> state = Helper<SaveState>::Deserialize(text, whyNot);
+    if (!state) {
+        err_ << "citydrive: the stored save record cannot be read: " << whyNot << "\n"
+             << "  (`citydrive save export` prints the stored text as it is)\n";
+        return 1;
+    }
+    const nlohmann::ordered_json fields = SaveStateToJson(*state);
+    if (json) {
+        out_ << fields.dump(2) << "\n";
+    } else {
+        for (const auto& [name, value] : fields.items())
+            out_ << fmt::format("{:<28} {}\n", name, value.is_null() ? "(absent)" : value.dump());
+    }
+    if (store_.HasKey(SaveManager::kCorruptSaveKey))
+        err_ << "note: an earlier record that could not be read is kept under \""
+             << SaveManager::kCorruptSaveKey << "\"\n";
+    return 0;
+}
+
+int SaveTool::Export() {
+    if (!store_.HasKey(SaveManager::kSaveKey)) {
+        err_ << "citydrive: " << kNoRecord << "\n";
+        return 1;
+    }
+    out_ << store_.GetString(SaveManager::kSaveKey);
+    return 0;
+}
+
+int SaveTool::Import(const std::string& path, std::istream& in) {
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            err_ << "citydrive: cannot read " << path << "\n";
+            return 1;
+        }
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (file.bad()) {
+            err_ << "citydrive: cannot read " << path << "\n";
+            return 1;
+        }
+    }
+    const std::string source = path == "-" ? std::string("standard input") : path;
+
+    std::string whyNot;
+    std::string toStore;
+    if (LooksLikeJson(text)) {
+        const std::optional<SaveState> state = ReadJsonRecord(text, whyNot);
+        if (state) toStore = Helper<SaveState>::Serialize(*state);
+    } else if (Helper<SaveState>::Deserialize(text, whyNot)) {
+        // Stored as given, so elements this version does not know survive the round trip.
+        toStore = text;
+    }
+    if (toStore.empty()) {
+        err_ << "citydrive: " << source << " is not a save record: " << whyNot << "\n"
+             << "  nothing was stored; the stored record is unchanged\n";
+        return 1;
+    }
+    const bool replaced = store_.HasKey(SaveManager::kSaveKey);
+    store_.SetString(SaveManager::kSaveKey, toStore);
+    out_ << "imported the save record from " << source
+         << (replaced ? " (the previous record was replaced)" : "") << "\n";
+    return 0;
+}
+
+int SaveTool::Reset() {
+    if (!store_.HasKey(SaveManager::kSaveKey)) {
+        out_ << kNoRecord << "; nothing to reset\n";
+        return 0;
+    }
+    store_.DeleteKey(SaveManager::kSaveKey);
+    out_ << "deleted the save record; the game starts a fresh one on its next start\n";
+    return 0;
+}
+
+}  // namespace citydrive

@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+
+#include "app/ui_elements.h"
+
+namespace citydrive {
+
+class CanvasDraw;
+class SpriteCache;
+class TextPainter;
+
+/// Draws the UI canvas, back to front: images (sprite or flat panel, tinted, filled by `fillAmount`), texts,
+/// sliders and toggles. Buttons show a pressed look for a few frames after a press and a greyed look while
+/// they cannot be pressed; their labels follow.
+class UiPainter {
+  public:
+    /// Frames the pressed look lasts after a press.
+    static constexpr int kPressedFrames = 8;
+
+    void Paint(const std::vector<UiElement>& elements, int frame, CanvasDraw& draw, TextPainter& text,
+               SpriteCache& sprites);
+};
+
+}  // namespace citydrive

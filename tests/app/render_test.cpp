@@ -1,0 +1,144 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/frame_painter.h"
+#include "app/offscreen_canvas.h"
+#include "app/png_file.h"
+#include "app_test_support.h"
+#include "engine/engine.h"
+#include "engine/models/camera.h"
+#include "engine/models/renderer.h"
+#include "engine/ui/text.h"
+
+namespace citydrive::testing {
+namespace {
+
+constexpr Color kRoad{0.35f, 0.35f, 0.38f, 1};     // 0x59 0x59 0x61
+constexpr Color kCar{0.85f, 0.1f, 0.1f, 1};        // 0xD9 0x1A 0x1A
+constexpr Color kTextColor{1.0f, 0.85f, 0.0f, 1};  // 0xFF 0xD9 0x00
+constexpr Color kGrass{0.2f, 0.45f, 0.2f, 1};      // camera background
+
+uint32_t Rgb(Color c) {
+    auto ch = [](float v) { return static_cast<uint32_t>(std::lround(v * 255.0f)); };
+    return (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+}
+
+/// Street along x and a red car on it, a camera above, a big yellow text in the middle of the canvas.
+void BuildStreet(Engine& engine) {
+    Scene& scene = engine.activeScene();
+    GameObject& cam = scene.CreateObject("Camera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.viewHeight = 40;
+    camera.background = kGrass;
+    GameObject& road = scene.CreateObject("Road");
+    Renderer& r = road.AddComponent<Renderer>();
+    r.size = {200, 10};  // 200 wide along x, 10 deep along z: a band across the screen
+    r.color = kRoad;
+    r.layer = 1;
+    GameObject& car = scene.CreateObject("Car");
+    car.transform().SetPosition({-8, 0, 0});
+    car.transform().SetRotation(YawDegrees(90));
+    Renderer& body = car.AddComponent<Renderer>();
+    body.size = {2, 4.5f};
+    body.color = kCar;
+    body.layer = 3;
+    GameObject& label = scene.CreateObject("Label");
+    auto& rect = label.AddComponent<RectTransform>();
+    rect.anchoredPosition = {0, 200};
+    rect.sizeDelta = {900, 120};
+    Text& text = label.AddComponent<Text>();
+    text.text = "<b>CHECKPOINT</b> RACE";
+    text.color = kTextColor;
+    text.fontSize = 80;
+}
+
+struct Shares {
+    double road = 0, car = 0, text = 0, total = 0;
+};
+
+Shares Count(SDL_Surface& picture) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&picture, SDL_PIXELFORMAT_RGBA32, 0);
+    Shares s;
+    const auto near = [](uint32_t a, uint32_t b, int tolerance) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
+                tolerance)
+                return false;
+        return true;
+    };
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const uint8_t* p = row + x * 4;
+            const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+            s.road += near(rgb, Rgb(kRoad), 2);
+            s.car += near(rgb, Rgb(kCar), 2);
+            s.text += near(rgb, Rgb(kTextColor), 24);
+            s.total += 1;
+        }
+    }
+    SDL_FreeSurface(rgba);
+    s.road /= s.total;
+    s.car /= s.total;
+    s.text /= s.total;
+    return s;
+}
+
+TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
+    Engine engine;
+    BuildStreet(engine);
+    engine.StepFrames(3);
+
+    OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.ready()) << canvas.error();
+    FramePainter painter(canvas.renderer());
+    painter.Paint(engine, OverlayState{}, nullptr);
+    SDL_RenderPresent(canvas.renderer());
+
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(WritePng(canvas.surface(), dir / "street.png", error)) << error;
+    SDL_Surface* png = IMG_Load((dir / "street.png").c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 1280);
+    EXPECT_EQ(png->h, 720);
+    const Shares s = Count(*png);
+    SDL_FreeSurface(png);
+
+    // The road is 10 of the 40 units seen top to bottom: a quarter of the picture, less the car and the
+    // minimap.
+    EXPECT_GT(s.road, 0.18);
+    EXPECT_LT(s.road, 0.27);
+    // The car is 4.5 x 2 units: about 0.4 % of the picture (rotated across the road).
+    EXPECT_GT(s.car, 0.002);
+    EXPECT_LT(s.car, 0.01);
+    // The text's glyphs cover a few percent.
+    EXPECT_GT(s.text, 0.005);
+    EXPECT_LT(s.text, 0.08);
+    // The car lies where the camera puts it: 8 units left of the centre at 18 pixels per unit, on the road.
+    EXPECT_EQ(canvas.Pixel(640 - 144, 360), Rgb(kCar));
+    EXPECT_EQ(canvas.Pixel(640 + 144, 360), Rgb(kRoad));
+    EXPECT_EQ(canvas.Pixel(640, 100), Rgb(kGrass));
+}
+
+TEST(Render, ScreenshotCommandWritesAPngWithoutADisplay) {
+    TempDir dir;
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        const std::string out = dir / (std::string(driver) + ".png");
+        const CommandResult r = RunBinary({"screenshot", "--out", out, "--frames", "5"}, dir,
+                                          {"env", "-u", "DISPLAY", std::string("SDL_VIDEODRIVER=") + driver});
+        ASSERT_EQ(r.code, 0) << r.err;
+        SDL_Surface* png = IMG_Load(out.c_str());
+        ASSERT_NE(png, nullptr) << IMG_GetError();
+        EXPECT_EQ(png->w, 1280);
+        EXPECT_EQ(png->h, 720);
+        SDL_FreeSurface(png);
+    }
+}
+
+}  // namespace
+}  // namespace citydrive::testing
