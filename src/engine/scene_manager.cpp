@@ -58,7 +58,16 @@ std::optional<std::vector<std::string>> ReadBuildList(const std::filesystem::pat
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine), directory_(CITYDRIVE_ASSETS_DIR "/scenes") {}
 
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() {
+    // Operations may be held by game code longer than the engine lives; the scenes they were building go now.
+    for (auto& op : queue_) {
+        op->loader_.reset();
+        if (!op->done_) {
+            op->errors_ = {"the load of \"" + op->sceneName_ + "\" was cut short: the engine stopped"};
+            op->done_ = true;
+        }
+    }
+}
 
 SceneManager& SceneManager::Current() {
     return Engine::Current().sceneManager();

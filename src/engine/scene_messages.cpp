@@ -41,7 +41,12 @@ std::string SceneMessage(const std::string& label, const std::string& path, cons
 std::string DescribeJson(const nlohmann::json& value) {
     const std::string dumped = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (dumped.size() <= kShortValue) return dumped;
-    if (value.is_string()) return dumped.substr(0, kShortValue - 4) + "...\"";
+    if (value.is_string()) {
+        // Cut between characters, never inside one: the message may end up in a JSON dump of the log.
+        size_t cut = kShortValue - 4;
+        while (cut > 0 && (static_cast<unsigned char>(dumped[cut]) & 0xC0) == 0x80) --cut;
+        return dumped.substr(0, cut) + "...\"";
+    }
     if (value.is_array()) return "a list of " + std::to_string(value.size()) + " values";
     if (value.is_object()) {
         std::vector<std::string> keys;

@@ -347,6 +347,40 @@ TEST_F(SceneLoaderTest, InstantiatedSceneObjectMapsItsIdsToTheCopyAndKeepsOutsid
     EXPECT_FALSE(sleeperCopy->GetComponent<SlRecorder>()->awoken());
 }
 
+TEST_F(SceneLoaderTest, CopyOfPartOfAnInstanceFindsTheRestOfItsInstance) {
+    Scene* scene = Run(R"({
+      "templates": {"car": {"name": "Car", "children": [
+        {"id": "door", "name": "Door"},
+        {"name": "Seat", "components": [{"type": "SlLink", "fields": {"other": "#door", "peer": "#belt:SlLink"}}],
+         "children": [{"id": "belt", "name": "Belt", "components": [{"type": "SlLink"}]}]}]}},
+      "objects": [{"template": "car", "id": "car1"}, {"template": "car", "id": "car2"}]
+    })");
+    ASSERT_NE(scene, nullptr);
+    GameObject& seat = scene->FindById("car2")->transform().Find("Seat")->gameObject();
+    GameObject* copy = Instantiate(seat);
+    ASSERT_NE(copy, nullptr);
+    // Inside the copy: its own belt. Outside it: the door of the instance the seat came from.
+    EXPECT_EQ(copy->GetComponent<SlLink>()->peer,
+              copy->transform().Find("Belt")->gameObject().GetComponent<SlLink>());
+    EXPECT_EQ(copy->GetComponent<SlLink>()->other,
+              &scene->FindById("car2")->transform().Find("Door")->gameObject());
+}
+
+TEST_F(SceneLoaderTest, CopyWhoseOutsideReferenceIsGoneLogsAndLeavesTheFieldEmpty) {
+    Scene* scene = Run(R"({"objects": [
+      {"id": "base", "name": "Base"},
+      {"id": "squad", "name": "Squad", "components": [{"type": "SlLink", "fields": {"other": "#base"}}]}
+    ]})");
+    ASSERT_NE(scene, nullptr);
+    Destroy(scene->FindById("base"));
+    GameObject* copy = Instantiate(*scene->FindById("squad"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<SlLink>()->other, nullptr);
+    EXPECT_TRUE(engine.log().Contains(
+        "Instantiate: test.json: objects[1].components[0].fields.other: no object with id \"base\"",
+        LogLevel::Error));
+}
+
 TEST_F(SceneLoaderTest, TemplatesCanBeInstantiatedByNameFromCode) {
     SceneLoadResult result = Load(R"({
       "templates": {"spark": {"name": "Spark", "components": [{"type": "SlRecorder", "fields": {"value": 8}}]}},
@@ -391,6 +425,20 @@ TEST_F(SceneLoaderTest, AProblemInATemplateIsReportedOnceHoweverOftenItIsUsed) {
     EXPECT_THAT(
         result.errors,
         ElementsAre("test.json: templates.t.components[0].fields.value: expected a whole number, got 1.5"));
+}
+
+TEST_F(SceneLoaderTest, LongValuesInMessagesAreCutBetweenCharacters) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "\u00e9";  // "é", two bytes each
+    SceneLoadResult result = Load(
+        R"({"objects": [{"components": [{"type": "SlRecorder", "fields": {"value": ")" + text + R"("}}]}]})");
+    ASSERT_EQ(result.errors.size(), 1u);
+    const std::string& message = result.errors[0];
+    EXPECT_THAT(message,
+                ::testing::StartsWith("test.json: objects[0].components[0].fields.value: expected a whole "
+                                      "number, got \"\xc3\xa9"));
+    EXPECT_THAT(message, ::testing::EndsWith("...\""));
+    EXPECT_NO_THROW(nlohmann::json(message).dump());  // still valid UTF-8
 }
 
 TEST_F(SceneLoaderTest, AStepwiseLoadReportsRisingProgress) {

@@ -262,6 +262,22 @@ TEST_F(SceneManagerTest, InstantiatesTemplatesOfTheActiveScene) {
     EXPECT_THAT(SceneEvents(), ElementsAre("Coin.Awake value=0"));
 }
 
+TEST(SceneManagerLifetimeTest, AnOperationHeldPastTheEngineOwnsNoHalfBuiltScene) {
+    citydrive::testing::TempDir dir;
+    citydrive::testing::WriteFileBytes(dir / "City.json",
+                                       R"({"objects": [{"components": [{"type": "SlTarget"}]}]})");
+    std::shared_ptr<AsyncOperation> op;
+    {
+        Engine engine;
+        engine.sceneManager().SetSceneDirectory(dir.path());
+        op = engine.sceneManager().LoadSceneAsync("City");
+        engine.StepFrames(3);
+        ASSERT_FALSE(op->isDone());
+    }
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+}
+
 // --- bad scene files
 // -----------------------------------------------------------------------------------------
 
