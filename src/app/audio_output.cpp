@@ -6,15 +6,15 @@
 
 #include <fmt/format.h>
 
+#include "app/front_end_notes.h"
 #include "app/sprite_cache.h"
-#include "engine/log.h"
 
 namespace citydrive {
 
 AudioOutput::AudioOutput() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warningf("No sound: SDL audio cannot start: {}", SDL_GetError());
+            FrontEndNotef("No sound: SDL audio cannot start: {}", SDL_GetError());
             return;
         }
         subsystemStarted_ = true;
@@ -29,7 +29,7 @@ AudioOutput::AudioOutput() {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        Log::Warningf("No sound: no audio device: {}", SDL_GetError());
+        FrontEndNotef("No sound: no audio device: {}", SDL_GetError());
         return;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -57,7 +57,7 @@ std::vector<float> AudioOutput::Tone(float hz, float seconds) {
 
 std::shared_ptr<const std::vector<float>> AudioOutput::LoadWav(const std::string& file) {
     if (!SpriteCache::IsSafeAssetPath(file)) {
-        Log::Warningf("Sound file \"{}\" is not a path inside assets/; a tone plays instead", file);
+        FrontEndNotef("Sound file \"{}\" is not a path inside assets/; a tone plays instead", file);
         return nullptr;
     }
     const std::string path = std::string(CITYDRIVE_ASSETS_DIR) + "/" + file;
@@ -65,7 +65,7 @@ std::shared_ptr<const std::vector<float>> AudioOutput::LoadWav(const std::string
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
-        Log::Warningf("Sound file {} cannot be read ({}); a tone plays instead", path, SDL_GetError());
+        FrontEndNotef("Sound file {} cannot be read ({}); a tone plays instead", path, SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
@@ -81,7 +81,7 @@ std::shared_ptr<const std::vector<float>> AudioOutput::LoadWav(const std::string
         }
     }
     SDL_FreeWAV(buffer);
-    if (!samples) Log::Warningf("Sound file {} cannot be converted; a tone plays instead", path);
+    if (!samples) FrontEndNotef("Sound file {} cannot be converted; a tone plays instead", path);
     return samples;
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <random>
 
+#include "app/front_end_notes.h"
 #include "app/front_end_pump.h"
 #include "app/input_script.h"
 #include "app/player_locator.h"
@@ -94,7 +95,7 @@ void GameRunner::QueuePress(const PressTarget& target) {
             click.target = "#" + target.object->id();
             recorder_->Action(click);
         } else {
-            Log::Warningf("Recording: a tap on {} is not recorded: the object has no id",
+            FrontEndNotef("Recording: a tap on {} is not recorded: the object has no id",
                           ReferenceText(*target.object));
         }
     }
@@ -241,9 +242,10 @@ void GameRunner::DeliverTaps() {
             DeliverScriptClick(tap);
         } else if (!tap.overlay.empty()) {
             if (!PressOverlay(tap.overlay))
-                Log::Warningf("Tap on {} refused: it is not on the screen", tap.overlay);
+                FrontEndNotef("Tap on {} refused: it is not on the screen", tap.overlay);
         } else if (!Press(tap.target)) {
-            Log::Infof("Tap on {} ignored: it no longer accepts presses", ReferenceText(*tap.target.object));
+            FrontEndNotef("Tap on {} ignored: it no longer accepts presses",
+                          ReferenceText(*tap.target.object));
         }
     }
 }

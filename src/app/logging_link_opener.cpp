@@ -1,11 +1,11 @@
 #include "app/logging_link_opener.h"
 
-#include "engine/log.h"
+#include "app/front_end_notes.h"
 
 namespace citydrive {
 
 bool LoggingLinkOpener::Launch(const std::string& address, std::string& reason) {
-    Log::Infof("Link not opened in a headless run: {}", address);
+    FrontEndNotef("Link not opened in a headless run: {}", address);
     return true;
 }
 

@@ -19,8 +19,6 @@ class OffscreenCanvas {
     const std::string& error() const { return error_; }
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Surface& surface() const { return *surface_; }
-    /// Colour of a pixel (x right, y down from the top-left), 0xRRGGBB.
-    uint32_t Pixel(int x, int y) const;
 
   private:
     SDL_Surface* surface_ = nullptr;

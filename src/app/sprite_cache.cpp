@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/log.h"
+#include "app/front_end_notes.h"
 
 namespace citydrive {
 
@@ -27,12 +27,12 @@ SDL_Texture* SpriteCache::Get(const std::string& image) {
     if (auto it = textures_.find(image); it != textures_.end()) return it->second;
     SDL_Texture* texture = nullptr;
     if (!IsSafeAssetPath(image)) {
-        Log::Warningf("Sprite image \"{}\" is not a path inside assets/; drawn as a flat colour", image);
+        FrontEndNotef("Sprite image \"{}\" is not a path inside assets/; drawn as a flat colour", image);
     } else {
         const std::string path = std::string(CITYDRIVE_ASSETS_DIR) + "/" + image;
         texture = IMG_LoadTexture(renderer_, path.c_str());
         if (!texture)
-            Log::Warningf("Sprite image {} cannot be read ({}); drawn as a flat colour", path,
+            FrontEndNotef("Sprite image {} cannot be read ({}); drawn as a flat colour", path,
                           IMG_GetError());
         else
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

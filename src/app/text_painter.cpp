@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/canvas_draw.h"
-#include "engine/log.h"
+#include "app/front_end_notes.h"
 
 namespace citydrive {
 
@@ -46,7 +46,7 @@ std::string TextPainter::FindFont(bool bold) {
 TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {
     if (TTF_WasInit() == 0) {
         if (TTF_Init() != 0) {
-            Log::Warningf("Texts are not drawn: SDL_ttf cannot start: {}", TTF_GetError());
+            FrontEndNotef("Texts are not drawn: SDL_ttf cannot start: {}", TTF_GetError());
             return;
         }
         ttfStarted_ = true;
@@ -55,7 +55,7 @@ TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {
     boldPath_ = FindFont(true);
     if (boldPath_.empty()) boldPath_ = regularPath_;
     if (regularPath_.empty())
-        Log::Warning("Texts are not drawn: DejaVu Sans was not found (install fonts-dejavu-core)");
+        FrontEndNote("Texts are not drawn: DejaVu Sans was not found (install fonts-dejavu-core)");
 }
 
 TextPainter::~TextPainter() {
@@ -70,7 +70,7 @@ TTF_Font* TextPainter::Font(int size, bool bold) {
     const auto key = std::make_pair(size, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), size);
-    if (!font) Log::Warningf("Cannot open the font at size {}: {}", size, TTF_GetError());
+    if (!font) FrontEndNotef("Cannot open the font at size {}: {}", size, TTF_GetError());
     fonts_[key] = font;
     return font;
 }

@@ -87,6 +87,30 @@ Shares Count(SDL_Surface& picture) {
     return s;
 }
 
+/// The street of BuildStreet and of tests/data/app/street.json, as it must look.
+void ExpectStreet(SDL_Surface& picture) {
+    EXPECT_EQ(picture.w, 1280);
+    EXPECT_EQ(picture.h, 720);
+    const Shares s = Count(picture);
+    // The road is 10 of the 40 units seen top to bottom: a quarter of the picture, less the car.
+    EXPECT_GT(s.road, 0.18);
+    EXPECT_LT(s.road, 0.27);
+    // The car is 4.5 x 2 units: about 0.3 % of the picture.
+    EXPECT_GT(s.car, 0.002);
+    EXPECT_LT(s.car, 0.01);
+    // The text's glyphs cover a few percent.
+    EXPECT_GT(s.text, 0.005);
+    EXPECT_LT(s.text, 0.08);
+}
+
+uint32_t PixelOf(SDL_Surface& picture, int x, int y) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&picture, SDL_PIXELFORMAT_RGBA32, 0);
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    SDL_FreeSurface(rgba);
+    return rgb;
+}
+
 TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
     Engine engine;
     BuildStreet(engine);
@@ -103,39 +127,27 @@ TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
     ASSERT_TRUE(WritePng(canvas.surface(), dir / "street.png", error)) << error;
     SDL_Surface* png = IMG_Load((dir / "street.png").c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();
-    EXPECT_EQ(png->w, 1280);
-    EXPECT_EQ(png->h, 720);
-    const Shares s = Count(*png);
-    SDL_FreeSurface(png);
-
-    // The road is 10 of the 40 units seen top to bottom: a quarter of the picture, less the car and the
-    // minimap.
-    EXPECT_GT(s.road, 0.18);
-    EXPECT_LT(s.road, 0.27);
-    // The car is 4.5 x 2 units: about 0.4 % of the picture (rotated across the road).
-    EXPECT_GT(s.car, 0.002);
-    EXPECT_LT(s.car, 0.01);
-    // The text's glyphs cover a few percent.
-    EXPECT_GT(s.text, 0.005);
-    EXPECT_LT(s.text, 0.08);
+    ExpectStreet(*png);
     // The car lies where the camera puts it: 8 units left of the centre at 18 pixels per unit, on the road.
-    EXPECT_EQ(canvas.Pixel(640 - 144, 360), Rgb(kCar));
-    EXPECT_EQ(canvas.Pixel(640 + 144, 360), Rgb(kRoad));
-    EXPECT_EQ(canvas.Pixel(640, 100), Rgb(kGrass));
+    EXPECT_EQ(PixelOf(*png, 640 - 144, 360), Rgb(kCar));
+    EXPECT_EQ(PixelOf(*png, 640 + 144, 360), Rgb(kRoad));
+    EXPECT_EQ(PixelOf(*png, 640, 100), Rgb(kGrass));
+    SDL_FreeSurface(png);
 }
 
-TEST(Render, ScreenshotCommandWritesAPngWithoutADisplay) {
+TEST(Render, ScreenshotCommandDrawsASceneFileWithoutADisplay) {
     TempDir dir;
     for (const char* driver : {"offscreen", "dummy"}) {
         SCOPED_TRACE(driver);
         const std::string out = dir / (std::string(driver) + ".png");
-        const CommandResult r = RunBinary({"screenshot", "--out", out, "--frames", "5"}, dir,
-                                          {"env", "-u", "DISPLAY", std::string("SDL_VIDEODRIVER=") + driver});
+        const CommandResult r =
+            RunBinary({"screenshot", "--scene-file", CITYDRIVE_TEST_DATA "/app/street.json", "--out", out,
+                       "--frames", "5"},
+                      dir, {"env", "-u", "DISPLAY", std::string("SDL_VIDEODRIVER=") + driver});
         ASSERT_EQ(r.code, 0) << r.err;
         SDL_Surface* png = IMG_Load(out.c_str());
         ASSERT_NE(png, nullptr) << IMG_GetError();
-        EXPECT_EQ(png->w, 1280);
-        EXPECT_EQ(png->h, 720);
+        ExpectStreet(*png);
         SDL_FreeSurface(png);
     }
 }
