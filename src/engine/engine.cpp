@@ -92,8 +92,10 @@ void Engine::RunFixedSteps() {
         ForEachLive([](Component& c) {
             if (c.started_) c.FixedUpdate();
         });
-        physics_->Step(fixed);
-        physics_->DispatchCallbacks();
+        if (physicsEnabled_) {
+            physics_->Step(fixed);
+            physics_->DispatchCallbacks();
+        }
         time_.inFixedStep_ = false;
     }
 }

@@ -81,6 +81,8 @@ class Engine {
     size_t routineCount() const { return routines_.size(); }
 
     bool inFrame() const { return inFrame_; }
+    /// Physics steps on or off (off measures the game logic alone); FixedUpdate still runs. Default on.
+    void SetPhysicsEnabled(bool enabled) { physicsEnabled_ = enabled; }
 
   private:
     friend class Scene;
@@ -131,6 +133,7 @@ class Engine {
     std::vector<DelayedDestroy> delayedDestroys_;
     int sceneChanges_ = 0;
     bool inFrame_ = false;
+    bool physicsEnabled_ = true;
     Engine* previousCurrent_ = nullptr;
 };
 
