@@ -159,7 +159,9 @@ bool SceneBuilder::ResolveSome(size_t budget) {
             } catch (const AlreadyReported&) {
             } catch (const SceneError& e) {
                 Report(e.what());
-            } catch (const json::exception& e) {
+            } catch (const std::exception& e) {
+                // A codec outside the engine's own may throw its own kind; it is still a problem of this
+                // value.
                 Report(SceneMessage(label(), path(), e.what()));
             }
         }
