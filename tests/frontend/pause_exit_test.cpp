@@ -114,20 +114,30 @@ TEST_F(ExitTest, BackKeyFlipsTheWindowAsItGoesDown) {
 
 TEST_F(ExitTest, ObjectOperationsAndQuit) {
     GameObject& target = Object("Panel");
+    enum class Op { SetTrue, SetFalse, Toggle };
     struct Case {
-        void (exit::*operation)(GameObject*);
+        Op operation;
         bool before;
         bool after;
     };
     const std::vector<Case> cases{
-        {&exit::SetTrue, false, true},      {&exit::SetTrue, true, true},
-        {&exit::SetFalse, true, false},     {&exit::SetFalse, false, false},
-        {&exit::ToggleObject, true, false}, {&exit::ToggleObject, false, true},
+        {Op::SetTrue, false, true},   {Op::SetTrue, true, true}, {Op::SetFalse, true, false},
+        {Op::SetFalse, false, false}, {Op::Toggle, true, false}, {Op::Toggle, false, true},
     };
     for (const Case& c : cases) {
         target.SetActive(c.before);
-        (quitter->*c.operation)(&target);
-        EXPECT_EQ(target.activeSelf(), c.after) << "from " << c.before;
+        switch (c.operation) {
+            case Op::SetTrue:
+                quitter->SetTrue(&target);
+                break;
+            case Op::SetFalse:
+                quitter->SetFalse(&target);
+                break;
+            case Op::Toggle:
+                quitter->ToggleObject(&target);
+                break;
+        }
+        EXPECT_EQ(target.activeSelf(), c.after) << static_cast<int>(c.operation) << " from " << c.before;
     }
     quitter->ToggleObject(nullptr);  // a button wired to nothing
     EXPECT_TRUE(engine.log().Contains("no target object"));
