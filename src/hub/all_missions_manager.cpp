@@ -67,6 +67,8 @@ void AllMissionsManager::StartMission() {
 }
 
 void AllMissionsManager::QuitMissionButton() {
+    // As the reset: a scripted moment (a police scene, a fare getting in or out) runs to its end first.
+    if (IsPlayerBusy) return;
     inMission = false;
     EnableCarMission();
     if (MissionManager* manager = ManagerForKey(missionTypeSelected)) manager->QuitMission();
@@ -302,6 +304,7 @@ CITYDRIVE_COMPONENT(AllMissionsManager) {
         .Operation("SetPlayerBusy", &H::SetPlayerBusy)
         .Operation("SetFreezeInOutVehicle", &H::SetFreezeInOutVehicle);
     H::DescribeOfferOperations(type);
+    H::DescribePassangerOperations(type);
 }
 
 }  // namespace citydrive

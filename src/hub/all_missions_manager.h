@@ -129,6 +129,14 @@ class AllMissionsManager : public Component, public VehicleGate {
     void OnPlayerSeated(GameObject& vehicle) override;
     void OnPlayerIdle() override;
 
+    // Passengers on board (all_missions_manager_passengers.cpp).
+    void AddPassanger(int32_t amount, TextureRef textureIndex);
+    void RefreshPassangerOnBoard();
+    void RemovePassanger();
+    void ResetPassangerList();
+    /// Registers the passenger operations above (called from this type's registration).
+    static void DescribePassangerOperations(TypeBuilder<AllMissionsManager>& type);
+
     // Rewarded-video offers (all_missions_manager_offers.cpp).
     void ShowAdConsensus(std::string forScreen);
     void AdConsensusWatchButton();

@@ -66,6 +66,7 @@ CITYDRIVE_COMPONENT(AiDriving) {
         .Field("route", &A::route)
         .Field("currentWaypoint", &A::currentWaypoint)
         .Field("rigidbody", &A::rigidbody)
+        .Field("entryTrigger", &A::entryTrigger)
         .Operation("AdvanceToNextWaypoint", &A::AdvanceToNextWaypoint)
         .Operation("Restart", &A::Restart);
 }

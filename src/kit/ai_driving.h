@@ -24,6 +24,7 @@ class AiDriving : public Component {
     std::vector<GameObject*> route;  ///< the points it follows, in order; default none
     int32_t currentWaypoint = 0;     ///< index into `route` of the point it drives to, default 0
     Rigidbody* rigidbody = nullptr;  ///< the vehicle's body; found on the object when left unset
+    GameObject* entryTrigger = nullptr;  ///< the car's get-in volume; a mission may switch it; default none
 
     void Awake() override;
     void FixedUpdate() override;
