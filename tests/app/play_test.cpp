@@ -85,7 +85,11 @@ TEST(PlayWindow, AScriptPlaysInAWindowUnderAVirtualDisplay) {
     const CommandResult r =
         RunBinary({"play", "--scene-file", kStreet, "--prefs", dir / "prefs.db", "--script",
                    dir / "script.json", "--dump", dir / "dump.json", "--record", dir / "recording.json"},
-                  dir, {"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "xvfb-run", "-a"});
+                  // The X and D-Bus client libraries keep a few allocations until exit, which a sanitizer
+                  // build would report as leaks of ours; the headless tests check our own leaks.
+                  dir,
+                  {"env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0",
+                   "SDL_AUDIODRIVER=dummy", "xvfb-run", "-a"});
     ASSERT_EQ(r.code, 0) << r.err;
     const nlohmann::json dump = Dump(dir);
     EXPECT_EQ(dump.at("timeScale"), 0.0);
