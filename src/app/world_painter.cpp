@@ -94,21 +94,24 @@ void PaintTrigger(const WorldView& view, CanvasDraw& draw, const Collider& colli
 /// `startSpeed`, growing and fading over `startLifetime`. The pattern depends only on the system's elapsed
 /// time, so the picture of a frame is the same in every run.
 void PaintParticles(const WorldView& view, CanvasDraw& draw, const ParticleSystem& ps) {
-    if (!ps.IsAlive()) return;
+    if (!ps.IsAlive() || !std::isfinite(ps.elapsed())) return;
     constexpr float kRate = 12.0f;
     constexpr int kMaxPuffs = 48;
     const float elapsed = ps.elapsed();
     const float life = std::max(0.05f, ps.startLifetime);
     const float emitEnd = ps.loop ? elapsed : std::min(elapsed, ps.duration);
     const float firstBirth = std::max(0.0f, elapsed - life);
-    int first = static_cast<int>(std::ceil(firstBirth * kRate));
-    const int last = static_cast<int>(std::floor(emitEnd * kRate));
-    first = std::max(first, last - kMaxPuffs + 1);
+    // Particle numbers in 64 bits: a looping effect that runs for months must not overflow them.
+    const long long last = std::llround(std::floor(static_cast<double>(emitEnd) * kRate));
+    const long long first =
+        std::max(std::llround(std::ceil(static_cast<double>(firstBirth) * kRate)), last - kMaxPuffs + 1);
     const Vec3 origin = ps.transform().position();
-    for (int i = first; i <= last; ++i) {
+    for (long long i = first; i <= last; ++i) {
         const float age = elapsed - static_cast<float>(i) / kRate;
         if (age < 0.0f || age > life) continue;
-        const float angle = static_cast<float>(i) * 2.39996323f;  // golden angle: evenly spread directions
+        // The golden angle between particles spreads their directions evenly.
+        const float angle =
+            static_cast<float>(std::fmod(static_cast<double>(i) * 2.39996323, 6.283185307179586));
         const float distance = ps.startSpeed * age;
         const Vec3 p = origin + Vec3{std::cos(angle) * distance, 0, std::sin(angle) * distance};
         const float k = age / life;
