@@ -14,9 +14,9 @@ void MissionLevel::StartMissionPrepareration() {
 }
 
 void MissionLevel::ShowCheckpoint(int32_t num) {
+    // Only the current goal exists in the world, so goals count one at a time and in their order.
     for (int32_t i = 0; i < goalCount(); ++i)
-        if (GameObject* goal = checkpoints[static_cast<size_t>(i)]) goal->SetActive(true);
-    (void)num;
+        if (GameObject* goal = checkpoints[static_cast<size_t>(i)]) goal->SetActive(i == num);
 }
 
 void MissionLevel::ReachCheckpoint() {

@@ -20,7 +20,7 @@ class MissionLevel : public Component {
 
     /// Goal 0 current and the player placed at `startingPoint`.
     virtual void StartMissionPrepareration();
-    /// Makes goal `num` the current one.
+    /// Makes goal `num` the current one: it is activated and every other goal deactivated.
     virtual void ShowCheckpoint(int32_t num);
     /// The current goal was reached: the next one becomes current, or after the last the manager's
     /// FinishLevel runs and every goal is hidden.

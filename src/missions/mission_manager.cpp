@@ -344,14 +344,18 @@ void MissionManager::UpdateGoalDisplay() {
     MissionLevel* level = SelectedLevel();
     if (level == nullptr) return;
     SetText(goalText, std::to_string(level->checkPointIndex) + " / " + std::to_string(level->goalCount()));
-    if (waypointArrow && waypointArrow->activeInHierarchy()) {
-        if (GameObject* goal = level->CurrentGoal()) {
-            Transform& arrow = waypointArrow->transform();
-            Vec3 target = goal->transform().position();
-            target.y = arrow.position().y;  // the arrow only turns about the vertical axis
-            if (target != arrow.position()) arrow.LookAt(target);
-        }
-    }
+    TurnArrowToCurrentGoal();
+}
+
+void MissionManager::TurnArrowToCurrentGoal() {
+    if (waypointArrow == nullptr || !waypointArrow->activeInHierarchy()) return;
+    MissionLevel* level = SelectedLevel();
+    GameObject* goal = level ? level->CurrentGoal() : nullptr;
+    if (goal == nullptr) return;
+    Transform& arrow = waypointArrow->transform();
+    Vec3 target = goal->transform().position();
+    target.y = arrow.position().y;  // the arrow only turns about the vertical axis
+    if (target != arrow.position()) arrow.LookAt(target);
 }
 
 void MissionManager::StepOutOfVehicleGuard() {

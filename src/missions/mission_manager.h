@@ -132,6 +132,9 @@ class MissionManager : public Component {
     virtual void PrepareLevel();
     /// Goal text and arrow; by default "index / count" and the arrow toward the current goal.
     virtual void UpdateGoalDisplay();
+    /// While `waypointArrow` is active in the scene, turns it (about the vertical axis) to face the current
+    /// goal of the selected level; nothing once every goal is reached.
+    void TurnArrowToCurrentGoal();
 
     /// Pays `amount` for the selected level, records it and ends the mission (both reward paths).
     void PayReward(int32_t amount);

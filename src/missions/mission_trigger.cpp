@@ -1,8 +1,11 @@
 #include "missions/mission_trigger.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/log.h"
 #include "engine/objects.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/transform.h"
 #include "hub/all_missions_manager.h"
 #include "missions/mission_level.h"
@@ -75,6 +78,33 @@ void MissionTrigger::StarterLeft() {
             if (AllMissionsManager* hub = MissionHub(*this)) hub->ResetSpecialMissionStarterUI();
     }
     isTriggerActive = false;
+}
+
+float MissionTrigger::PlayerSpeed() {
+    GameObject* player = AllMissionsManager::CurrentPlayer();
+    const Rigidbody* body = player != nullptr ? player->GetComponent<Rigidbody>() : nullptr;
+    return body != nullptr ? glm::length(body->velocity()) : 0.0f;
+}
+
+void MissionTrigger::VehicleWaypointStep(Collider& other) {
+    if (isTriggerActive || !IsWaypoint() || !IsPlayer(other)) return;
+    AllMissionsManager* hub = MissionHub(*this);
+    if (hub == nullptr) return;
+    if (carTypeAllowed != hub->drivingCarType) {
+        if (MissionManager* manager = Manager()) manager->ShowVechileNotAllowedCheckPoint();
+        return;
+    }
+    if (PlayerSpeed() > kStoppedSpeed) return;
+    WaypointReached();
+}
+
+void MissionTrigger::VehicleTriggerLeft(Collider& other) {
+    if (!isTriggerActive || !IsPlayer(other)) return;
+    if (IsWaypoint()) {
+        if (MissionManager* manager = Manager()) manager->RemoveVehicleNotAllowedCheckPoint();
+    } else if (IsStarter()) {
+        StarterLeft();
+    }
 }
 
 CITYDRIVE_COMPONENT(MissionTrigger) {

@@ -46,6 +46,19 @@ class MissionTrigger : public Component {
     /// The player left a starter: the offer closes after the kind's delay.
     void StarterLeft();
 
+    /// Speed at or below which the player's vehicle counts as standing in a goal, units/s.
+    static constexpr float kStoppedSpeed = 1.0f;
+    /// Kinds that need a vehicle and count a goal where the vehicle halts (van, school bus): a physics step
+    /// with the player inside this waypoint. In the allowed vehicle the goal is reached once the vehicle
+    /// stands (speed at most kStoppedSpeed); in another vehicle the continue message shows, every step the
+    /// player stays inside.
+    void VehicleWaypointStep(Collider& other);
+    /// The same kinds, the player leaving this trigger after its contact was handled: a waypoint takes the
+    /// continue message away, a starter closes its offer.
+    void VehicleTriggerLeft(Collider& other);
+    /// Speed of the current player object's body, units/s (0 without a player or a body).
+    static float PlayerSpeed();
+
   protected:
     MissionTrigger() = default;
     /// The manager of this trigger's kind, or null.

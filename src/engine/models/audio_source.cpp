@@ -1,6 +1,7 @@
 #include "engine/models/audio_source.h"
 
 #include "engine/engine.h"
+#include "engine/time.h"
 #include "engine/type_registry.h"
 
 namespace citydrive {
@@ -16,7 +17,15 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
 void AudioSource::Play() {
     if (!clip) return;
     playing_ = true;
+    playedSeconds_ = 0.0f;
     PlayOneShot(clip);
+}
+
+void AudioSource::Update() {
+    if (!playing_ || loop || !clip) return;
+    if (gameObject().scene().engine().audio().paused) return;
+    playedSeconds_ += Time::unscaledDeltaTime();
+    if (playedSeconds_ >= clip->length) playing_ = false;
 }
 
 void AudioSource::OnEnable() {

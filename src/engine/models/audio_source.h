@@ -15,6 +15,8 @@ class AudioSource : public Component {
 
     /// Starts `oneShot` (or nothing when null) at `volumeScale` of `volume`; nothing while audio is paused.
     void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f);
+    /// Starts `clip`; `isPlaying` holds until the clip's length has played (in real time, not while audio
+    /// is paused), for ever when `loop` is set, or until Stop or the source is disabled.
     void Play();
     void Stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
@@ -22,9 +24,12 @@ class AudioSource : public Component {
     int playCount() const { return playCount_; }
 
     void OnEnable() override;
+    void OnDisable() override { playing_ = false; }
+    void Update() override;
 
   private:
     bool playing_ = false;
+    float playedSeconds_ = 0.0f;  // of the clip started by Play
     int playCount_ = 0;
 };
 
