@@ -264,6 +264,11 @@ void SceneLoader::Parse() {
                                      : "malformed JSON at " + what.substr(at + marker.size())));
         phase_ = Phase::Done;
         return;
+    } catch (const json::exception& e) {
+        // Not a syntax error but a value the parser cannot hold, such as a number beyond any double.
+        errors_.Add(SceneMessage(file_->label, "", std::string("malformed JSON: ") + e.what()));
+        phase_ = Phase::Done;
+        return;
     }
     for (const auto& [path, key] : duplicates.duplicates)
         errors_.Add(SceneMessage(file_->label, path, "the key \"" + key + "\" is given twice in one object"));
