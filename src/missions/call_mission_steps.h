@@ -22,26 +22,19 @@ class MissionTrigger;
 
 namespace CallMissionSteps {
 
-/// Speed at or below which a vehicle counts as standing inside a goal, units/s.
-inline constexpr float kStoppedSpeed = 1.0f;
-
 /// True when any screen of `manager` is active in the scene.
 bool AnyScreenOpen(const MissionManager& manager);
-/// Turns the arrow (when it is active in the scene) to face `goal` about the vertical axis.
-void TurnArrowTowards(GameObject* arrow, const GameObject* goal);
-/// Writes the reward and double-reward amounts of level `selectMissionIndex` on the finished screen.
+/// Writes `reward` and twice it on the finished screen's two reward buttons.
 void FillRewardButtons(MissionManager& manager, int32_t reward);
 /// Puts the scene camera at `point` and switches from the game camera to it.
 void CutToSceneCamera(GameObject* mainCamera, GameObject* starterCamera, const Transform* point);
 /// Switches back from the scene camera to the game camera.
 void CutToMainCamera(GameObject* mainCamera, GameObject* starterCamera);
-/// Speed of the player object's body, units/s (0 without a player or a body).
-float PlayerSpeed();
 
 /// A physics step with the player inside a police or taxi trigger: a starter offers its level; a waypoint
 /// counts when the player drives the allowed vehicle and stands still (returns true; the caller adds what
 /// its kind does), and with another vehicle the continue message shows for as long as the player stays.
-bool PlayerInside(MissionTrigger& trigger, MissionManager* manager, Collider& other);
+bool PlayerInside(MissionTrigger& trigger, Collider& other);
 /// The player left a police or taxi trigger, whatever was handled: a waypoint takes the continue message
 /// away; a starter closes its offer.
 void PlayerLeft(MissionTrigger& trigger, MissionManager* manager, Collider& other);

@@ -230,11 +230,11 @@ void TargetCar::AddSmoke2() {
     if (smoke2 != nullptr && !smoke2->activeInHierarchy()) smoke2->SetActive(true);
 }
 
-float TargetCar::GetHealthPer() const {
+float TargetCar::GetHealthPer() {
     return FullHealth > 0.0f ? currentHealth / FullHealth : 0.0f;
 }
 
-float TargetCar::GetPlayerDistance() const {
+float TargetCar::GetPlayerDistance() {
     GameObject* player = AllMissionsManager::CurrentPlayer();
     if (player == nullptr) return std::numeric_limits<float>::infinity();
     return glm::distance(player->transform().position(), transform().position());
@@ -394,7 +394,9 @@ CITYDRIVE_COMPONENT(TargetCar) {
         .Operation("HitCar", &T::HitCar)
         .Operation("PlayEffects", &T::PlayEffects)
         .Operation("AddSmoke1", &T::AddSmoke1)
-        .Operation("AddSmoke2", &T::AddSmoke2);
+        .Operation("AddSmoke2", &T::AddSmoke2)
+        .Operation("GetHealthPer", &T::GetHealthPer)
+        .Operation("GetPlayerDistance", &T::GetPlayerDistance);
 }
 
 }  // namespace citydrive

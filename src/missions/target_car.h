@@ -86,9 +86,9 @@ class TargetCar : public Component {
     void AddSmoke1();
     void AddSmoke2();
     /// Health share, currentHealth / FullHealth.
-    float GetHealthPer() const;
+    float GetHealthPer();
     /// Distance from the player (vehicle or character) to the car, world units.
-    float GetPlayerDistance() const;
+    float GetPlayerDistance();
 
     /// Damage of a ram at the player's car speed `speed` (km/h).
     static int32_t RamDamage(float speed);

@@ -26,6 +26,17 @@
 
 namespace citydrive::testing {
 
+/// Checks that component type `type` is registered with every field and operation named (scenes and
+/// buttons reach them by these names).
+inline void ExpectRegistered(const char* type, std::initializer_list<const char*> fields,
+                             std::initializer_list<const char*> operations) {
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    ASSERT_NE(info, nullptr) << type;
+    for (const char* field : fields) EXPECT_NE(info->FindField(field), nullptr) << type << "." << field;
+    for (const char* op : operations)
+        EXPECT_NE(info->FindOperation(op), nullptr) << type << "." << op << "()";
+}
+
 /// One police level of the test scene.
 struct PoliceLevelSpec {
     std::string type = "robbery";  ///< "chase", "robbery" or anything else

@@ -15,11 +15,6 @@ void PoliceMission::StartMissionPrepareration() {
     ShowCheckpoint(0);
 }
 
-void PoliceMission::ShowCheckpoint(int32_t num) {
-    for (int32_t i = 0; i < goalCount(); ++i)
-        if (GameObject* goal = checkpoints[static_cast<size_t>(i)]) goal->SetActive(i == num);
-}
-
 void PoliceMission::ReachCheckpoint() {
     checkPointIndex += 1;
     if (checkPointIndex >= goalCount() && IsRobbery()) {
@@ -47,11 +42,11 @@ void PoliceMission::ConfirmCheckPoint() {
     DisableAllcheckPoints();
 }
 
-Vec3 PoliceMission::GetStartingPosition() const {
+Vec3 PoliceMission::GetStartingPosition() {
     return startingPoint != nullptr ? startingPoint->transform().position() : transform().position();
 }
 
-Quat PoliceMission::GetStartingRotation() const {
+Quat PoliceMission::GetStartingRotation() {
     return startingPoint != nullptr ? startingPoint->transform().rotation() : transform().rotation();
 }
 
@@ -61,7 +56,10 @@ CITYDRIVE_COMPONENT(PoliceMission) {
         .Field("missionType", &PoliceMission::missionType)
         .Field("aiCarSpeed", &PoliceMission::aiCarSpeed)
         .Field("MissionAiWaypoints", &PoliceMission::MissionAiWaypoints)
-        .Operation("ConfirmCheckPoint", &PoliceMission::ConfirmCheckPoint);
+        .Operation("ConfirmCheckPoint", &PoliceMission::ConfirmCheckPoint)
+        .Operation("GetStartingPosition", &PoliceMission::GetStartingPosition)
+        .Operation("GetStartingRotation", &PoliceMission::GetStartingRotation)
+        .Operation("GetAiCarSpeed", &PoliceMission::GetAiCarSpeed);
 }
 
 }  // namespace citydrive

@@ -9,7 +9,7 @@ namespace citydrive {
 
 /// One police level. Its type says what its goals are: in a "chase" goal 0 is the target car, which starts
 /// at `startingPoint` and drives `MissionAiWaypoints` at `aiCarSpeed`; in a "robbery" and an assistance
-/// level (any other type) the goals are places to stop at, one shown at a time.
+/// level (any other type) the goals are places to stop at, shown one at a time.
 class PoliceMission : public MissionLevel {
   public:
     std::string missionDescription;               ///< the offer's description
@@ -19,17 +19,15 @@ class PoliceMission : public MissionLevel {
 
     /// Goal 0 current; the player is not moved.
     void StartMissionPrepareration() override;
-    /// Shows goal `num` only, so goals count one at a time and in order.
-    void ShowCheckpoint(int32_t num) override;
     /// The current goal was reached: the police station of a robbery ends the level, every other goal
     /// starts a scene.
     void ReachCheckpoint() override;
     /// After a scene (or at the police station): the next goal, or the finished screen after the last.
     void ConfirmCheckPoint();
 
-    Vec3 GetStartingPosition() const;
-    Quat GetStartingRotation() const;
-    float GetAiCarSpeed() const { return aiCarSpeed; }
+    Vec3 GetStartingPosition();
+    Quat GetStartingRotation();
+    float GetAiCarSpeed() { return aiCarSpeed; }
 
     bool IsChase() const { return missionType == "chase"; }
     bool IsRobbery() const { return missionType == "robbery"; }

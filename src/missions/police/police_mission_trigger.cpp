@@ -16,11 +16,11 @@ MissionLevel* PoliceMissionTrigger::Level() const {
 }
 
 void PoliceMissionTrigger::OnTriggerEnter(Collider& other) {
-    CallMissionSteps::PlayerInside(*this, Manager(), other);
+    CallMissionSteps::PlayerInside(*this, other);
 }
 
 void PoliceMissionTrigger::OnTriggerStay(Collider& other) {
-    CallMissionSteps::PlayerInside(*this, Manager(), other);
+    CallMissionSteps::PlayerInside(*this, other);
 }
 
 void PoliceMissionTrigger::OnTriggerExit(Collider& other) {

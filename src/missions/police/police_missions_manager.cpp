@@ -52,7 +52,7 @@ bool PoliceMissionsManager::SelectedIsChase() const {
     return level != nullptr && level->IsChase();
 }
 
-bool PoliceMissionsManager::isAnyScreenOpen() const {
+bool PoliceMissionsManager::isAnyScreenOpen() {
     return CallMissionSteps::AnyScreenOpen(*this);
 }
 
@@ -228,7 +228,13 @@ void PoliceMissionsManager::QuitMission() {
     SetActive(bustedBarUi, false);
     if (PoliceMission* level = SelectedPoliceLevel(); level != nullptr && level->IsChase()) {
         GameObject* goal = level->checkpoints.empty() ? nullptr : level->checkpoints.front();
-        const TargetCar* target = goal != nullptr ? goal->GetComponent<TargetCar>() : nullptr;
+        TargetCar* target = goal != nullptr ? goal->GetComponent<TargetCar>() : nullptr;
+        if (target != nullptr) {
+            // A quit ends the chase for good: an end still counting down must not finish the level later.
+            target->isFinishingLevel = false;
+            target->missionStarted = false;
+            if (target->keepVehicle) target->SetEnabled(false);
+        }
         if (target == nullptr || !target->keepVehicle) level->DisableAllcheckPoints();
     }
     if (hub != nullptr) {
@@ -274,7 +280,7 @@ void PoliceMissionsManager::UpdateGoalDisplay() {
     } else {
         SetText(goalText, "Offer Assistence!");
     }
-    CallMissionSteps::TurnArrowTowards(waypointArrow, level->CurrentGoal());
+    TurnArrowToCurrentGoal();
 }
 
 void PoliceMissionsManager::StepPoliceLevelTimer() {
@@ -319,7 +325,8 @@ CITYDRIVE_COMPONENT(PoliceMissionsManager) {
         .Operation("ContinueAfterinterestPoint", &P::ContinueAfterinterestPoint)
         .Operation("PauseTime", &P::PauseTime)
         .Operation("ResumeTime", &P::ResumeTime)
-        .Operation("HideWapointArrow", &P::HideWapointArrow);
+        .Operation("HideWapointArrow", &P::HideWapointArrow)
+        .Operation("isAnyScreenOpen", &P::isAnyScreenOpen);
 }
 
 }  // namespace citydrive

@@ -74,7 +74,7 @@ class PoliceMissionsManager : public MissionManager {
     /// Restarts this manager's level time.
     void ResumeTime();
     void HideWapointArrow();
-    bool isAnyScreenOpen() const;
+    bool isAnyScreenOpen();
 
     /// The police level at `selectMissionIndex`, or null.
     PoliceMission* SelectedPoliceLevel() const;

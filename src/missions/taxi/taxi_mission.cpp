@@ -15,11 +15,6 @@ void TaxiMission::StartMissionPrepareration() {
     ShowCheckpoint(0);
 }
 
-void TaxiMission::ShowCheckpoint(int32_t num) {
-    for (int32_t i = 0; i < goalCount(); ++i)
-        if (GameObject* goal = checkpoints[static_cast<size_t>(i)]) goal->SetActive(i == num);
-}
-
 void TaxiMission::ReachCheckpoint() {
     checkPointIndex += 1;
     if (TaxiMissionManager* manager = TaxiMissionManager::instance) {

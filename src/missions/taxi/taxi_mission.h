@@ -23,8 +23,6 @@ class TaxiMission : public MissionLevel {
 
     /// Goal 0 current; the player is not moved.
     void StartMissionPrepareration() override;
-    /// Shows goal `num` only, so goals count one at a time and in order.
-    void ShowCheckpoint(int32_t num) override;
     /// The current goal was reached: the manager's boarding or getting-off sequence starts.
     void ReachCheckpoint() override;
     /// After a sequence: the next goal, or the finished screen after the destination.

@@ -72,7 +72,7 @@ TaxiMission* TaxiMissionManager::SelectedTaxiLevel() const {
     return level != nullptr ? level->GetComponent<TaxiMission>() : nullptr;
 }
 
-bool TaxiMissionManager::isAnyScreenOpen() const {
+bool TaxiMissionManager::isAnyScreenOpen() {
     return CallMissionSteps::AnyScreenOpen(*this);
 }
 
@@ -294,7 +294,7 @@ void TaxiMissionManager::RunFrame() {
     StepCountdown();
     StepGoalDisplay();
     StepSequence();
-    StepArrow();
+    TurnArrowToCurrentGoal();
     StepOutOfVehicleGuard();
     // The level time stands still while a fare gets in or out, so no warning can start meanwhile either.
     if (!InSequence()) StepLevelTimer();
@@ -327,11 +327,6 @@ void TaxiMissionManager::UpdateGoalDisplay() {
     }
 }
 
-void TaxiMissionManager::StepArrow() {
-    if (TaxiMission* level = SelectedTaxiLevel())
-        CallMissionSteps::TurnArrowTowards(waypointArrow, level->CurrentGoal());
-}
-
 // --- Registration --------------------------------------------------------------------------------------
 
 CITYDRIVE_COMPONENT(TaxiMissionManager) {
@@ -361,7 +356,8 @@ CITYDRIVE_COMPONENT(TaxiMissionManager) {
         .Operation("RefreshPassangerSkin", &T::RefreshPassangerSkin)
         .Operation("PreparePassangersForPickUp", &T::PreparePassangersForPickUp)
         .Operation("ReachInterestPoint", &T::ReachInterestPoint)
-        .Operation("ContinueAfterinterestPoint", &T::ContinueAfterinterestPoint);
+        .Operation("ContinueAfterinterestPoint", &T::ContinueAfterinterestPoint)
+        .Operation("isAnyScreenOpen", &T::isAnyScreenOpen);
 }
 
 }  // namespace citydrive

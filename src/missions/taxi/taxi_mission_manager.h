@@ -71,7 +71,7 @@ class TaxiMissionManager : public MissionManager {
     void ReachInterestPoint();
     /// The sequence is over: cameras and controls come back and the level goes on.
     void ContinueAfterinterestPoint();
-    bool isAnyScreenOpen() const;
+    bool isAnyScreenOpen();
 
     /// The taxi level at `selectMissionIndex`, or null.
     TaxiMission* SelectedTaxiLevel() const;
@@ -83,7 +83,6 @@ class TaxiMissionManager : public MissionManager {
 
   private:
     void StepSequence();
-    void StepArrow();
     bool InSequence() const { return isBusyWithPedestrians || isBusyWithpedestriansGettingOff; }
     /// Turns the player's passenger door towards `yaw` degrees by at most `degreesPerSecond`.
     void TurnDoor(float yaw, float degreesPerSecond);

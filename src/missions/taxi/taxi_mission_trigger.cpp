@@ -22,7 +22,7 @@ void TaxiMissionTrigger::OnEnable() {
 }
 
 void TaxiMissionTrigger::Inside(Collider& other) {
-    if (!CallMissionSteps::PlayerInside(*this, Manager(), other)) return;
+    if (!CallMissionSteps::PlayerInside(*this, other)) return;
     for (GameObject* object : objectsToDisableOnTrigger)
         if (object != nullptr) object->SetActive(false);
 }

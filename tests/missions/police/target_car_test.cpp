@@ -287,6 +287,20 @@ TEST_F(Chase, TakingTheTargetOverFinishesAndLeavesTheCarInTheWorld) {
     EXPECT_EQ(world.saves->state.money, 3000);
 }
 
+TEST_F(Chase, QuittingWhileATakeOverIsFinishingEndsTheChaseThere) {
+    world.Drive(nullptr);
+    world.Drive(world.targetObject);
+    world.Frames(2);
+    ASSERT_TRUE(Target().isFinishingLevel);
+    world.hub->QuitMissionButton();
+    world.engine.RunFor(4.0f);
+    EXPECT_EQ(world.policeUi.Shown(), -1);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ((*world.saves->state.policeMissionsList)[0], 0);
+    EXPECT_TRUE(world.targetObject->activeSelf());
+    EXPECT_FALSE(Target().enabled());
+}
+
 TEST_F(Chase, RestartingPutsTheTargetBackWholeAtItsStart) {
     PlacePlayerAt(20.0f);
     Ram(100.0f);

@@ -11,6 +11,7 @@ namespace citydrive {
 namespace {
 
 using testing::CallMissionWorld;
+using testing::ExpectRegistered;
 using testing::TaxiLevelSpec;
 
 constexpr float kFrame = CallMissionWorld::kFrame;
@@ -239,6 +240,49 @@ TEST_F(TaxiGoals, GoalTextsAndIconsForBothSets) {
                                    world.destinationSprite};
         EXPECT_EQ(world.taxiUi.goalIcon->sprite, icons[c.icon]);
     }
+}
+
+TEST(TaxiNames, ScenesReachEveryFieldAndOperationByItsName) {
+    ExpectRegistered(
+        "TaxiMissionManager",
+        {"missionStarters",
+         "missionsList",
+         "missionsTime",
+         "missionReward",
+         "missionScreens",
+         "outOfVehicleDelay",
+         "missionCheckpointSprite2",
+         "rejectMissionButton",
+         "inTaxiMissionButton",
+         "starterCamera",
+         "mainCamera",
+         "isBusyWithPedestrians",
+         "isBusyWithpedestriansGettingOff",
+         "pedestrainGetOffTime",
+         "pedIndex",
+         "currentPedestrian",
+         "currentTarget",
+         "pedestrians",
+         "minOrderWaitInSeconds",
+         "maxOrderWaitInSeconds",
+         "taxiWaitingOrder",
+         "orderWaitingTime",
+         "isShowingMissionUi",
+         "isCanceledByPlayer"},
+        {"PromoteMissionStart", "StartChoosenMission", "StartAfterDelay", "ReachInterestPoint",
+         "ContinueAfterinterestPoint", "QuitMission", "RequestRandomMission", "CancelRandomMission",
+         "ResetPedestrains", "RefreshPassangerSkin", "PreparePassangersForPickUp", "FinishLevel",
+         "isAnyScreenOpen", "ShowVechileNotAllowedCheckPoint", "RemoveVehicleNotAllowedCheckPoint"});
+    ExpectRegistered("TaxiMission",
+                     {"checkpoints", "pedestrains", "resetPoint", "missionDescription", "isInversed",
+                      "startingPoint", "startingRot", "checkPointIndex"},
+                     {"ShowCheckpoint", "DisableAllcheckPoints", "ReachCheckpoint", "ConfirmCheckPoint",
+                      "StartMissionPrepareration"});
+    ExpectRegistered(
+        "TaxiMissionTrigger",
+        {"taxiMissionsManager", "taxiMission", "TriggerType", "carTypeAllowed", "objectsToDisableOnTrigger",
+         "MissionID", "isTriggerActive", "cameraPoint", "pedestrian"},
+        {});
 }
 
 // --- Calls ---------------------------------------------------------------------------------------------
