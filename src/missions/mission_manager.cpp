@@ -188,6 +188,9 @@ void MissionManager::StartAfterDelay() {
 // --- Ending --------------------------------------------------------------------------------------------
 
 void MissionManager::FinishLevel() {
+    // The level time stops here, not one frame later when the time scale 0 takes effect: a level finished
+    // in its last frame of time must not fail on top of its finished screen.
+    counting = false;
     if (kind().recordsOnFinish)
         if (SaveManager* saves = MissionSaves(*this)) (saves->*kind().save.finish)(selectMissionIndex);
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(true);

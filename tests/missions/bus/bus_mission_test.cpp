@@ -344,6 +344,20 @@ TEST_F(BusRun, QuitAndRetryWaitForTheStopAndLeaveNobodyOnBoard) {
     EXPECT_FALSE(Shown("running"));
 }
 
+TEST_F(BusRun, TheSchoolReachedWithAMomentLeftStillFinishesTheLevel) {
+    StartLevel("starter0");
+    for (const char* stop : {"ts0", "ts1", "ts2"}) {
+        HaltIn(stop);
+        RunStop([&] { return OnBoard(); });
+    }
+    bus().currentLevelTime = 0.5f * kFrame;  // less than the frame in which the school's stop ends
+    HaltIn("tsSchool");
+    RunStop([&] { return OnBoard(); });
+    EXPECT_TRUE(Shown("finished"));
+    EXPECT_FALSE(Shown("failed"));
+    EXPECT_EQ((*record().busMissionsList)[0], 1);
+}
+
 TEST_F(BusRun, AQuitDuringAStopEndsItWithoutFinishingTheLevel) {
     StartLevel("starter1");
     HaltIn("fsSchool");
