@@ -1,0 +1,512 @@
+// The scenes the game ships with (assets/scenes, written by scripts/make-scenes): every file checks clean,
+// the City runs quietly, its mission data is complete and consistent, its street graph leads somewhere, its
+// buttons are wired and on the screen, the ids QA scripts use exist, and a level of every mission kind can be
+// played to its reward through the scene's own buttons and triggers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene.h"
+#include "engine/scene_checker.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "hub/all_missions_manager.h"
+#include "kit/ai_driving.h"
+#include "kit/car_components.h"
+#include "kit/lane_node.h"
+#include "kit/traffic_controller.h"
+#include "kit/traffic_spawner.h"
+#include "missions/mission_level.h"
+#include "missions/mission_manager.h"
+#include "missions/mission_trigger.h"
+#include "missions/police/police_mission.h"
+#include "missions/target_car.h"
+#include "missions/van/van_mission_trigger.h"
+#include "missions/van/van_missions_manager.h"
+#include "platform/ads_package.h"
+#include "state/save_manager.h"
+
+namespace citydrive {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScenes = fs::path(CITYDRIVE_ASSETS_DIR) / "scenes";
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string LogProblems(const Log& log) {
+    std::string out;
+    for (const LogLine& line : log.lines())
+        if (line.level != LogLevel::Info) out += "\n  frame " + std::to_string(line.frame) + ": " + line.text;
+    return out;
+}
+
+/// One shipped scene loaded into its own engine, as the game loads it (by name, from assets/scenes).
+class ShippedScene : public ::testing::Test {
+  protected:
+    void Load(const std::string& name) {
+        ASSERT_TRUE(engine.sceneManager().LoadScene(name))
+            << ::testing::PrintToString(engine.sceneManager().lastErrors());
+        engine.Step(kFrame);
+    }
+
+    GameObject* Find(const std::string& id) {
+        if (GameObject* o = engine.activeScene().FindById(id)) return o;
+        return engine.persistentScene().FindById(id);
+    }
+    GameObject& Object(const std::string& id) {
+        GameObject* o = Find(id);
+        if (o == nullptr) ADD_FAILURE() << "no object with id " << id;
+        return o ? *o : engine.activeScene().CreateObject("missing " + id);
+    }
+    std::string TextOf(const std::string& id) {
+        const Text* t = Object(id).GetComponent<Text>();
+        return t ? t->text : "<no text on " + id + ">";
+    }
+    bool Shown(const std::string& id) { return Find(id) && Find(id)->activeInHierarchy(); }
+    bool Click(const std::string& id) {
+        auto* button = Object(id).GetComponent<Button>();
+        return button != nullptr && button->Click();
+    }
+    template <class F>
+    bool StepUntil(F done, float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            engine.Step(kFrame);
+        }
+        return done();
+    }
+
+    Engine engine;
+};
+
+// --- Files -----------------------------------------------------------------------------------------------
+
+TEST(ShippedSceneFiles, EveryFileLoadsWithEveryReferenceAndButtonResolved) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kScenes))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        const std::vector<std::string> problems = SceneChecker::Check(file);
+        EXPECT_TRUE(problems.empty()) << file << ::testing::PrintToString(problems);
+    }
+    Engine engine;
+    EXPECT_EQ(engine.sceneManager().buildList(), (std::vector<std::string>{"Splash", "City"}));
+}
+
+// --- The City at rest --------------------------------------------------------------------------------------
+
+class ShippedCity : public ShippedScene {
+  protected:
+    void SetUp() override { Load("City"); }
+
+    std::vector<MissionManager*> Managers() {
+        return engine.activeScene().FindObjectsOfType<MissionManager>(true);
+    }
+    MissionManager& Manager(const std::string& kind) {
+        return *Object(kind + "Manager").GetComponent<MissionManager>();
+    }
+};
+
+TEST_F(ShippedCity, RunsTenSecondsWithoutAWarningAndStartsTheWayAPlayerFindsIt) {
+    engine.StepFrames(600, kFrame);
+    EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
+        << LogProblems(engine.log());
+
+    ASSERT_NE(AllMissionsManager::instance, nullptr);
+    EXPECT_EQ(AllMissionsManager::instance->drivingCarType, "none");
+    EXPECT_FALSE(AllMissionsManager::instance->inMission);
+    EXPECT_EQ(AllMissionsManager::CurrentPlayer(), Find("player"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(TextOf("moneyText"), "$ 0");
+    // Starters: shown for the kinds offered in the city, hidden for the kinds offered as calls.
+    for (const char* kind : {"checkpoint", "collect", "van", "bus"})
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(Shown(kind + std::string("Starter") + std::to_string(i))) << kind << i;
+    for (const char* kind : {"police", "taxi"})
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_FALSE(Shown(kind + std::string("Starter") + std::to_string(i))) << kind << i;
+    for (const char* screen :
+         {"missionOfferScreen", "missionFinishedScreen", "missionFailedScreen", "pauseScreen", "exitMenu",
+          "giftPanel", "adConsensusPanel", "wastedPanel", "loadingScreen"})
+        EXPECT_FALSE(Shown(screen)) << screen;
+    EXPECT_TRUE(Shown("walkControls"));
+    EXPECT_FALSE(Shown("driveControls"));
+    // Traffic and pedestrians come out around the player.
+    auto* traffic = Object("traffic").GetComponent<TrafficSpawner>();
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_GT(traffic->activeCars(), 0);
+    EXPECT_GT(traffic->activePedestrians(), 0);
+}
+
+TEST_F(ShippedCity, EveryKindHasThreeCompleteLevelsWithSaneTimesAndRewards) {
+    const std::map<std::string, std::string> vehicleOf = {{"police", "police"}, {"taxi", "taxi"},
+                                                          {"bus", "bus"},       {"van", "van"},
+                                                          {"checkpoint", ""},   {"collect", ""}};
+    std::set<std::string> carTypes;
+    for (CarComponents* car : engine.activeScene().FindObjectsOfType<CarComponents>(true))
+        carTypes.insert(car->carType);
+
+    ASSERT_EQ(Managers().size(), 6u);
+    for (const auto& [kind, vehicle] : vehicleOf) {
+        SCOPED_TRACE(kind);
+        MissionManager& m = Manager(kind);
+        EXPECT_EQ(m.missionsType, kind);
+        const size_t n = m.missionsList.size();
+        EXPECT_GE(n, 3u);
+        EXPECT_EQ(m.missionStarters.size(), n);
+        EXPECT_EQ(m.missionsTime.size(), n);
+        EXPECT_EQ(m.missionReward.size(), n);
+        ASSERT_EQ(m.missionScreens.size(), 7u);
+        for (GameObject* screen : m.missionScreens) EXPECT_NE(screen, nullptr);
+        for (float t : m.missionsTime) EXPECT_TRUE(t >= 60.0f && t <= 240.0f) << t;
+        for (int32_t r : m.missionReward) EXPECT_TRUE(r >= 500 && r <= 2500) << r;
+        EXPECT_EQ(AllMissionsManager::instance->MissionsContainers.at(static_cast<size_t>(m.missionGroupID)),
+                  m.gameObject().transform().parent() ? &m.gameObject().transform().parent()->gameObject()
+                                                      : nullptr);
+        if (!vehicle.empty()) {
+            EXPECT_TRUE(carTypes.count(vehicle)) << "no vehicle of type " << vehicle << " to play it with";
+            EXPECT_NE(m.notAllowedVehicleText, nullptr);
+            EXPECT_NE(m.warningTimer, nullptr);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            auto* starter = m.missionStarters[i]->GetComponent<MissionTrigger>();
+            ASSERT_NE(starter, nullptr);
+            EXPECT_TRUE(starter->IsStarter());
+            EXPECT_EQ(starter->MissionID, static_cast<int32_t>(i));
+            EXPECT_EQ(starter->carTypeAllowed, vehicle);
+            auto* level = m.missionsList[i]->GetComponent<MissionLevel>();
+            ASSERT_NE(level, nullptr);
+            EXPECT_FALSE(m.missionsList[i]->activeSelf());
+            ASSERT_FALSE(level->checkpoints.empty());
+            for (GameObject* g : level->checkpoints) {
+                ASSERT_NE(g, nullptr);
+                if (g->GetComponent<TargetCar>() != nullptr) continue;  // a chase's goal is the car it chases
+                auto* trigger = g->GetComponent<MissionTrigger>();
+                ASSERT_NE(trigger, nullptr) << g->name();
+                EXPECT_TRUE(trigger->IsWaypoint()) << g->name();
+                EXPECT_EQ(trigger->carTypeAllowed, vehicle) << g->name();
+            }
+        }
+    }
+    auto& van = static_cast<VanMissionsManager&>(Manager("van"));
+    for (GameObject* s : van.missionStarters) {
+        const int32_t door = s->GetComponent<VanMissionTrigger>()->warehouseDoorToOpen;
+        EXPECT_TRUE(door >= 0 && door < static_cast<int32_t>(van.wharehouses.size())) << s->name();
+    }
+    std::set<std::string> policeTypes;
+    for (GameObject* l : Manager("police").missionsList)
+        policeTypes.insert(l->GetComponent<PoliceMission>()->missionType);
+    EXPECT_EQ(policeTypes, (std::set<std::string>{"chase", "robbery", "assistance"}));
+}
+
+TEST_F(ShippedCity, StreetGraphJoinsEveryIntersectionAndTrafficAlwaysHasAWayOn) {
+    constexpr int kSide = 6;
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c) {
+            const std::string id = "node_" + std::to_string(r) + "_" + std::to_string(c);
+            GameObject* node = Find(id);
+            ASSERT_NE(node, nullptr) << id;
+            auto* lane = node->GetComponent<LaneNode>();
+            ASSERT_NE(lane, nullptr) << id;
+            EXPECT_FALSE(lane->enabled()) << id << ": the map's nodes must not be lanes";
+            const size_t expected = 4 - (r == 0 || r == kSide - 1) - (c == 0 || c == kSide - 1);
+            EXPECT_EQ(lane->next.size(), expected) << id;
+            for (LaneNode* n : lane->next) {
+                ASSERT_NE(n, nullptr);
+                const auto& back = n->next;
+                EXPECT_NE(std::find(back.begin(), back.end(), lane), back.end())
+                    << id << " <-> " << n->name();
+            }
+        }
+    Random& random = engine.random();
+    int roads = 0, sidewalks = 0;
+    for (LaneNode* node : engine.activeScene().FindObjectsOfType<LaneNode>()) {
+        if (!node->enabled()) continue;
+        (node->sidewalk ? sidewalks : roads)++;
+        EXPECT_GE(node->next.size(), node->sidewalk ? 2u : 1u) << node->name();
+        if (node->sidewalk) continue;
+        // A car on this lane, just before the node and facing along it, always finds a way on.
+        const Vec3 forward = node->transform().forward();
+        EXPECT_NE(node->ChooseNext(node->position() - forward * 3.0f, forward, random), nullptr)
+            << node->name();
+    }
+    EXPECT_EQ(roads, 2 * 2 * 2 * kSide * (kSide - 1));
+    EXPECT_EQ(sidewalks, 4 * 25);
+}
+
+bool Overlap(const RectTransform::Rect& a, const RectTransform::Rect& b) {
+    return a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 &&
+           b.y < a.y + a.height - 1;
+}
+
+void ExpectButtonsWiredAndOnScreen(Scene& scene) {
+    std::map<Transform*, std::vector<const Button*>> byParent;
+    const std::vector<Button*> buttons = scene.FindObjectsOfType<Button>(true);
+    EXPECT_FALSE(buttons.empty());
+    for (const Button* b : buttons) {
+        const std::string name = b->gameObject().name();
+        EXPECT_GT(b->onClick.persistent.size(), 0u) << name << " does nothing";
+        for (const auto& call : b->onClick.persistent) EXPECT_NE(call.target, nullptr) << name;
+        const auto* rect = b->GetComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr) << name;
+        const RectTransform::Rect r = rect->CanvasRect();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= RectTransform::kCanvasWidth &&
+                    r.y + r.height <= RectTransform::kCanvasHeight)
+            << name << " is off the canvas";
+        EXPECT_TRUE(r.width >= 44 && r.height >= 44) << name << " is too small to press";
+        if (b->gameObject().activeSelf()) byParent[b->transform().parent()].push_back(b);
+    }
+    for (const auto& [parent, siblings] : byParent)
+        for (size_t i = 0; i < siblings.size(); ++i)
+            for (size_t j = i + 1; j < siblings.size(); ++j)
+                EXPECT_FALSE(Overlap(siblings[i]->GetComponent<RectTransform>()->CanvasRect(),
+                                     siblings[j]->GetComponent<RectTransform>()->CanvasRect()))
+                    << siblings[i]->gameObject().name() << " overlaps " << siblings[j]->gameObject().name();
+}
+
+TEST_F(ShippedCity, EveryButtonIsWiredBigEnoughAndClearOfItsNeighbours) {
+    ExpectButtonsWiredAndOnScreen(engine.activeScene());
+}
+
+TEST_F(ShippedScene, EverySplashButtonIsWiredBigEnoughAndClearOfItsNeighbours) {
+    Load("Splash");
+    ExpectButtonsWiredAndOnScreen(engine.activeScene());
+}
+
+TEST_F(ShippedScene, EveryIdInTheQaListExists) {
+    std::ifstream readme(kScenes / "README.md");
+    ASSERT_TRUE(readme.good());
+    std::stringstream text;
+    text << readme.rdbuf();
+    const std::string all = text.str();
+    const size_t section = all.find("## Object ids for QA");
+    ASSERT_NE(section, std::string::npos);
+    const std::string list = all.substr(section, all.find("\n## ", section + 4) - section);
+
+    std::map<std::string, std::string> scenes;  // id -> scene that must hold it
+    const std::regex line(R"(^\| *(Splash|City) *\|(.*)$)");
+    const std::regex id("`([A-Za-z0-9_.-]+)`");
+    std::istringstream lines(list);
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (!std::regex_match(l, m, line)) continue;
+        const std::string cells = m[2];
+        for (auto it = std::sregex_iterator(cells.begin(), cells.end(), id); it != std::sregex_iterator();
+             ++it)
+            scenes[(*it)[1]] = m[1];
+    }
+    ASSERT_GE(scenes.size(), 60u);
+    for (const char* scene : {"Splash", "City"}) {
+        Engine e;
+        ASSERT_TRUE(e.sceneManager().LoadScene(scene));
+        for (const auto& [ident, where] : scenes)
+            if (where == scene) EXPECT_NE(e.activeScene().FindById(ident), nullptr) << scene << ": " << ident;
+    }
+}
+
+// --- The splash
+// ----------------------------------------------------------------------------------------------
+
+TEST_F(ShippedScene, SplashAsksForThePolicyAndTheAdvertsThenLoadsTheCity) {
+    Load("Splash");
+    engine.StepFrames(60, kFrame);
+    EXPECT_FALSE(Shown("splashGDPRPanel"));  // the splash's wait
+    ASSERT_TRUE(StepUntil([&] { return Shown("splashPrivacyWindow"); }, 4.0f));
+    EXPECT_FALSE(Shown("splashAdsWindow"));
+    EXPECT_FALSE(Click("splashAcceptButton"));  // not before the policy is ticked
+    ASSERT_TRUE(Object("splashPolicyToggle").GetComponent<Toggle>()->Click());
+    ASSERT_TRUE(Click("splashAcceptButton"));
+    EXPECT_TRUE(Shown("splashAdsWindow"));
+    EXPECT_FALSE(Shown("splashPrivacyWindow"));
+    ASSERT_TRUE(Click("splashPersonalizedAdsButton"));
+    EXPECT_FALSE(Shown("splashGDPRPanel"));
+    ASSERT_TRUE(StepUntil([&] { return engine.sceneManager().activeSceneName() == "City"; }, 20.0f));
+    EXPECT_EQ(engine.services().ads().GetUserConsent(), true);
+    ASSERT_NE(SaveManager::Instance, nullptr);
+    EXPECT_EQ(SaveManager::Instance->state.userAcceptedPrivacyPolicy, 3);
+    engine.StepFrames(30, kFrame);
+    EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
+        << LogProblems(engine.log());
+}
+
+// --- A level of every kind, played through the scene's own wiring
+// --------------------------------------------
+
+class ShippedCityPlay : public ShippedCity {
+  protected:
+    void Drive(const std::string& vehicle) {
+        GameObject& car = Object(vehicle);
+        TrafficController::instance->EnterVehicle(&car);
+        engine.StepFrames(2, kFrame);
+    }
+    /// The player's object placed at `at`, standing, for a few frames.
+    void StandAt(const Vec3& at, int frames = 4) {
+        GameObject* player = AllMissionsManager::CurrentPlayer();
+        ASSERT_NE(player, nullptr);
+        for (int i = 0; i < frames; ++i) {
+            player->transform().SetPosition({at.x, player->transform().position().y, at.z});
+            if (auto* body = player->GetComponent<Rigidbody>()) body->SetVelocity({0, 0, 0});
+            engine.Step(kFrame);
+        }
+    }
+    /// Reaches every goal of the running level in turn and waits out the scripted moments.
+    void ReachEveryGoal(MissionManager& m) {
+        MissionLevel* level = m.SelectedLevel();
+        ASSERT_NE(level, nullptr);
+        const size_t goals = level->checkpoints.size();
+        for (size_t g = 0; g < goals; ++g) {
+            SCOPED_TRACE(g);
+            ASSERT_TRUE(level->checkpoints[g]->activeInHierarchy());
+            const int32_t before = level->checkPointIndex;
+            StandAt(level->checkpoints[g]->transform().position());
+            EXPECT_GT(level->checkPointIndex, before);
+            // Stops, fares and police scenes hold the player for a few seconds.
+            ASSERT_TRUE(StepUntil([&] { return !AllMissionsManager::instance->IsPlayerBusy; }, 12.0f));
+        }
+    }
+    void ExpectPaid(MissionManager& m, int32_t moneyBefore) {
+        ASSERT_TRUE(Shown("missionFinishedScreen"));
+        const int32_t reward = m.missionReward[static_cast<size_t>(m.selectMissionIndex)];
+        EXPECT_EQ(TextOf("rewardAmountText"), "$ " + FormatReward(reward));
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        ASSERT_TRUE(Click("rewardButton"));
+        EXPECT_EQ(SaveManager::Instance->state.money, moneyBefore + reward);
+        EXPECT_EQ((*m.missionFinished)[static_cast<size_t>(m.selectMissionIndex)], 1);
+        EXPECT_FALSE(AllMissionsManager::instance->inMission);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(Shown("missionFinishedScreen"));
+    }
+    static std::string FormatReward(int32_t r) {
+        std::string digits = std::to_string(r), out;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) out += ",";
+            out += digits[i];
+        }
+        return out;
+    }
+};
+
+struct StarterKindCase {
+    const char* kind;
+    const char* vehicle;  ///< what the player drives to take the level
+    const char* title;    ///< offer title of its first level
+    bool countdown;       ///< a "3, 2, 1, GO" before the level runs
+};
+
+class StarterKinds : public ShippedCityPlay, public ::testing::WithParamInterface<StarterKindCase> {};
+
+TEST_P(StarterKinds, TheFirstLevelIsOfferedPlayedAndPaid) {
+    const StarterKindCase& c = GetParam();
+    MissionManager& m = Manager(c.kind);
+    Drive(c.vehicle);
+    const std::string starter = std::string(c.kind) + "Starter1";
+    StandAt(Object(starter).transform().position());
+    ASSERT_TRUE(Shown("missionOfferScreen"));
+    EXPECT_EQ(TextOf("missionTitleText"), c.title);
+    EXPECT_FALSE(Shown("rejectMissionButton"));
+    const int32_t money = SaveManager::Instance->state.money;
+
+    ASSERT_TRUE(Click("missionStartButton"));
+    EXPECT_TRUE(AllMissionsManager::instance->inMission);
+    if (c.countdown) {
+        EXPECT_TRUE(Shown("missionCountdownScreen"));
+        ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));
+    }
+    EXPECT_TRUE(Shown(std::string(c.kind) + "RunningScreen"));
+    EXPECT_TRUE(Shown(std::string(c.kind) + "Arrow"));
+    EXPECT_NE(TextOf(std::string(c.kind) + "TimerText"), "");
+    ReachEveryGoal(m);
+    ExpectPaid(m, money);
+    EXPECT_FALSE(Shown(starter));
+    EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
+        << LogProblems(engine.log());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedCity, StarterKinds,
+    ::testing::Values(StarterKindCase{"checkpoint", "car1", "Checkpoints Mission 1", true},
+                      StarterKindCase{"collect", "bike1", "Collect Mission 1", true},
+                      StarterKindCase{"van", "van1", " Delivery Mission 1", true},
+                      StarterKindCase{"bus", "schoolBus1", "School Bus Mission 1", false}),
+    [](const auto& info) { return std::string(info.param.kind); });
+
+struct CallKindCase {
+    const char* kind;
+    const char* vehicle;
+    const char* requestButton;
+};
+
+class CallKinds : public ShippedCityPlay, public ::testing::WithParamInterface<CallKindCase> {};
+
+TEST_P(CallKinds, EveryLevelComesAsACallAndIsPlayedAndPaid) {
+    const CallKindCase& c = GetParam();
+    MissionManager& m = Manager(c.kind);
+    Drive(c.vehicle);
+    std::set<int32_t> played;
+    for (int attempt = 0; attempt < 40 && played.size() < m.missionsList.size(); ++attempt) {
+        ASSERT_TRUE(StepUntil([&] { return Shown(c.requestButton); }, 3.0f)) << attempt;
+        ASSERT_TRUE(Click(c.requestButton));
+        engine.Step(kFrame);  // the offer is on the screen for a frame before anyone can press it
+        ASSERT_TRUE(Shown("missionOfferScreen"));
+        EXPECT_TRUE(Shown("rejectMissionButton"));
+        const int32_t level = m.selectMissionIndex;
+        if (played.count(level)) {  // seen already: turn it down and ask again
+            ASSERT_TRUE(Click("rejectMissionButton"));
+            ASSERT_TRUE(StepUntil([&] { return !Shown("missionOfferScreen"); }, 1.0f));
+            continue;
+        }
+        SCOPED_TRACE(level);
+        const int32_t money = SaveManager::Instance->state.money;
+        ASSERT_TRUE(Click("missionStartButton"));
+        ASSERT_TRUE(StepUntil([&] { return m.counting; }, 2.0f));
+        EXPECT_TRUE(Shown(std::string(c.kind) + "RunningScreen"));
+        auto* police = m.SelectedLevel() ? dynamic_cast<PoliceMission*>(m.SelectedLevel()) : nullptr;
+        if (police != nullptr && police->missionType == "chase") {
+            // The stolen car drives its route; the player gets out and takes it over.
+            GameObject* target = police->checkpoints.at(0);
+            ASSERT_TRUE(target->activeInHierarchy());
+            engine.StepFrames(60, kFrame);
+            EXPECT_GT(target->GetComponent<AiDriving>()->currentSpeed, 5.0f) << "the stolen car stands still";
+            TrafficController::instance->LeaveVehicle();
+            TrafficController::instance->EnterVehicle(target);
+            ASSERT_TRUE(StepUntil([&] { return Shown("missionFinishedScreen"); }, 6.0f));
+            ExpectPaid(m, money);
+            TrafficController::instance->LeaveVehicle();
+            Drive(c.vehicle);
+        } else {
+            ReachEveryGoal(m);
+            ExpectPaid(m, money);
+        }
+        played.insert(level);
+    }
+    EXPECT_EQ(played.size(), m.missionsList.size());
+    EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
+        << LogProblems(engine.log());
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCity, CallKinds,
+                         ::testing::Values(CallKindCase{"police", "policeCar1", "policeRequestButton"},
+                                           CallKindCase{"taxi", "taxi1", "taxiRequestButton"}),
+                         [](const auto& info) { return std::string(info.param.kind); });
+
+}  // namespace
+}  // namespace citydrive
