@@ -99,4 +99,3 @@ BENCHMARK(BM_SaveCommitRenameFsync);
 }  // namespace
 }  // namespace citydrive
 
-BENCHMARK_MAIN();
