@@ -1,12 +1,32 @@
 #include "kit/ai_driving.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/type_registry.h"
+#include "kit/ground_math.h"
+#include "kit/lane_node.h"
+#include "kit/street_pedestrian.h"
+#include "kit/traffic_controller.h"
+#include "kit/vehicle_driving.h"
 
 namespace citydrive {
+
+namespace {
+constexpr float kFullSteerAngle = 30.0f;    // heading error that asks for full steer, degrees
+constexpr float kThrottleGain = 0.6f;       // throttle per m/s below the wanted speed
+constexpr float kBrakeGain = 0.5f;          // brake per m/s above it
+constexpr float kFollowGain = 0.8f;         // wanted speed per metre of gap beyond the kept distance, 1/s
+constexpr float kPeopleMargin = 3.0f;       // extra gap kept before the player and pedestrians, metres
+constexpr float kLaneSearchRadius = 40.0f;  // how far a car looks for its first lane node, metres
+}  // namespace
 
 void AiDriving::Awake() {
     if (rigidbody == nullptr) rigidbody = gameObject().GetComponent<Rigidbody>();
@@ -19,16 +39,123 @@ void AiDriving::Awake() {
     }
 }
 
+VehicleDriving* AiDriving::Driving() const {
+    return gameObject().GetComponent<VehicleDriving>();
+}
+
+void AiDriving::Stand() {
+    if (VehicleDriving* d = Driving()) d->SetInputs(0.0f, 0.0f, 1.0f);
+}
+
+bool AiDriving::NextGoal(Vec3& goal, float& limitKmh) {
+    const Vec3 here = transform().position();
+    limitKmh = cruisingSpeed;
+    if (!route.empty()) {
+        if (currentWaypoint < 0 || currentWaypoint >= static_cast<int32_t>(route.size())) {
+            Log::Warningf(
+                "AiDriving on \"{}\": currentWaypoint {} is outside its route of {} points; starting "
+                "again at 0",
+                name(), currentWaypoint, route.size());
+            currentWaypoint = 0;
+        }
+        if (GameObject* point = CurrentWaypointObject();
+            point && kit::PlanarDistance(point->transform().position(), here) <= detectingDistance)
+            AdvanceToNextWaypoint();
+        GameObject* point = CurrentWaypointObject();
+        if (point == nullptr) return false;
+        goal = point->transform().position();
+        return true;
+    }
+    if (vehicleStatus != VehicleStatus::AI) return false;
+    const Vec3 forward = kit::Flat(transform().forward());
+    if (targetNode == nullptr || !targetNode->isActiveAndEnabled())
+        targetNode = LaneNode::NearestAhead(here, forward, kLaneSearchRadius, false);
+    if (targetNode != nullptr && kit::PlanarDistance(targetNode->position(), here) <= detectingDistance) {
+        LaneNode* on = targetNode->ChooseNext(here, forward, gameObject().scene().engine().random());
+        if (on == nullptr && !warnedNoWay_) {
+            Log::Warningf("AiDriving on \"{}\": lane node \"{}\" has no way on ahead; the car stops there",
+                          name(), targetNode->name());
+            warnedNoWay_ = true;
+        }
+        if (on == nullptr) return false;
+        targetNode = on;
+    }
+    if (targetNode == nullptr) return false;
+    goal = targetNode->position();
+    if (targetNode->speedLimit > 0.0f) limitKmh = std::min(limitKmh, targetNode->speedLimit);
+    return true;
+}
+
+float AiDriving::ClearSpeed(float along) {
+    obstacleDistance = -1.0f;
+    PhysicsWorld& physics = gameObject().scene().engine().physics();
+    Transform& t = transform();
+    const Vec3 forward = glm::normalize(kit::Flat(t.forward()) + Vec3{0, 0, 1e-9f});
+    const Vec3 right{forward.z, 0.0f, -forward.x};
+    float halfLength = 2.0f, halfWidth = 1.0f;
+    if (const auto* box = GetComponent<BoxCollider>()) {
+        const Vec3 scale = t.lossyScale();
+        halfLength = std::fabs(box->size.z * scale.z) * 0.5f;
+        halfWidth = std::fabs(box->size.x * scale.x) * 0.5f;
+    }
+    const float reach = 4.0f + std::max(0.0f, along) * lookAheadTime;
+    const Vec3 nose = t.position() + forward * (halfLength + 0.05f);
+    const QueryFilter filter{false, &t.root()};
+    const TrafficController* traffic = TrafficController::instance;
+    float best = 1e9f;
+    for (float side : {0.0f, -0.8f, 0.8f}) {
+        auto hit = physics.Raycast(nose + right * (halfWidth * side), forward, reach, filter);
+        if (!hit || hit->rigidbody() == nullptr) continue;  // streets and buildings are the lanes' business
+        GameObject& other = hit->collider->transform().root().gameObject();
+        const bool person =
+            other.GetComponent<StreetPedestrian>() != nullptr ||
+            (traffic != nullptr && (&other == traffic->player || &other == traffic->DrivenVehicle()));
+        const float keep = stopDistance + (person ? kPeopleMargin : 0.0f);
+        const float speed = std::max(0.0f, hit->distance - keep) * kFollowGain;
+        if (speed < best) {
+            best = speed;
+            obstacleDistance = hit->distance;
+        }
+    }
+    return best;
+}
+
 void AiDriving::FixedUpdate() {
     if (rigidbody != nullptr) {
         const Vec3 v = rigidbody->velocity();
         currentSpeed = glm::length(Vec2{v.x, v.z}) * 3.6f;
     }
-    if (vehicleStatus != VehicleStatus::AI && vehicleStatus != VehicleStatus::MissionAi) return;
-    GameObject* goal = CurrentWaypointObject();
-    if (goal == nullptr) return;
-    const Vec3 to = goal->transform().position() - transform().position();
-    if (glm::length(Vec2{to.x, to.z}) <= detectingDistance) AdvanceToNextWaypoint();
+    if (vehicleStatus == VehicleStatus::Player) return;
+    if (held_ || (vehicleStatus != VehicleStatus::AI && vehicleStatus != VehicleStatus::MissionAi)) {
+        Stand();
+        return;
+    }
+    Vec3 goal;
+    float limitKmh = cruisingSpeed;
+    if (!NextGoal(goal, limitKmh)) {
+        Stand();
+        return;
+    }
+    VehicleDriving* driving = Driving();
+    if (driving == nullptr) return;
+
+    const Vec3 forward = kit::Flat(transform().forward());
+    const float angle = kit::SignedAngle(forward, goal - transform().position());
+    const float steer = std::clamp(angle / kFullSteerAngle, -1.0f, 1.0f);
+    const float along = driving->forwardSpeed;
+    float wanted =
+        std::max(0.0f, limitKmh) / 3.6f * std::clamp(1.0f - std::fabs(angle) / 150.0f, 0.35f, 1.0f);
+    if (vehicleStatus == VehicleStatus::AI) wanted = std::min(wanted, ClearSpeed(along));
+
+    // Never reverses: slower means braking.
+    const float error = wanted - along;
+    float throttle = error > 0.0f ? std::min(1.0f, error * kThrottleGain) : 0.0f;
+    float brake = error < 0.0f ? std::min(1.0f, -error * kBrakeGain) : 0.0f;
+    if (wanted < 0.05f) {
+        throttle = 0.0f;
+        brake = 1.0f;
+    }
+    driving->SetInputs(throttle, steer, brake);
 }
 
 void AiDriving::SetSpeedAndStatus(float speed, VehicleStatus status) {
@@ -67,6 +194,9 @@ CITYDRIVE_COMPONENT(AiDriving) {
         .Field("currentWaypoint", &A::currentWaypoint)
         .Field("rigidbody", &A::rigidbody)
         .Field("entryTrigger", &A::entryTrigger)
+        .Field("targetNode", &A::targetNode)
+        .Field("stopDistance", &A::stopDistance)
+        .Field("lookAheadTime", &A::lookAheadTime)
         .Operation("AdvanceToNextWaypoint", &A::AdvanceToNextWaypoint)
         .Operation("Restart", &A::Restart);
 }

@@ -2,15 +2,29 @@
 // The AI driver of a vehicle. Its status says who drives (see VehicleStatus); in AI and MissionAi it steers
 // toward the route point at `currentWaypoint` and advances when it comes within `detectingDistance` of it
 // (or when a trigger point tells it to); after the last point it starts again at 0, so routes loop.
+//
+// How each status drives (through the vehicle's car or bike driving component):
+//   EmptyOff, EmptyOn  stands still: no throttle, brake held.
+//   Player             leaves the inputs to the player.
+//   MissionAi          drives its route at the cruising speed, slowing for sharp turns; it does not give way
+//                      (a chased car must not stop for the police).
+//   AI                 traffic: drives its route if it has one, otherwise the lane graph (LaneNode), choosing
+//                      at each node one of the ways on that lies ahead, never one behind; it keeps its
+//                      distance to the moving body ahead (a ray from its front) and stops well before the
+//                      player's vehicle, the walking player or a pedestrian rather than hit them. At a dead
+//                      end it stops.
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "kit/vehicle_status.h"
 
 namespace citydrive {
 
 class Rigidbody;
+class LaneNode;
+class VehicleDriving;
 
 class AiDriving : public Component {
   public:
@@ -25,6 +39,13 @@ class AiDriving : public Component {
     int32_t currentWaypoint = 0;     ///< index into `route` of the point it drives to, default 0
     Rigidbody* rigidbody = nullptr;  ///< the vehicle's body; found on the object when left unset
     GameObject* entryTrigger = nullptr;  ///< the car's get-in volume; a mission may switch it; default none
+    LaneNode* targetNode = nullptr;      ///< traffic without a route: the lane node it drives to; found ahead
+                                     ///< when unset; default none
+    float stopDistance = 3.0f;  ///< gap it keeps to a standing body ahead, metres, default 3
+    float lookAheadTime =
+        1.5f;  ///< traffic looks this far ahead at its speed (plus 4 m), seconds, default 1.5
+    float obstacleDistance =
+        -1.0f;  ///< gap to the body it gives way to this step, metres; -1 none; read-only
 
     void Awake() override;
     void FixedUpdate() override;
@@ -39,6 +60,21 @@ class AiDriving : public Component {
     void Restart();
     /// The route point it drives to, or null without a route.
     GameObject* CurrentWaypointObject() const;
+
+    /// Stops and waits whatever the status (someone is getting in), or drives on again.
+    void SetHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
+
+  private:
+    VehicleDriving* Driving() const;
+    /// The point to drive to and the speed limit there (km/h); false when there is none.
+    bool NextGoal(Vec3& goal, float& limitKmh);
+    /// Greatest speed (m/s) that keeps clear of what lies ahead.
+    float ClearSpeed(float along);
+    void Stand();
+
+    bool held_ = false;
+    bool warnedNoWay_ = false;
 };
 
 }  // namespace citydrive

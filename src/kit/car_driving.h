@@ -7,6 +7,9 @@ namespace citydrive {
 class CarDriving : public VehicleDriving {
   public:
     float wheelBase = 2.6f;  ///< distance between the axles, metres, default 2.6
+
+  protected:
+    float AxleDistance() const override { return wheelBase; }
 };
 
 }  // namespace citydrive

@@ -1,9 +1,13 @@
 #include "kit/character_motion.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/time.h"
 #include "engine/type_registry.h"
+#include "kit/ground_math.h"
 
 namespace citydrive {
 
@@ -11,21 +15,31 @@ void CharacterMotion::Awake() {
     if (rigidbody == nullptr) rigidbody = gameObject().GetComponent<Rigidbody>();
 }
 
+void CharacterMotion::TurnToward(float headingDegrees, float seconds) {
+    const float heading = YawOf(transform().rotation());
+    const float step = std::max(0.0f, turnSpeed) * seconds;
+    const float turn = std::clamp(kit::WrapDegrees(headingDegrees - heading), -step, step);
+    if (turn != 0.0f) transform().SetRotation(YawDegrees(heading + turn));
+}
+
 void CharacterMotion::FixedUpdate() {
-    if (rigidbody == nullptr) return;
+    if (rigidbody == nullptr || suspended_) return;
     Vec2 in = moveInput_;
     if (glm::length(in) > 1.0f) in = glm::normalize(in);
-    const Vec3 v = rigidbody->velocity();
-    rigidbody->SetVelocity({in.x * walkSpeed, v.y, in.y * walkSpeed});
+    const float speed = running_ ? runSpeed : walkSpeed;
+    rigidbody->SetVelocity({in.x * speed, 0.0f, in.y * speed});
+    if (glm::length(in) > 0.05f) TurnToward(kit::HeadingOf({in.x, 0.0f, in.y}), Time::fixedDeltaTime());
 }
 
 void CharacterMotion::OnDisable() {
     moveInput_ = {0, 0};
+    running_ = false;
     if (rigidbody != nullptr) rigidbody->SetVelocity({0, 0, 0});
 }
 
 CITYDRIVE_COMPONENT(CharacterMotion) {
     type.Field("walkSpeed", &CharacterMotion::walkSpeed)
+        .Field("runSpeed", &CharacterMotion::runSpeed)
         .Field("turnSpeed", &CharacterMotion::turnSpeed)
         .Field("rigidbody", &CharacterMotion::rigidbody);
 }

@@ -3,7 +3,12 @@
 // exactly while the player drives and follows the driven vehicle; the player camera follows the walking
 // character otherwise. Getting in and out goes through it so both cameras, the character and the vehicle's
 // driving components always change together.
+//
+// While the player drives, it hands the driving controls to the vehicle every frame ("Vertical" throttle
+// and reverse, "Horizontal" steering, Space or the "Brake" axis to brake) and the E key asks the character's
+// VehicleEntering to get out.
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace citydrive {
 
@@ -19,8 +24,11 @@ class TrafficController : public Component {
     Camera* playerCamera = nullptr;   ///< follows the walking character; scene data
     GameObject* player = nullptr;     ///< the walking character; scene data
     float exitSideOffset = 3.0f;  ///< metres to the vehicle's left where the character gets out, default 3
+    bool useInput = true;  ///< the driven vehicle takes the player's controls each frame; off when code
+                           ///< (a test, the autopilot) sets its inputs itself; default true
 
     void Awake() override;
+    void Update() override;
 
     /// The game's gate; null when none is registered (then everything is allowed).
     static VehicleGate* Gate() { return gate_; }
@@ -43,8 +51,22 @@ class TrafficController : public Component {
     /// Puts the character beside the driven vehicle, which becomes EmptyOn; the player camera follows the
     /// character again; then the gate hears OnPlayerIdle. Does nothing on foot.
     void LeaveVehicle();
+    /// The first half of LeaveVehicle for a get-out sequence: the character appears at the driver's door of
+    /// the driven vehicle with everything else as LeaveVehicle does, but the gate is not told yet (the
+    /// sequence tells it when the character is back to idle). Returns the vehicle left, or null on foot.
+    GameObject* ExitVehicleSeat();
+
+    /// Where the character stands to get into `vehicle`: beside its left side (its right side when the left
+    /// is blocked by something solid).
+    Vec3 DoorPoint(const GameObject& vehicle) const;
+    /// Where the character ends up after getting out: `exitSideOffset` to the left of the door side.
+    Vec3 ExitPoint(const GameObject& vehicle) const;
 
   private:
+    GameObject* Unseat(bool atDoor);
+    /// Half the vehicle's width and whether its left side is clear.
+    float HalfWidth(const GameObject& vehicle) const;
+    bool LeftSideBlocked(const GameObject& vehicle) const;
     static inline VehicleGate* gate_ = nullptr;
 };
 

@@ -172,6 +172,8 @@ TEST_F(PlayerStatus, TheKitAsksTheHubBeforeEnteringOrLeaving) {
         EXPECT_EQ(world.hub->CanUseKey(), c.key);
         EXPECT_EQ(entering.RequestEnter(world.car), c.buttons);
         if (c.buttons) {
+            world.Frames(70);  // the character walks to the door (at most a second)
+            EXPECT_TRUE(world.traffic->IsDriving());
             // Seated: the get-in sequence is over and clears the busy flag.
             EXPECT_FALSE(world.hub->IsPlayerBusy);
             EXPECT_TRUE(world.engine.log().Contains("Setting to: False"));

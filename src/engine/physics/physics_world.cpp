@@ -393,6 +393,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb, float seconds) {
     } else if (rb.freezePosition) {
         b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }
+    if (rb.freezeRotation && !rb.hasRotateTarget_) b->SetAngularVelocity(0.0f);
     if (rb.hasRotateTarget_) {
         rb.hasRotateTarget_ = false;
         const float delta = WrapAngle(rb.rotateTargetAngle_ - b->GetAngle());

@@ -1,0 +1,42 @@
+#pragma once
+// Small helpers for steering in the ground plane (x/z; a positive heading turns +z toward +x).
+#include <cmath>
+
+#include "engine/math.h"
+
+namespace citydrive::kit {
+
+/// The vector without its height.
+inline Vec3 Flat(const Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
+
+/// Distance in the ground plane.
+inline float PlanarDistance(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+/// Heading of a direction, degrees in (-180, 180]; 0 along +z, 90 along +x.
+inline float HeadingOf(const Vec3& direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
+
+/// Wraps an angle to (-180, 180].
+inline float WrapDegrees(float degrees) {
+    float d = std::remainder(degrees, 360.0f);
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+/// How far `direction` lies to the right of `forward` (negative: to the left), degrees in (-180, 180].
+inline float SignedAngle(const Vec3& forward, const Vec3& direction) {
+    return WrapDegrees(HeadingOf(direction) - HeadingOf(forward));
+}
+
+/// `current` moved toward `target` by at most `maxDelta`.
+inline float MoveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+}  // namespace citydrive::kit

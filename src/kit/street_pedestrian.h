@@ -1,0 +1,50 @@
+#pragma once
+// A street pedestrian: walks the sidewalk network (LaneNode with `sidewalk` set), or its own `route` when it
+// has one, at a stroll, on its body. Struck by a moving body at a relative speed above `runOverSpeed` it is
+// run over: it stops for good and its run-over hook is called once. The hook is `runOverHook` when code has
+// bound one; otherwise the operation named `runOverOperation` on a component of its object (the game's
+// pedestrian manager registers "killPedestrian").
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace citydrive {
+
+class LaneNode;
+class Rigidbody;
+
+class StreetPedestrian : public Component {
+  public:
+    float walkSpeed = 1.4f;      ///< strolling speed, metres per second, default 1.4
+    float turnSpeed = 360.0f;    ///< how fast it turns to face its way, degrees per second, default 360
+    float reachDistance = 0.8f;  ///< a point counts as reached this close, metres, default 0.8
+    float runOverSpeed = 10.0f;  ///< relative speed above which a strike runs it over, units/s, default 10
+    std::string runOverOperation = "killPedestrian";  ///< operation called when run over (no hook bound)
+    std::vector<GameObject*> route;  ///< its own points, walked in order and looped; default none (sidewalks)
+    int32_t currentPoint = 0;        ///< index into `route` of the point it walks to, default 0
+    LaneNode* targetNode = nullptr;  ///< sidewalk node it walks to; found nearby when unset; default none
+    Rigidbody* rigidbody = nullptr;  ///< its body; found on the object when left unset
+    bool runOver = false;            ///< it has been run over; read-only for others
+
+    /// Called once when it is run over (instead of the named operation). Code binds it; not scene data.
+    std::function<void(StreetPedestrian&)> runOverHook;
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+    void OnCollisionEnter(Collision& collision) override;
+
+    /// Runs it over now, as a strike would (once; later calls do nothing).
+    void RunOver();
+    /// Makes a spent pedestrian walk again (the traffic spawner reuses only those that were not run over).
+    void Revive();
+
+  private:
+    bool NextPoint(Vec3& point);
+    LaneNode* previousNode_ = nullptr;
+};
+
+}  // namespace citydrive

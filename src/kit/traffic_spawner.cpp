@@ -1,0 +1,202 @@
+#include "kit/traffic_spawner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/models/camera.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/time.h"
+#include "engine/type_registry.h"
+#include "kit/ai_driving.h"
+#include "kit/ground_math.h"
+#include "kit/lane_node.h"
+#include "kit/street_pedestrian.h"
+#include "kit/traffic_controller.h"
+
+namespace citydrive {
+
+namespace {
+bool Live(const GameObject* o) {
+    return o != nullptr && !o->destroyed() && o->activeInHierarchy();
+}
+bool Usable(const GameObject* o) {
+    return o != nullptr && !o->destroyed() && !o->activeSelf();
+}
+
+const Camera* ViewCamera() {
+    const TrafficController* traffic = TrafficController::instance;
+    if (traffic != nullptr) {
+        if (traffic->IsDriving()) return traffic->vehicleCamera;
+        if (traffic->playerCamera != nullptr && traffic->playerCamera->isActiveAndEnabled())
+            return traffic->playerCamera;
+    }
+    return Camera::Main();
+}
+}  // namespace
+
+void TrafficSpawner::FixedUpdate() {
+    timer_ -= Time::fixedDeltaTime();
+    if (timer_ > 0.0f) return;
+    timer_ = std::max(checkInterval, 0.02f);
+    Refresh();
+}
+
+bool TrafficSpawner::Center(Vec3& center) const {
+    const TrafficController* traffic = TrafficController::instance;
+    if (traffic == nullptr) return false;
+    if (GameObject* vehicle = traffic->DrivenVehicle()) {
+        center = vehicle->transform().position();
+        return true;
+    }
+    if (Live(traffic->player)) {
+        center = traffic->player->transform().position();
+        return true;
+    }
+    return false;
+}
+
+bool TrafficSpawner::InView(const Vec3& point) const {
+    const Camera* camera = ViewCamera();
+    Vec3 eye;
+    float halfHeight = 30.0f;
+    if (camera != nullptr) {
+        eye = camera->transform().position();
+        halfHeight = camera->viewHeight * 0.5f;
+    } else if (!Center(eye)) {
+        return false;
+    }
+    const float halfWidth = halfHeight * viewAspect;
+    return std::fabs(point.x - eye.x) <= halfWidth + viewMargin &&
+           std::fabs(point.z - eye.z) <= halfHeight + viewMargin;
+}
+
+int32_t TrafficSpawner::activeCars() const {
+    return static_cast<int32_t>(std::count_if(carPool.begin(), carPool.end(), Live));
+}
+
+int32_t TrafficSpawner::activePedestrians() const {
+    return static_cast<int32_t>(std::count_if(pedestrianPool.begin(), pedestrianPool.end(), Live));
+}
+
+bool TrafficSpawner::Removable(GameObject& object, const Vec3& center) const {
+    if (const auto* ai = object.GetComponent<AiDriving>()) {
+        if (ai->vehicleStatus == VehicleStatus::Player || ai->vehicleStatus == VehicleStatus::MissionAi)
+            return false;
+    }
+    if (const TrafficController* traffic = TrafficController::instance;
+        traffic && traffic->DrivenVehicle() == &object)
+        return false;
+    const Vec3 p = object.transform().position();
+    return kit::PlanarDistance(p, center) > despawnDistance && !InView(p);
+}
+
+std::vector<LaneNode*> TrafficSpawner::Candidates(const std::vector<LaneNode*>& nodes,
+                                                  const Vec3& center) const {
+    std::vector<LaneNode*> out;
+    for (LaneNode* node : nodes) {
+        const Vec3 p = node->position();
+        const float d = kit::PlanarDistance(p, center);
+        if (d >= minSpawnDistance && d <= maxSpawnDistance && !InView(p)) out.push_back(node);
+    }
+    return out;
+}
+
+LaneNode* TrafficSpawner::TakeSpawnPoint(std::vector<LaneNode*>& candidates) {
+    PhysicsWorld& physics = gameObject().scene().engine().physics();
+    Random& random = gameObject().scene().engine().random();
+    while (!candidates.empty()) {
+        const auto pick = static_cast<size_t>(random.RangeInt(0, static_cast<int32_t>(candidates.size())));
+        LaneNode* node = candidates[pick];
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+        bool clear = true;
+        for (Collider* c : physics.OverlapCircle(node->position(), clearRadius))
+            if (c->attachedRigidbody() != nullptr) clear = false;
+        if (clear) return node;
+    }
+    return nullptr;
+}
+
+void TrafficSpawner::PlaceCar(GameObject& car, LaneNode& node) {
+    Random& random = gameObject().scene().engine().random();
+    LaneNode* on = nullptr;
+    std::vector<LaneNode*> ways;
+    for (LaneNode* n : node.next)
+        if (n != nullptr && n->isActiveAndEnabled()) ways.push_back(n);
+    if (!ways.empty()) on = ways[static_cast<size_t>(random.RangeInt(0, static_cast<int32_t>(ways.size())))];
+    const Vec3 at = node.position();
+    const Vec3 way = on != nullptr ? kit::Flat(on->position() - at) : Vec3{0, 0, 1};
+    car.transform().SetPositionAndRotation({at.x, car.transform().position().y, at.z},
+                                           YawDegrees(kit::HeadingOf(way)));
+    if (auto* ai = car.GetComponent<AiDriving>()) {
+        ai->SetSpeedAndStatus(ai->cruisingSpeed, VehicleStatus::AI);
+        ai->route.clear();
+        ai->targetNode = on != nullptr ? on : &node;
+        ai->SetHeld(false);
+    }
+    car.SetActive(true);
+    if (auto* body = car.GetComponent<Rigidbody>()) body->SetVelocity({0, 0, 0});
+}
+
+void TrafficSpawner::PlacePedestrian(GameObject& pedestrian, LaneNode& node) {
+    const Vec3 at = node.position();
+    pedestrian.transform().SetPosition({at.x, pedestrian.transform().position().y, at.z});
+    if (auto* walker = pedestrian.GetComponent<StreetPedestrian>()) {
+        walker->route.clear();
+        walker->targetNode = &node;
+    }
+    pedestrian.SetActive(true);
+}
+
+void TrafficSpawner::Refresh() {
+    Vec3 center;
+    if (!Center(center)) return;
+
+    for (GameObject* car : carPool)
+        if (Live(car) && Removable(*car, center)) car->SetActive(false);
+    for (GameObject* walker : pedestrianPool)
+        if (Live(walker) && Removable(*walker, center)) walker->SetActive(false);
+
+    std::vector<LaneNode*> roads = Candidates(LaneNode::Live(false), center);
+    int32_t missing = std::max(0, carCount) - activeCars();
+    for (GameObject* car : carPool) {
+        if (missing <= 0) break;
+        if (!Usable(car)) continue;
+        LaneNode* node = TakeSpawnPoint(roads);
+        if (node == nullptr) break;
+        PlaceCar(*car, *node);
+        --missing;
+    }
+
+    std::vector<LaneNode*> sidewalks = Candidates(LaneNode::Live(true), center);
+    missing = std::max(0, pedestrianCount) - activePedestrians();
+    for (GameObject* walker : pedestrianPool) {
+        if (missing <= 0) break;
+        if (!Usable(walker)) continue;
+        if (const auto* p = walker->GetComponent<StreetPedestrian>(); p && p->runOver) continue;
+        LaneNode* node = TakeSpawnPoint(sidewalks);
+        if (node == nullptr) break;
+        PlacePedestrian(*walker, *node);
+        --missing;
+    }
+}
+
+CITYDRIVE_COMPONENT(TrafficSpawner) {
+    using S = TrafficSpawner;
+    type.Field("carPool", &S::carPool)
+        .Field("pedestrianPool", &S::pedestrianPool)
+        .Field("carCount", &S::carCount)
+        .Field("pedestrianCount", &S::pedestrianCount)
+        .Field("minSpawnDistance", &S::minSpawnDistance)
+        .Field("maxSpawnDistance", &S::maxSpawnDistance)
+        .Field("despawnDistance", &S::despawnDistance)
+        .Field("checkInterval", &S::checkInterval)
+        .Field("viewAspect", &S::viewAspect)
+        .Field("viewMargin", &S::viewMargin)
+        .Field("clearRadius", &S::clearRadius)
+        .Operation("Refresh", &S::Refresh);
+}
+
+}  // namespace citydrive

@@ -1,0 +1,55 @@
+#pragma once
+// Keeps the streets around the player busy: up to `carCount` traffic cars and `pedestrianCount` street
+// pedestrians from its pools are kept active near the player. Every `checkInterval` seconds of physics time
+// it takes away pooled cars and pedestrians that are far (`despawnDistance`) and out of view, then places
+// new ones at free lane nodes (sidewalk nodes for pedestrians) between `minSpawnDistance` and
+// `maxSpawnDistance` that the camera does not see. Cars the player drives or has left standing, and mission
+// cars, are never taken away while near; a run-over pedestrian is never used again. Choices use the engine's
+// random generator, so a seeded run repeats exactly.
+#include <cstdint>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace citydrive {
+
+class LaneNode;
+
+class TrafficSpawner : public Component {
+  public:
+    std::vector<GameObject*> carPool;  ///< traffic cars it may place (inactive ones wait); default none
+    std::vector<GameObject*> pedestrianPool;  ///< street pedestrians it may place; default none
+    int32_t carCount = 8;                     ///< cars kept around the player, default 8
+    int32_t pedestrianCount = 12;             ///< pedestrians kept around the player, default 12
+    float minSpawnDistance = 45.0f;           ///< nearest a new one appears to the player, metres, default 45
+    float maxSpawnDistance = 90.0f;           ///< farthest a new one appears, metres, default 90
+    float despawnDistance = 110.0f;  ///< beyond this (and out of view) one is taken away, metres, default 110
+    float checkInterval = 0.5f;      ///< physics seconds between passes, default 0.5
+    float viewAspect = 16.0f / 9.0f;  ///< screen width over height, for what the camera sees, default 16/9
+    float viewMargin = 6.0f;   ///< the seen area is taken this much larger on every side, metres, default 6
+    float clearRadius = 3.5f;  ///< a spawn point must have no solid body this close, metres, default 3.5
+
+    void FixedUpdate() override;
+
+    /// One pass now (also what the timer runs).
+    void Refresh();
+    /// Whether the camera (or, without one, the area around the player) shows `point`.
+    bool InView(const Vec3& point) const;
+    int32_t activeCars() const;
+    int32_t activePedestrians() const;
+
+  private:
+    bool Center(Vec3& center) const;
+    bool Removable(GameObject& object, const Vec3& center) const;
+    /// Nodes in the spawning ring around `center` that the camera does not see, in node order.
+    std::vector<LaneNode*> Candidates(const std::vector<LaneNode*>& nodes, const Vec3& center) const;
+    /// Takes a random free node out of `candidates`; null when none is free.
+    LaneNode* TakeSpawnPoint(std::vector<LaneNode*>& candidates);
+    void PlaceCar(GameObject& car, LaneNode& node);
+    void PlacePedestrian(GameObject& pedestrian, LaneNode& node);
+
+    float timer_ = 0.0f;
+};
+
+}  // namespace citydrive
