@@ -318,8 +318,10 @@ TEST_F(ShippedScene, EveryIdInTheQaListExists) {
     for (const char* scene : {"Splash", "City"}) {
         Engine e;
         ASSERT_TRUE(e.sceneManager().LoadScene(scene));
-        for (const auto& [ident, where] : scenes)
-            if (where == scene) EXPECT_NE(e.activeScene().FindById(ident), nullptr) << scene << ": " << ident;
+        for (const auto& [ident, where] : scenes) {
+            if (where != scene) continue;
+            EXPECT_NE(e.activeScene().FindById(ident), nullptr) << scene << ": " << ident;
+        }
     }
 }
 
@@ -447,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StarterKindCase{"collect", "bike1", "Collect Mission 1", true},
                       StarterKindCase{"van", "van1", " Delivery Mission 1", true},
                       StarterKindCase{"bus", "schoolBus1", "School Bus Mission 1", false}),
-    [](const auto& info) { return std::string(info.param.kind); });
+    [](const ::testing::TestParamInfo<StarterKindCase>& p) { return std::string(p.param.kind); });
 
 struct CallKindCase {
     const char* kind;
@@ -506,7 +508,9 @@ TEST_P(CallKinds, EveryLevelComesAsACallAndIsPlayedAndPaid) {
 INSTANTIATE_TEST_SUITE_P(ShippedCity, CallKinds,
                          ::testing::Values(CallKindCase{"police", "policeCar1", "policeRequestButton"},
                                            CallKindCase{"taxi", "taxi1", "taxiRequestButton"}),
-                         [](const auto& info) { return std::string(info.param.kind); });
+                         [](const ::testing::TestParamInfo<CallKindCase>& p) {
+                             return std::string(p.param.kind);
+                         });
 
 }  // namespace
 }  // namespace citydrive
