@@ -269,6 +269,17 @@ TEST_F(PhysicsTest, ChildColliderIsPartOfTheAncestorsBody) {
     EXPECT_EQ(bumper.GetComponent<PhysicsProbe>()->Count("enter"), 1);
     EXPECT_EQ(car.GetComponent<PhysicsProbe>()->Count("enter"), 1);
     EXPECT_NEAR(bumper.transform().position().x, 3.0f, 1e-4f);
+
+    // Turning, the child's offset is recomputed every step; rounding alone must not rebuild its fixture.
+    const int64_t builds = engine.physics().fixtureBuildCount();
+    rb.SetVelocity({0, 0, 0});
+    rb.angularDrag = 0.0f;
+    rb.SetAngularVelocityY(77.0f);
+    Steps(200);
+    EXPECT_EQ(engine.physics().fixtureBuildCount(), builds);
+    bumper.transform().SetLocalPosition({2, 0, 0});  // a real change does
+    Steps(1);
+    EXPECT_EQ(engine.physics().fixtureBuildCount(), builds + 1);
 }
 
 // --- collisions -------------------------------------------------------------------------------------------

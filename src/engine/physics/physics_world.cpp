@@ -175,9 +175,15 @@ Rigidbody* PhysicsWorld::LiveOwner(const Collider& c) const {
 
 namespace {
 
+// What a fixture was built from. Offsets and angles of a child shape are recomputed from the transforms every
+// step, and a turning body makes them wobble in the last bits; only a real change rebuilds the fixture.
 struct Signature {
     float values[10];
-    bool operator==(const Signature& o) const { return std::equal(values, values + 10, o.values); }
+    bool operator==(const Signature& o) const {
+        return std::equal(values, values + 10, o.values, [](float a, float b) {
+            return std::fabs(a - b) <= 1e-4f + 1e-5f * std::max(std::fabs(a), std::fabs(b));
+        });
+    }
 };
 
 }  // namespace
@@ -228,6 +234,7 @@ void PhysicsWorld::BuildFixture(Collider& c, Rigidbody* owner) {
     def.restitution = kRestitution;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = c.CreateFixture(*body, pose, def);
+    ++fixtureBuilds_;
     c.builtOwner_ = owner;
     const Vec3 size = c.shapeSize();
     const Signature sig{{pose.offsetX, pose.offsetY, pose.angle, pose.scale.x, pose.scale.z, size.x, size.y,
@@ -428,6 +435,12 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
     }
     const b2Vec2 p = b->GetPosition();
     const float a = b->GetAngle();
+    // Until the body is frozen the hold point follows it, so a freeze holds the body where it stands (not
+    // where code last placed it).
+    if (!rb.freezePosition) {
+        rb.frozenX_ = p.x;
+        rb.frozenY_ = p.y;
+    }
     if (p.x == rb.bodyX_ && p.y == rb.bodyY_ && a == rb.bodyAngle_) return;
     Transform& t = rb.transform();
     const Vec3 old = t.position();

@@ -68,6 +68,8 @@ class PhysicsWorld {
     int64_t stepCount() const { return steps_; }
     /// Number of colliders currently in the world.
     size_t colliderCount() const { return colliders_.size(); }
+    /// Number of fixtures built so far (a collider is rebuilt when its shape, body or offset changes).
+    int64_t fixtureBuildCount() const { return fixtureBuilds_; }
 
     // Called by the components themselves.
     void AddBody(Rigidbody& body);
@@ -123,6 +125,7 @@ class PhysicsWorld {
     std::vector<Event> events_;
     uint64_t nextSerial_ = 1;
     int64_t steps_ = 0;
+    int64_t fixtureBuilds_ = 0;
     bool dispatching_ = false;
 };
 
