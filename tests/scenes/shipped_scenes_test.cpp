@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
@@ -39,6 +40,7 @@
 #include "missions/van/van_mission_trigger.h"
 #include "missions/van/van_missions_manager.h"
 #include "platform/ads_package.h"
+#include "platform/preference_store.h"
 #include "state/save_manager.h"
 
 namespace citydrive {
@@ -385,13 +387,24 @@ class ShippedCityPlay : public ShippedCity {
             ASSERT_TRUE(StepUntil([&] { return !AllMissionsManager::instance->IsPlayerBusy; }, 12.0f));
         }
     }
-    void ExpectPaid(MissionManager& m, int32_t moneyBefore) {
+    /// The finished screen's reward taken, or its double reward through a watched video.
+    void ExpectPaid(MissionManager& m, int32_t moneyBefore, bool doubled = false) {
         ASSERT_TRUE(Shown("missionFinishedScreen"));
         const int32_t reward = m.missionReward[static_cast<size_t>(m.selectMissionIndex)];
         EXPECT_EQ(TextOf("rewardAmountText"), "$ " + FormatReward(reward));
+        EXPECT_EQ(TextOf("doubleRewardAmountText"), "$ " + FormatReward(2 * reward));
         EXPECT_EQ(Time::timeScale(), 0.0f);
-        ASSERT_TRUE(Click("rewardButton"));
-        EXPECT_EQ(SaveManager::Instance->state.money, moneyBefore + reward);
+        if (doubled) {
+            ASSERT_TRUE(Click("doubleRewardButton"));
+            ASSERT_TRUE(Shown("adConsensusPanel"));
+            EXPECT_EQ(TextOf("adRewardAmountText"), std::to_string(2 * reward) + " $");
+            ASSERT_TRUE(Click("adWatchButton"));
+            ASSERT_TRUE(StepUntil([&] { return !AllMissionsManager::instance->inMission; }, 10.0f));
+            EXPECT_FALSE(Shown("adConsensusPanel"));
+        } else {
+            ASSERT_TRUE(Click("rewardButton"));
+        }
+        EXPECT_EQ(SaveManager::Instance->state.money, moneyBefore + (doubled ? 2 : 1) * reward);
         EXPECT_EQ((*m.missionFinished)[static_cast<size_t>(m.selectMissionIndex)], 1);
         EXPECT_FALSE(AllMissionsManager::instance->inMission);
         EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -412,6 +425,7 @@ struct StarterKindCase {
     const char* vehicle;  ///< what the player drives to take the level
     const char* title;    ///< offer title of its first level
     bool countdown;       ///< a "3, 2, 1, GO" before the level runs
+    bool doubled;         ///< the reward is doubled through a video
 };
 
 class StarterKinds : public ShippedCityPlay, public ::testing::WithParamInterface<StarterKindCase> {};
@@ -437,7 +451,7 @@ TEST_P(StarterKinds, TheFirstLevelIsOfferedPlayedAndPaid) {
     EXPECT_TRUE(Shown(std::string(c.kind) + "Arrow"));
     EXPECT_NE(TextOf(std::string(c.kind) + "TimerText"), "");
     ReachEveryGoal(m);
-    ExpectPaid(m, money);
+    ExpectPaid(m, money, c.doubled);
     EXPECT_FALSE(Shown(starter));
     EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
         << LogProblems(engine.log());
@@ -445,10 +459,10 @@ TEST_P(StarterKinds, TheFirstLevelIsOfferedPlayedAndPaid) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedCity, StarterKinds,
-    ::testing::Values(StarterKindCase{"checkpoint", "car1", "Checkpoints Mission 1", true},
-                      StarterKindCase{"collect", "bike1", "Collect Mission 1", true},
-                      StarterKindCase{"van", "van1", " Delivery Mission 1", true},
-                      StarterKindCase{"bus", "schoolBus1", "School Bus Mission 1", false}),
+    ::testing::Values(StarterKindCase{"checkpoint", "car1", "Checkpoints Mission 1", true, false},
+                      StarterKindCase{"collect", "bike1", "Collect Mission 1", true, true},
+                      StarterKindCase{"van", "van1", " Delivery Mission 1", true, false},
+                      StarterKindCase{"bus", "schoolBus1", "School Bus Mission 1", false, true}),
     [](const ::testing::TestParamInfo<StarterKindCase>& p) { return std::string(p.param.kind); });
 
 struct CallKindCase {
@@ -511,6 +525,171 @@ INSTANTIATE_TEST_SUITE_P(ShippedCity, CallKinds,
                          [](const ::testing::TestParamInfo<CallKindCase>& p) {
                              return std::string(p.param.kind);
                          });
+
+// --- The shop, the gifts, the gates, the menus and the props, through the scene's own wiring
+// ------------------
+
+class ShippedCityWorld : public ShippedCityPlay {
+  protected:
+    Vec3 At(const std::string& id) { return Object(id).transform().position(); }
+    int32_t Money() { return SaveManager::Instance->state.money; }
+    int Played(const std::string& clip) {
+        int n = 0;
+        for (const PlayedSound& sound : engine.audio().played())
+            if (sound.clip && sound.clip->name == clip) ++n;
+        return n;
+    }
+};
+
+TEST_F(ShippedCityWorld, TheShowroomShowsItsCarsAndSellsOneForTheRecordsMoney) {
+    const Vec3 gate = At("showroomEntrance");
+    const Vec3 inside = gate + Vec3{8, 0, 0};
+    const Vec3 outside = gate - Vec3{8, 0, 0};
+    StandAt(outside);
+    StandAt(gate);
+    StandAt(inside);  // through the entrance
+    EXPECT_TRUE(Shown("showroomDisplayCar1"));
+    EXPECT_EQ(At("showroomDisplayCar1"), At("showroomDisplaySpot"));
+    EXPECT_FALSE(Shown("showroomEntrance"));
+    EXPECT_TRUE(Shown("showroomExit"));
+    EXPECT_FALSE(Shown("showroomMarker"));
+
+    StandAt(At("showroomSalesSpot"));
+    ASSERT_TRUE(Shown("showroomPanel"));
+    EXPECT_EQ(TextOf("showroomPriceText"), "$ 3,000");
+    EXPECT_TRUE(Shown("showroomNotEnoughMoney"));
+    EXPECT_EQ(TextOf("showroomMoneyNeededText"), "$ 3,000");
+    EXPECT_FALSE(Shown("showroomBuyButton"));
+
+    SaveManager::Instance->GetMoney(3500);
+    StandAt(inside);
+    EXPECT_FALSE(Shown("showroomPanel"));
+    StandAt(At("showroomSalesSpot"));
+    ASSERT_TRUE(Shown("showroomBuyButton"));
+    ASSERT_TRUE(Click("showroomBuyButton"));
+    EXPECT_EQ(Money(), 500);
+    EXPECT_EQ(TextOf("moneyText"), "$ 500");
+    ASSERT_NE(SaveManager::Instance->state.cars, nullptr);
+    EXPECT_EQ(SaveManager::Instance->state.cars->at(0), 1);
+    EXPECT_TRUE(Shown("showroomCar1"));
+    EXPECT_EQ(At("showroomCar1"), At("showroomDisplaySpot"));
+    ASSERT_TRUE(Click("showroomNextButton"));
+    EXPECT_EQ(TextOf("showroomPriceText"), "$ 5,000");
+    EXPECT_TRUE(Shown("showroomNotEnoughMoney"));
+
+    StandAt(inside);
+    StandAt(gate);
+    StandAt(outside);  // out through the exit
+    EXPECT_TRUE(Shown("showroomEntrance"));
+    EXPECT_FALSE(Shown("showroomExit"));
+    EXPECT_FALSE(Shown("showroomCar2"));
+    EXPECT_FALSE(Shown("showroomDisplayCar2"));
+    EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
+        << LogProblems(engine.log());
+}
+
+TEST_F(ShippedCityWorld, TheTwoVendorsSellTheirCarsEachFromItsOwnMoney) {
+    SaveManager::Instance->GetMoney(4000);
+    StandAt(At("vendor1"));
+    ASSERT_TRUE(Shown("vendor1BuyButton"));
+    ASSERT_TRUE(Click("vendor1BuyButton"));
+    EXPECT_EQ(Money(), 0);
+    EXPECT_TRUE(Shown("vendor1Car"));
+    EXPECT_FALSE(Shown("vendor1DisplayCar"));
+    EXPECT_EQ(engine.services().preferences().GetInt("vendor1Sold"), 3);
+    StandAt(At("player") + Vec3{0, 0, 1});
+
+    StandAt(At("vendor2"));  // pays from the gate cash, which is empty
+    EXPECT_TRUE(Shown("vendor2NotEnoughMoney"));
+    EXPECT_FALSE(Shown("vendor2BuyButton"));
+}
+
+TEST_F(ShippedCityWorld, AGiftIsPaidTwoSecondsAfterItsPageOpens) {
+    ASSERT_TRUE(Click("giftButton"));
+    ASSERT_TRUE(Shown("giftPanel"));
+    EXPECT_NE(TextOf("giftYoutubeText").find("Subscribe us to earn"), std::string::npos);
+    ASSERT_TRUE(Click("giftYoutubeButton"));
+    engine.StepFrames(60, kFrame);
+    EXPECT_EQ(Money(), 0);
+    engine.StepFrames(70, kFrame);
+    EXPECT_EQ(Money(), 5000);
+    EXPECT_TRUE(Shown("giftYoutubeClaimed"));
+    EXPECT_FALSE(Shown("giftYoutubeButton"));
+    EXPECT_EQ(TextOf("giftYoutubeText"), "You have already claimed your reward");
+    ASSERT_TRUE(Click("giftCloseButton"));
+    EXPECT_FALSE(Shown("giftPanel"));
+}
+
+TEST_F(ShippedCityWorld, AGateRunIsOfferedRunAndPaysTheGateCash) {
+    StandAt(At("gate1Start"));
+    ASSERT_TRUE(Shown("gate1OfferPanel"));
+    ASSERT_TRUE(Click("gate1StartButton"));
+    EXPECT_TRUE(Shown("gate1Waypoints"));
+    EXPECT_TRUE(Shown("gateCheckpointsText"));
+    EXPECT_FALSE(Shown("gateStarters"));
+    StandAt(At("gate1Finish"));
+    ASSERT_TRUE(Shown("gate1RewardPanel"));
+    EXPECT_EQ(TextOf("gate1RewardText"), "Get Reward: \n $ 1500");
+    ASSERT_TRUE(Click("gate1DoubleRewardButton"));
+    EXPECT_EQ(TextOf("cashText"), "$ 3,000");
+    EXPECT_EQ(Money(), 0);
+    EXPECT_EQ(engine.services().preferences().GetInt("Mission_1"), 3);
+    EXPECT_TRUE(Shown("gateStarters"));
+    EXPECT_FALSE(Shown("gate1RewardPanel"));
+}
+
+TEST_F(ShippedCityWorld, PauseExitAndAVideoOfferWorkFromTheirButtons) {
+    ASSERT_TRUE(Click("pauseButton"));
+    EXPECT_TRUE(Shown("pauseScreen"));
+    EXPECT_FALSE(Shown("hud"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    ASSERT_TRUE(Click("exitGameButton"));
+    EXPECT_TRUE(Shown("exitMenu"));
+    ASSERT_TRUE(Click("exitNoButton"));
+    EXPECT_FALSE(Shown("exitMenu"));
+    ASSERT_TRUE(Click("resumeButton"));
+    EXPECT_FALSE(Shown("pauseScreen"));
+    EXPECT_TRUE(Shown("hud"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    ASSERT_TRUE(Click("freeMoneyButton"));
+    ASSERT_TRUE(Shown("adConsensusPanel"));
+    EXPECT_EQ(TextOf("adRewardAmountText"), "1000 $");
+    ASSERT_TRUE(Click("adWatchButton"));
+    ASSERT_TRUE(StepUntil([&] { return Money() == 1000; }, 10.0f));
+    EXPECT_FALSE(Shown("adConsensusPanel"));
+}
+
+TEST_F(ShippedCityWorld, ThePropsReactToThePlayer) {
+    const int32_t before = Money();
+    StandAt(At("moneyPickup1"));
+    EXPECT_EQ(Money(), before + 250);
+    EXPECT_EQ(TextOf("pickupCounterText"), "Pickups: 1");
+    EXPECT_EQ(Object("spawnedMoney").transform().childCount(), 5);
+
+    StandAt(At("taxiStandSound"));
+    EXPECT_EQ(Played("taxiCall"), 1);
+
+    StandAt(At("glass1") - Vec3{2, 0, 0});
+    StandAt(At("glass1"));
+    EXPECT_FALSE(Shown("glass1Pane"));
+    EXPECT_NE(engine.activeScene().Find("Broken glass"), nullptr);
+
+    const Vec3 lift = At("elevator");
+    engine.StepFrames(600, kFrame);
+    EXPECT_NE(At("elevator"), lift);
+    EXPECT_NEAR(At("stadiumArrow").x, At("stadium").x, 1.0f);
+    EXPECT_NEAR(At("stadiumArrow").z, At("stadium").z, 1.0f);
+
+    StandAt(At("lakeWasted"));
+    ASSERT_TRUE(Shown("wastedPanel"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    ASSERT_TRUE(Click("wastedRestartButton"));
+    ASSERT_TRUE(
+        StepUntil([&] { return Find("wastedPanel") && !Shown("wastedPanel") && Shown("player"); }, 10.0f));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Money(), before + 250);  // a restart keeps the record
+}
 
 }  // namespace
 }  // namespace citydrive
