@@ -37,6 +37,7 @@ void Component::RefreshLive(bool objectActive) {
     const bool shouldLive = objectActive && enabled_ && awoken_;
     if (shouldLive && !live_) {
         live_ = true;
+        if (!started_) gameObject_->scene().engine().startsPending_ = true;
         OnEnable();
     } else if (!shouldLive && live_) {
         live_ = false;

@@ -69,6 +69,9 @@ void Engine::ForEachLive(F&& f) {
 }
 
 void Engine::RunStarts() {
+    // Most frames start nothing; only walk the components when one became live without having started.
+    if (!startsPending_) return;
+    startsPending_ = false;
     ForEachLive([](Component& c) {
         if (!c.started_) {
             c.started_ = true;

@@ -86,6 +86,7 @@ class Engine {
 
   private:
     friend class Scene;
+    friend class Component;
     void ForgetScene(const Scene& scene);
     template <class F>
     void ForEachLive(F&& f);
@@ -134,6 +135,7 @@ class Engine {
     int sceneChanges_ = 0;
     bool inFrame_ = false;
     bool physicsEnabled_ = true;
+    bool startsPending_ = true;  ///< a component became live that has not started yet
     Engine* previousCurrent_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/models/camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/type_registry.h"
@@ -19,14 +20,31 @@ void Camera::LateUpdate() {
     if (rotateWithTarget) transform().SetRotation(YawDegrees(YawOf(target->rotation())));
 }
 
+namespace {
+// Enabled cameras of every engine, in the order they were enabled. Props and the traffic spawner ask for the
+// main camera every frame, so it is looked up here rather than searched for among all components.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    LiveCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(LiveCameras(), this);
+}
+
 Camera* Camera::Main() {
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return nullptr;
     Camera* best = nullptr;
-    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
-        for (Component* c : scene->components())
-            if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isActiveAndEnabled())
-                if (!best || cam->depth > best->depth) best = cam;
+    for (Camera* cam : LiveCameras()) {
+        if (&cam->gameObject().scene().engine() != engine || !cam->isActiveAndEnabled()) continue;
+        if (!best || cam->depth > best->depth) best = cam;
+    }
     return best;
 }
 

@@ -15,6 +15,8 @@ class Camera : public Component {
     int depth = 0;                  ///< draw priority, default 0
     Color background{0.2f, 0.22f, 0.25f, 1.0f};  ///< clear colour
 
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
     /// The enabled camera with the highest depth in the current engine, or null.
