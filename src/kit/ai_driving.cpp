@@ -145,7 +145,19 @@ void AiDriving::FixedUpdate() {
     const float along = driving->forwardSpeed;
     float wanted =
         std::max(0.0f, limitKmh) / 3.6f * std::clamp(1.0f - std::fabs(angle) / 150.0f, 0.35f, 1.0f);
-    if (vehicleStatus == VehicleStatus::AI) wanted = std::min(wanted, ClearSpeed(along));
+    if (vehicleStatus == VehicleStatus::AI) {
+        // Looking ahead takes three ray casts; traffic does it every few physics steps, each car on its own
+        // beat (from where it stands, so a run repeats exactly), and keeps the last answer in between.
+        if (senseCountdown_ < 0) {
+            const Vec3 p = transform().position();
+            senseCountdown_ = static_cast<int>(std::fabs(p.x * 7.0f + p.z * 13.0f)) % kSenseEverySteps;
+        }
+        if (senseCountdown_-- == 0) {
+            clearSpeed_ = ClearSpeed(along);
+            senseCountdown_ = kSenseEverySteps - 1;
+        }
+        wanted = std::min(wanted, clearSpeed_);
+    }
 
     // Never reverses: slower means braking.
     const float error = wanted - along;

@@ -40,8 +40,8 @@ class AiDriving : public Component {
     Rigidbody* rigidbody = nullptr;  ///< the vehicle's body; found on the object when left unset
     GameObject* entryTrigger = nullptr;  ///< the car's get-in volume; a mission may switch it; default none
     LaneNode* targetNode = nullptr;      ///< traffic without a route: the lane node it drives to; found ahead
-                                     ///< when unset; default none
-    float stopDistance = 3.0f;  ///< gap it keeps to a standing body ahead, metres, default 3
+                                         ///< when unset; default none
+    float stopDistance = 3.0f;           ///< gap it keeps to a standing body ahead, metres, default 3
     float lookAheadTime =
         1.5f;  ///< traffic looks this far ahead at its speed (plus 4 m), seconds, default 1.5
     float obstacleDistance =
@@ -74,6 +74,9 @@ class AiDriving : public Component {
     void Stand();
 
     bool held_ = false;
+    static constexpr int kSenseEverySteps = 3;  ///< physics steps between looks ahead
+    int senseCountdown_ = -1;                   ///< steps to the next look ahead; -1 before the first
+    float clearSpeed_ = 1e9f;                   ///< speed the last look ahead allowed, m/s
     bool warnedNoWay_ = false;
 };
 
