@@ -1,6 +1,7 @@
 #include "missions/taxi/taxi_mission_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
