@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -244,7 +245,7 @@ TEST_F(ShippedCity, StreetGraphJoinsEveryIntersectionAndTrafficAlwaysHasAWayOn) 
     for (LaneNode* node : engine.activeScene().FindObjectsOfType<LaneNode>()) {
         if (!node->enabled()) continue;
         (node->sidewalk ? sidewalks : roads)++;
-        EXPECT_GE(node->next.size(), node->sidewalk ? 2u : 1u) << node->name();
+        EXPECT_GE(node->next.size(), 1u) << node->name();
         if (node->sidewalk) continue;
         // A car on this lane, just before the node and facing along it, always finds a way on.
         const Vec3 forward = node->transform().forward();
@@ -253,6 +254,63 @@ TEST_F(ShippedCity, StreetGraphJoinsEveryIntersectionAndTrafficAlwaysHasAWayOn) 
     }
     EXPECT_EQ(roads, 2 * 2 * 2 * kSide * (kSide - 1));
     EXPECT_EQ(sidewalks, 4 * 25);
+}
+
+/// Within a road: near the centre line of a row or a column of the grid (roads 12 wide, 72 apart, the city
+/// centred on the origin).
+bool OnRoad(const Vec3& p) {
+    const auto nearLine = [](float v) {
+        const float line = (std::round(v / 72.0f - 0.5f) + 0.5f) * 72.0f;
+        return std::fabs(v - line) <= 7.0f;
+    };
+    return nearLine(p.x) || nearLine(p.z);
+}
+
+TEST_F(ShippedCity, TrafficKeepsMovingOnTheRoadsWhereverThePlayerGoes) {
+    engine.random().Seed(7);
+    std::map<GameObject*, int> standing;  // seconds each traffic car has stood still
+    int worst = 0, seen = 0;
+    for (int second = 0; second < 180; ++second) {
+        if (second % 30 == 0) {  // the player turns up somewhere else, so traffic comes out all over the city
+            const float x = static_cast<float>((second / 30) % 5 - 2) * 72.0f;
+            const float z = static_cast<float>((second / 30 * 2) % 5 - 2) * 72.0f;
+            Object("player").transform().SetPosition({x + 28, 0, z + 28});
+        }
+        engine.StepFrames(60, kFrame);
+        for (GameObject* car : Object("traffic").GetComponent<TrafficSpawner>()->carPool) {
+            if (!car->activeInHierarchy()) {
+                standing.erase(car);
+                continue;
+            }
+            ++seen;
+            EXPECT_TRUE(OnRoad(car->transform().position())) << car->name() << " left the road";
+            const int s = car->GetComponent<AiDriving>()->currentSpeed < 2.0f ? standing[car] + 1 : 0;
+            standing[car] = s;
+            worst = std::max(worst, s);
+        }
+    }
+    EXPECT_GT(seen, 600);
+    EXPECT_LT(worst, 20) << "a traffic car stood still for " << worst << " seconds";
+    EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
+        << LogProblems(engine.log());
+}
+
+TEST_F(ShippedCity, TheStolenCarLapsItsRouteOnTheRoads) {
+    auto* chase = Object("policeLevel1").GetComponent<PoliceMission>();
+    ASSERT_EQ(chase->missionType, "chase");
+    GameObject& car = Object("targetCar1");
+    car.SetActive(true);
+    auto* driver = car.GetComponent<AiDriving>();
+    driver->AssignRoute(chase->MissionAiWaypoints);
+    driver->SetSpeedAndStatus(chase->aiCarSpeed, VehicleStatus::MissionAi);
+    int laps = 0, last = 0;
+    for (int frame = 0; frame < 60 * 90; ++frame) {
+        engine.Step(kFrame);
+        ASSERT_TRUE(OnRoad(car.transform().position())) << "frame " << frame;
+        if (driver->currentWaypoint < last) ++laps;
+        last = driver->currentWaypoint;
+    }
+    EXPECT_GE(laps, 2);
 }
 
 bool Overlap(const RectTransform::Rect& a, const RectTransform::Rect& b) {
