@@ -150,7 +150,10 @@ void AiDriving::FixedUpdate() {
         // beat (from where it stands, so a run repeats exactly), and keeps the last answer in between.
         if (senseCountdown_ < 0) {
             const Vec3 p = transform().position();
-            senseCountdown_ = static_cast<int>(std::fabs(p.x * 7.0f + p.z * 13.0f)) % kSenseEverySteps;
+            // fmod keeps the beat defined for any position (a far or broken one would overflow an int).
+            const float h = std::fabs(p.x * 7.0f + p.z * 13.0f);
+            senseCountdown_ =
+                std::isfinite(h) ? static_cast<int>(std::fmod(h, static_cast<float>(kSenseEverySteps))) : 0;
         }
         if (senseCountdown_-- == 0) {
             clearSpeed_ = ClearSpeed(along);
