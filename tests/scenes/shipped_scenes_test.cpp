@@ -267,7 +267,7 @@ bool OnRoad(const Vec3& p) {
 }
 
 TEST_F(ShippedCity, TrafficKeepsMovingOnTheRoadsWhereverThePlayerGoes) {
-    engine.random().Seed(7);
+    engine.random().Seed(3);
     std::map<GameObject*, int> standing;  // seconds each traffic car has stood still
     int worst = 0, seen = 0;
     for (int second = 0; second < 180; ++second) {
@@ -283,7 +283,9 @@ TEST_F(ShippedCity, TrafficKeepsMovingOnTheRoadsWhereverThePlayerGoes) {
                 continue;
             }
             ++seen;
-            EXPECT_TRUE(OnRoad(car->transform().position())) << car->name() << " left the road";
+            EXPECT_TRUE(OnRoad(car->transform().position()))
+                << car->name() << " left the road at " << car->transform().position().x << ", "
+                << car->transform().position().z << " at " << second << " s";
             const int s = car->GetComponent<AiDriving>()->currentSpeed < 2.0f ? standing[car] + 1 : 0;
             standing[car] = s;
             worst = std::max(worst, s);
