@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -114,6 +115,15 @@ TEST(ShippedSceneFiles, EveryFileLoadsWithEveryReferenceAndButtonResolved) {
     EXPECT_EQ(engine.sceneManager().buildList(), (std::vector<std::string>{"Splash", "City"}));
 }
 
+TEST(ShippedSceneFiles, AreWhatTheirGeneratorWrites) {
+    // The scenes are written by scripts/make-scenes; a hand edit would be lost at its next run, and a change
+    // to the script that was not run leaves the game on old data.
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 here";
+    const fs::path script = fs::path(CITYDRIVE_ASSETS_DIR) / ".." / "scripts" / "make-scenes";
+    EXPECT_EQ(std::system(("python3 \"" + script.string() + "\" --check").c_str()), 0)
+        << "run scripts/make-scenes and commit its output";
+}
+
 // --- The City at rest --------------------------------------------------------------------------------------
 
 class ShippedCity : public ShippedScene {
@@ -179,7 +189,7 @@ TEST_F(ShippedCity, EveryKindHasThreeCompleteLevelsWithSaneTimesAndRewards) {
         EXPECT_EQ(m.missionReward.size(), n);
         ASSERT_EQ(m.missionScreens.size(), 7u);
         for (GameObject* screen : m.missionScreens) EXPECT_NE(screen, nullptr);
-        for (float t : m.missionsTime) EXPECT_TRUE(t >= 60.0f && t <= 240.0f) << t;
+        for (float t : m.missionsTime) EXPECT_TRUE(t >= 60.0f && t <= 180.0f) << t;
         for (int32_t r : m.missionReward) EXPECT_TRUE(r >= 500 && r <= 2500) << r;
         EXPECT_EQ(AllMissionsManager::instance->MissionsContainers.at(static_cast<size_t>(m.missionGroupID)),
                   m.gameObject().transform().parent() ? &m.gameObject().transform().parent()->gameObject()
