@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "app/app_services.h"
+#include "app/autopilot/demo_run.h"
 #include "app/game_runner.h"
 #include "app/play_window.h"
 #include "app/prefs_tool.h"
@@ -256,10 +257,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         }
         return r.run.headless ? runner.RunHeadless() : RunInWindow(runner, err_);
     }
-    if (demo->parsed()) {
-        err_ << "citydrive: autopilot not available yet\n";
-        return 1;
-    }
+    if (demo->parsed()) return RunDemo(r.run, out_, err_);
     if (save->parsed()) {
         return WithStore(r, err_, [&](PreferenceStore& store) {
             SaveTool tool(store, out_, err_);

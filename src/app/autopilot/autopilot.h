@@ -1,0 +1,77 @@
+#pragma once
+// The autopilot: plays the game unattended from a fresh start, as a player would, through the controls a
+// player has (see AutopilotControls); it owns no game rule and never moves anything itself.
+//
+// On the splash it answers the consent questions; in the game scene it works through its jobs in order:
+// a gift, one level of every mission kind (the first through the double-reward video), and a car from the
+// showroom. Every event goes to the transcript. The run ends when every job is over or the time budget
+// (game time) is spent; it succeeded when every kind was finished and paid, the gift and the car were
+// bought, the save record shows a finished level in every mission list and nothing went wrong.
+//
+// It runs inside each frame, first in the persistent scene, so what it sets reaches the game's scripts in
+// the same frame and its taps are delivered at the start of the next, like a player's.
+#include <iosfwd>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/autopilot/autopilot_context.h"
+#include "app/autopilot/autopilot_job.h"
+#include "app/autopilot/splash_answerer.h"
+#include "app/autopilot/transcript.h"
+
+namespace citydrive {
+
+class GameRunner;
+class Scene;
+
+class Autopilot {
+  public:
+    /// Longest run, game seconds.
+    static constexpr double kDefaultBudget = 3600.0;
+
+    /// Transcript lines go to `out`; `runner` must have started.
+    Autopilot(GameRunner& runner, std::ostream& out, double budgetSeconds = kDefaultBudget);
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    /// Hooks the autopilot into the run's frames.
+    void Attach();
+    /// The run is over (every job ended, or the budget ran out).
+    bool finished() const { return finished_; }
+    /// Every kind finished and paid, the gift and the car, the save record right and no problem.
+    bool succeeded() const { return succeeded_; }
+    const Transcript& transcript() const { return transcript_; }
+    /// Mission kinds finished and paid.
+    const std::set<std::string>& kindsPaid() const { return kindsPaid_; }
+
+  private:
+    void Tick();
+    void SceneLoaded(Scene& scene);
+    void DismissOverlays();
+    void RunJobs();
+    void Finish(const std::string& why);
+    /// Whether every mission list of the save record holds a finished level; names those that do not.
+    bool SaveShowsEveryKind(std::string& missing) const;
+
+    GameRunner& runner_;
+    Transcript transcript_;
+    AutopilotContext context_;
+    SplashAnswerer splash_;
+    std::vector<std::unique_ptr<AutopilotJob>> jobs_;
+    size_t job_ = 0;
+    double jobStarted_ = 0.0;
+    bool jobAnnounced_ = false;
+    double budget_;
+    Scene* scene_ = nullptr;
+    double lastScan_ = 0.0;
+    double lastOverlayPress_ = -100.0;
+    std::set<std::string> kindsPaid_;
+    std::vector<std::string> jobsFailed_;
+    bool finished_ = false;
+    bool succeeded_ = false;
+};
+
+}  // namespace citydrive

@@ -1,0 +1,38 @@
+#pragma once
+// One thing the autopilot sets out to do in the game scene (claim a gift, play a level of a kind, buy a
+// car). The autopilot runs its jobs one after another, each frame calling the current one's Tick until it
+// is done, fails or runs out of its time.
+#include <string>
+
+namespace citydrive {
+
+class AutopilotContext;
+
+class AutopilotJob {
+  public:
+    enum class Status { Running, Done, Failed };
+
+    virtual ~AutopilotJob() = default;
+
+    /// What the job is, for the transcript ("checkpoint level", "gift", "showroom car").
+    virtual std::string name() const = 0;
+    /// One frame of the job: reads the game and sets the controls.
+    virtual Status Tick(AutopilotContext& context) = 0;
+    /// The scene was loaded again (a restart): every reference into the old scene is stale.
+    virtual void SceneChanged() = 0;
+    /// Game seconds the job may take before the autopilot gives up on it.
+    virtual double budget() const { return 300.0; }
+    /// Why the job failed, for the transcript.
+    const std::string& failure() const { return failure_; }
+
+  protected:
+    Status Fail(std::string why) {
+        failure_ = std::move(why);
+        return Status::Failed;
+    }
+
+  private:
+    std::string failure_;
+};
+
+}  // namespace citydrive

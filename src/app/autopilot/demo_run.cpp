@@ -1,0 +1,64 @@
+#include "app/autopilot/demo_run.h"
+
+#include <ostream>
+#include <string>
+
+#include "app/autopilot/autopilot.h"
+#include "app/game_runner.h"
+#include "app/play_window.h"
+#include "app/run_options.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "platform/simulated_ads_package.h"
+
+namespace citydrive {
+
+namespace {
+
+/// Log lines shown after a failed run, to say what the game said last.
+constexpr size_t kLogTail = 40;
+
+void PrintLogTail(Engine& engine, std::ostream& err) {
+    const auto& lines = engine.log().lines();
+    const size_t from = lines.size() > kLogTail ? lines.size() - kLogTail : 0;
+    err << "citydrive: demo failed; the game's last log lines:\n";
+    for (size_t i = from; i < lines.size(); ++i) err << "  " << lines[i].text << "\n";
+}
+
+}  // namespace
+
+int RunDemo(RunOptions options, std::ostream& out, std::ostream& err) {
+    // The transcript is the demo's output; the game's own log stays in the run (and is shown on failure).
+    options.echoLog = false;
+    options.scriptPath.clear();
+    // The runner's own length limit is only a backstop: the autopilot ends the run within its budget.
+    options.seconds = Autopilot::kDefaultBudget + 60.0;
+    std::string error;
+    if (!options.headless && !WindowCanOpen(error)) {
+        err << "citydrive: no display to open a window on (" << error
+            << "); try `citydrive demo --headless`\n";
+        return 1;
+    }
+    GameRunner runner(options, err);
+    if (!runner.Start(error)) {
+        err << "citydrive: " << error << "\n";
+        return 1;
+    }
+    // Videos are watched to the end at once: the autopilot is a patient viewer.
+    runner.services().ads->SetAutoWatch(true);
+    Autopilot autopilot(runner, out);
+    autopilot.Attach();
+    const int code = options.headless ? runner.RunHeadless() : RunInWindow(runner, err);
+    if (code != 0) return code;
+    if (!autopilot.finished()) {
+        out << "demo stopped before the autopilot was done\n";
+        return 1;
+    }
+    if (!autopilot.succeeded()) {
+        PrintLogTail(runner.engine(), err);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace citydrive

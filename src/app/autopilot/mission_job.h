@@ -1,0 +1,96 @@
+#pragma once
+// Plays one level of one mission kind to its reward, the road a player takes:
+//
+//   vehicle   get into a vehicle the kind accepts (any car for checkpoint and collect; a van, school bus,
+//             taxi or police car for the others, as the level's starter or the kind's calls require)
+//   offer     drive to the starter of an unfinished level and stand in it, or, for police and taxi, ask for
+//             a call with the request button (a chase call is turned down: the autopilot does not chase)
+//   start     press the offer's start button
+//   goals     drive through the level's goals in order, reading the current one from the level component;
+//             stop in goals that need it (the kinds that require a vehicle) and wait while the game holds
+//             the player (countdown, a fare or a child getting in, a police scene)
+//   reward    on the finished screen press the reward button, or the double-reward button and watch the
+//             video; the payment must reach the save record's money
+//
+// A failed level is resumed with the more-time video once, then retried; leaving the mission vehicle by
+// accident means walking back to it.
+#include <cstdint>
+#include <string>
+
+#include "app/autopilot/autopilot_job.h"
+#include "app/autopilot/vehicle_switcher.h"
+#include "engine/math.h"
+
+namespace citydrive {
+
+class GameObject;
+class MissionLevel;
+class MissionManager;
+
+class MissionJob : public AutopilotJob {
+  public:
+    /// A job for kind `typeKey`; `doubleReward` takes the reward through the double-reward video.
+    MissionJob(std::string typeKey, bool doubleReward);
+
+    std::string name() const override;
+    Status Tick(AutopilotContext& context) override;
+    void SceneChanged() override;
+    double budget() const override { return 420.0; }
+
+    const std::string& typeKey() const { return key_; }
+
+  private:
+    enum class Phase {
+        Prepare,
+        Vehicle,
+        ToStarter,
+        RequestCall,
+        Offer,
+        Starting,
+        Running,
+        Reward,
+        Watch,
+        Paid
+    };
+
+    Status Prepare(AutopilotContext& context);
+    Status ToStarter(AutopilotContext& context);
+    Status RequestCall(AutopilotContext& context);
+    Status Offer(AutopilotContext& context);
+    Status Running(AutopilotContext& context);
+    Status Reward(AutopilotContext& context);
+    Status Watch(AutopilotContext& context);
+    Status Paid(AutopilotContext& context);
+    /// The level being played ("checkpoint level 2").
+    std::string Level() const;
+    GameObject* Screen(int32_t index) const;
+    bool ScreenShown(int32_t index) const;
+    MissionLevel* CurrentLevel() const;
+    /// The vehicle type the kind needs for level `index`; empty when any vehicle will do.
+    std::string VehicleFor(int32_t index) const;
+    /// Picks the level to play: the unfinished level with a shown starter nearest to the player.
+    int32_t ChooseLevel(AutopilotContext& context) const;
+    void Enter(Phase phase, AutopilotContext& context);
+
+    std::string key_;
+    bool doubleReward_;
+    MissionManager* manager_ = nullptr;
+    Phase phase_ = Phase::Prepare;
+    double phaseStarted_ = 0.0;
+    int32_t level_ = -1;
+    std::string vehicleType_;
+    VehicleSwitcher switcher_;
+    int32_t goalsSeen_ = 0;
+    int32_t failures_ = 0;
+    int32_t declined_ = 0;
+    int32_t starterRetries_ = 0;
+    bool startPressed_ = false;
+    bool rewardPressed_ = false;
+    bool offerSaid_ = false;
+    bool detouring_ = false;
+    Vec3 detour_{0, 0, 0};
+    std::string paymentLabel_;
+    int32_t expectedPayment_ = 0;
+};
+
+}  // namespace citydrive

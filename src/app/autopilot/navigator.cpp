@@ -1,0 +1,219 @@
+#include "app/autopilot/navigator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autopilot/autopilot_controls.h"
+#include "app/autopilot/obstacle_map.h"
+#include "app/autopilot/path_finder.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/transform.h"
+
+namespace citydrive {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+/// The route is planned again when its goal moved this far, metres.
+constexpr float kGoalMoved = 4.0f;
+/// A player moved this far within one frame was moved by the game, metres.
+constexpr float kJump = 8.0f;
+/// Distance kept to a body ahead beyond the vehicle's own half length, metres.
+constexpr float kGapMargin = 5.0f;
+/// Blocked this long by a body that does not move away, the autopilot pushes on (the stuck handling of
+/// the steering backs out if it must), seconds; and for how long.
+constexpr float kBlockedPatience = 2.5f;
+constexpr float kPushOnTime = 4.0f;
+
+Vec3 Flat(const Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
+
+Vec3 Direction(const Vec3& from, const Vec3& to) {
+    const Vec3 d = Flat(to - from);
+    const float length = std::hypot(d.x, d.z);
+    return length > 1e-6f ? d / length : Vec3{0, 0, 0};
+}
+
+Vec3 RightOf(const Vec3& direction) {
+    return {direction.z, 0.0f, -direction.x};
+}
+
+}  // namespace
+
+void Navigator::Reset() {
+    steering_.Reset();
+    route_.clear();
+    next_ = 0;
+    planned_ = false;
+    blockedTime_ = 0.0f;
+    ignoreGapTime_ = 0.0f;
+}
+
+std::vector<Vec3> Navigator::KeepRight(const Vec3& start, const std::vector<Vec3>& route, float offset) {
+    std::vector<Vec3> out = route;
+    if (offset == 0.0f) return out;
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const Vec3& before = i == 0 ? start : route[i - 1];
+        const Vec3 in = Direction(before, route[i]);
+        const Vec3 onward = Direction(route[i], route[i + 1]);
+        if (in == Vec3{0, 0, 0} || onward == Vec3{0, 0, 0}) continue;
+        const Vec3 a = RightOf(in), b = RightOf(onward);
+        // The corner of the two shifted streets lies along the bisector, further out the sharper the turn.
+        const float scale = offset / std::max(0.3f, 1.0f + glm::dot(a, b));
+        out[i] = route[i] + (a + b) * scale;
+    }
+    return out;
+}
+
+float Navigator::TurnSpeed(const Vec3& start, size_t index) const {
+    if (index + 1 >= route_.size()) return cornerSpeed;
+    const Vec3& before = index == 0 ? start : route_[index - 1];
+    const Vec3 in = Direction(before, route_[index]);
+    const Vec3 onward = Direction(route_[index], route_[index + 1]);
+    const float angle = std::acos(std::clamp(glm::dot(in, onward), -1.0f, 1.0f));
+    if (angle < 0.25f) return cruiseSpeed;
+    const float share = std::min(1.0f, angle / (kPi / 2));
+    return cruiseSpeed + (cornerSpeed - cruiseSpeed) * share;
+}
+
+std::vector<Vec3> Navigator::AroundObstacles(const Vec3& start, const std::vector<Vec3>& route,
+                                             const ObstacleMap& obstacles) {
+    std::vector<Vec3> out;
+    Vec3 from = start;
+    for (const Vec3& point : route) {
+        if (obstacles.Clear(from, point)) {
+            out.push_back(point);
+        } else {
+            std::vector<Vec3> way = obstacles.FindWay(from, point);
+            if (way.empty()) way.push_back(point);  // no way round: straight, and the steering copes
+            out.insert(out.end(), way.begin(), way.end());
+        }
+        from = point;
+    }
+    return out;
+}
+
+void Navigator::Plan(const StreetGraph& graph, const Vec3& from, const Vec3& to, bool driving) {
+    route_ = PathFinder::Route(graph, from, to);
+    if (driving) route_ = KeepRight(from, route_, laneOffset);
+    if (const ObstacleMap* obstacles = driving ? drivingObstacles_ : walkingObstacles_)
+        route_ = AroundObstacles(from, route_, *obstacles);
+    next_ = 0;
+    plannedGoal_ = to;
+    plannedFrom_ = from;
+    plannedDriving_ = driving;
+    planned_ = true;
+    steering_.Reset();
+    bestDistance_ = StreetGraph::Distance(from, to);
+    noHeadwayTime_ = 0.0f;
+    stuckAtPlan_ = 0;
+}
+
+bool Navigator::LostHeadway(float toGoal, float dt) {
+    if (toGoal < bestDistance_ - 2.0f) {
+        bestDistance_ = toGoal;
+        noHeadwayTime_ = 0.0f;
+        stuckAtPlan_ = steering_.stuckCount();
+        return false;
+    }
+    noHeadwayTime_ += dt;
+    return noHeadwayTime_ > headwayPatience && steering_.stuckCount() - stuckAtPlan_ >= 2;
+}
+
+float Navigator::GapSpeed(GameObject& vehicle, const Vec3& forward, float speed) {
+    PhysicsWorld& physics = vehicle.scene().engine().physics();
+    const float look = kGapMargin + 4.0f + std::max(0.0f, speed) * 2.0f;
+    QueryFilter filter;
+    filter.ignore = &vehicle.transform();
+    const auto hit = physics.Raycast(vehicle.transform().position(), forward, look, filter);
+    if (!hit || hit->rigidbody() == nullptr) return cruiseSpeed;
+    const float gap = std::max(0.0f, hit->distance - kGapMargin);
+    return std::sqrt(2.0f * gapDeceleration * gap);
+}
+
+bool Navigator::Update(AutopilotControls& controls, const StreetGraph& graph, GameObject& player,
+                       bool driving, const Destination& to, float dt) {
+    const Vec3 here = Flat(player.transform().position());
+    const Vec3 goal = Flat(to.point);
+    if (!planned_ || driving != plannedDriving_ || StreetGraph::Distance(goal, plannedGoal_) > kGoalMoved ||
+        StreetGraph::Distance(here, lastPosition_) > kJump)
+        Plan(graph, here, goal, driving);
+    lastPosition_ = here;
+    if (route_.empty()) route_.push_back(goal);
+
+    const float reach = driving ? reachDistance : walkReach;
+    while (next_ + 1 < route_.size() && StreetGraph::Distance(here, route_[next_]) < reach) ++next_;
+    const bool last = next_ + 1 >= route_.size();
+    const Vec3 target = last ? goal : route_[next_];
+    const float toGoal = StreetGraph::Distance(here, goal);
+
+    if (!driving) {
+        if (last && toGoal <= to.radius) {
+            controls.Walk({0, 0});
+            return true;
+        }
+        const Vec3 d = Direction(here, target);
+        controls.Walk({d.x, d.z});
+        return false;
+    }
+
+    const Rigidbody* body = player.GetComponent<Rigidbody>();
+    const Vec3 velocity = body != nullptr ? Flat(body->velocity()) : Vec3{0, 0, 0};
+    const Vec3 forward = Direction({0, 0, 0}, player.transform().forward());
+    const float speed = std::hypot(velocity.x, velocity.z);
+    VehicleState state;
+    state.position = here;
+    state.forward = forward;
+    state.forwardSpeed = glm::dot(velocity, forward);
+
+    if (last && toGoal <= to.radius && (!to.stop || speed <= stoppedSpeed)) {
+        if (to.stop) {
+            DriveCommand hold;
+            hold.brake = 1.0f;
+            controls.Drive(hold);
+        }
+        return true;
+    }
+
+    if (LostHeadway(toGoal, dt)) {
+        // Wedged somewhere (a parked car, a corner): plan afresh from here, the way round what the map knows.
+        Plan(graph, here, goal, driving);
+        return false;
+    }
+
+    DriveGoal drive;
+    drive.point = target;
+    drive.cruiseSpeed = cruiseSpeed;
+    if (last) {
+        drive.stop = to.stop;
+        drive.arriveSpeed = to.passSpeed;
+        steering_.stopRadius = std::max(0.5f, to.radius * 0.6f);
+    } else {
+        drive.arriveSpeed = TurnSpeed(here, next_);
+    }
+
+    // Keep clear of bodies ahead, but never wait for ever on one that waits for us.
+    if (ignoreGapTime_ > 0.0f) {
+        ignoreGapTime_ -= dt;
+    } else {
+        const float gapSpeed = GapSpeed(player, forward, state.forwardSpeed);
+        drive.cruiseSpeed = std::min(drive.cruiseSpeed, gapSpeed);
+        if (gapSpeed < 1.0f && speed < 1.0f) {
+            blockedTime_ += dt;
+            if (blockedTime_ > kBlockedPatience) {
+                blockedTime_ = 0.0f;
+                ignoreGapTime_ = kPushOnTime;
+            }
+        } else {
+            blockedTime_ = 0.0f;
+        }
+    }
+    controls.Drive(steering_.Drive(state, drive, dt));
+    return false;
+}
+
+}  // namespace citydrive

@@ -1,0 +1,293 @@
+// The shipped game played end to end through the built `citydrive` binary: the autopilot's demo from a fresh
+// preference store (exit code, transcript, the save record it leaves), a second run on the same store, and a
+// recorded session replayed to the same snapshot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+
+namespace citydrive::testing {
+namespace {
+
+const std::string kCityScene = CITYDRIVE_ASSETS_DIR "/scenes/City.json";
+
+/// The demo plays several minutes of game time; headless that is seconds, but a sanitizer build is slower
+/// than the two minutes RunBinary allows.
+CommandResult RunLong(const std::vector<std::string>& args, const TempDir& dir) {
+    std::string command = "timeout 900 " + ShellQuoted(CITYDRIVE_EXE);
+    for (const std::string& a : args) command += " " + ShellQuoted(a);
+    const std::string outPath = dir / "long-stdout.txt", errPath = dir / "long-stderr.txt";
+    command += " >" + ShellQuoted(outPath) + " 2>" + ShellQuoted(errPath) + " </dev/null";
+    const int status = std::system(command.c_str());
+    CommandResult result;
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFileBytes(outPath);
+    result.err = ReadFileBytes(errPath);
+    return result;
+}
+
+/// One transcript line: "[  12.34] event: detail".
+struct Event {
+    double seconds = 0.0;
+    std::string event;
+    std::string detail;
+};
+
+std::vector<Event> ParseTranscript(const std::string& text) {
+    static const std::regex kLine(R"(^\[\s*([0-9]+\.[0-9]{2})\] ([a-z ]+)(?:: (.*))?$)");
+    std::vector<Event> events;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, kLine)) events.push_back({std::stod(m[1]), m[2], m[3]});
+    }
+    return events;
+}
+
+/// The signed amount a money line ends with ("...: +1500"); nothing when it has none.
+std::optional<int64_t> Amount(const Event& e) {
+    static const std::regex kAmount(R"((?:^|: )([+-][0-9]+)$)");
+    std::smatch m;
+    if (!std::regex_search(e.detail, m, kAmount)) return std::nullopt;
+    return std::stoll(m[1]);
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+nlohmann::json SaveJson(const std::string& prefs) {
+    const CommandResult r = RunInProcess({"save", "show", "--json", "--prefs", prefs});
+    EXPECT_EQ(r.code, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+}
+
+/// One demo from a fresh store, shared by the tests below (it is the expensive part).
+class DemoEndToEnd : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<TempDir>();
+        first_ = RunLong({"demo", "--headless", "--seed", "1", "--prefs", Prefs()}, *dir_);
+        events_ = ParseTranscript(first_.out);
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+    static std::string Prefs() { return *dir_ / "prefs.db"; }
+
+    static std::vector<const Event*> All(const std::string& event, const std::string& detailPrefix = "") {
+        std::vector<const Event*> out;
+        for (const Event& e : events_)
+            if (e.event == event && StartsWith(e.detail, detailPrefix)) out.push_back(&e);
+        return out;
+    }
+
+    static inline std::unique_ptr<TempDir> dir_;
+    static inline CommandResult first_;
+    static inline std::vector<Event> events_;
+};
+
+constexpr const char* kKinds[] = {"checkpoint", "collect", "van", "bus", "taxi", "police"};
+
+TEST_F(DemoEndToEnd, ExitsZeroAfterPlayingEveryKindToItsReward) {
+    ASSERT_EQ(first_.code, 0) << first_.out << first_.err;
+    ASSERT_FALSE(events_.empty()) << first_.out;
+    EXPECT_EQ(events_.back().event, "result");
+    EXPECT_EQ(events_.back().detail, "success");
+    EXPECT_TRUE(All("problem").empty()) << first_.out;
+    EXPECT_TRUE(All("gave up").empty()) << first_.out;
+
+    // The start: splash, consent answered, the city, a walk to a car and getting in.
+    EXPECT_EQ(events_.front().event, "scene loaded");
+    EXPECT_EQ(events_.front().detail, "Splash");
+    EXPECT_EQ(All("consent", "privacy policy accepted").size(), 1u) << first_.out;
+    EXPECT_EQ(All("consent", "personalised adverts allowed").size(), 1u) << first_.out;
+    EXPECT_EQ(All("scene loaded", "City").size(), 1u) << first_.out;
+    EXPECT_FALSE(All("walk", "to ").empty()) << first_.out;
+    EXPECT_FALSE(All("vehicle", "in ").empty()) << first_.out;
+
+    // Every kind in the order of a level's road: offer, start, goals, finished, paid.
+    for (const char* kind : kKinds) {
+        SCOPED_TRACE(kind);
+        const std::string level = std::string(kind) + " level ";
+        const auto offers = All("offer", level), starts = All("start", level),
+                   goals = All("goal reached", level), finished = All("finished", level),
+                   paid = All("paid", level);
+        ASSERT_FALSE(offers.empty()) << first_.out;
+        ASSERT_FALSE(starts.empty());
+        ASSERT_FALSE(goals.empty());
+        ASSERT_EQ(finished.size(), 1u);
+        ASSERT_EQ(paid.size(), 1u);
+        EXPECT_LE(offers.back()->seconds, starts.back()->seconds);
+        EXPECT_LE(starts.back()->seconds, goals.front()->seconds);
+        EXPECT_LE(goals.back()->seconds, finished[0]->seconds);
+        EXPECT_LE(finished[0]->seconds, paid[0]->seconds);
+        const auto amount = Amount(*paid[0]);
+        ASSERT_TRUE(amount) << paid[0]->detail;
+        EXPECT_GT(*amount, 0);
+    }
+    // Calls were asked for with the request buttons, and one reward came through the video.
+    EXPECT_FALSE(All("call", "asking for a taxi call").empty());
+    EXPECT_FALSE(All("call", "asking for a police call").empty());
+    int doubled = 0;
+    for (const Event* e : All("paid"))
+        doubled += e->detail.find("(double reward video)") != std::string::npos;
+    EXPECT_EQ(doubled, 1);
+    EXPECT_EQ(All("video").size(), 1u);
+    EXPECT_EQ(All("gift").size(), 2u) << "the claim and its payment";
+    EXPECT_EQ(All("bought", "showroom car").size(), 1u);
+}
+
+TEST_F(DemoEndToEnd, TheSaveRecordHoldsWhatTheTranscriptAddsUp) {
+    ASSERT_EQ(first_.code, 0) << first_.out << first_.err;
+    const nlohmann::json save = SaveJson(Prefs());
+
+    // money = rewards paid - the car bought + gifts + pickups, from a fresh record's 0.
+    const auto totals = All("money total");
+    ASSERT_FALSE(totals.empty());
+    EXPECT_EQ(totals.front()->detail, "0");
+    std::map<std::string, int64_t> byEvent;
+    int64_t sum = 0;
+    for (const Event& e : events_) {
+        if (e.event != "paid" && e.event != "gift" && e.event != "pickup" && e.event != "bought") continue;
+        const auto amount = Amount(e);
+        if (!amount) continue;  // the claim line of a gift carries no amount
+        byEvent[e.event] += *amount;
+        sum += *amount;
+    }
+    EXPECT_GT(byEvent["paid"], 0);
+    EXPECT_GT(byEvent["gift"], 0);
+    EXPECT_LT(byEvent["bought"], 0);
+    EXPECT_GE(byEvent["pickup"], 0);
+    EXPECT_EQ(save.at("money").get<int64_t>(), sum) << first_.out;
+    EXPECT_EQ(totals.back()->detail, std::to_string(sum));
+
+    // Every mission list has a finished level; the privacy answer, one gift and one bought car are kept.
+    for (const char* list : {"policeMissionsList", "checkpointsMissionsList", "collectMissionsList",
+                             "vanMissionsList", "busMissionsList", "taxiMissionsList"}) {
+        SCOPED_TRACE(list);
+        ASSERT_TRUE(save.at(list).is_array()) << save.dump();
+        int finished = 0;
+        for (const auto& entry : save.at(list)) finished += entry.get<int>() == 1;
+        EXPECT_GE(finished, 1);
+    }
+    EXPECT_EQ(save.at("userAcceptedPrivacyPolicy"), 3);
+    int gifts = 0;
+    for (const char* flag :
+         {"youtubeButtonPressed", "instagramButtonPressed", "facebookButtonPressed", "twitterButtonPressed"})
+        gifts += save.at(flag).get<int>() == 3;
+    EXPECT_EQ(gifts, 1);
+    ASSERT_TRUE(save.at("cars").is_array());
+}
+
+/// The starter ids of each kind that shows starters, from the shipped scene, with the save list they follow.
+std::vector<std::pair<std::string, std::vector<std::string>>> StarterIds() {
+    std::ifstream in(kCityScene);
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    const std::map<std::string, std::string> listOf = {
+        {"checkpointMissionManager", "checkpointsMissionsList"},
+        {"CollectMissionManager", "collectMissionsList"},
+        {"VanMissionsManager", "vanMissionsList"},
+        {"BusMissionManager", "busMissionsList"}};
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& objects) {
+        for (const auto& o : objects) {
+            for (const auto& c : o.value("components", nlohmann::json::array())) {
+                const auto it = listOf.find(c.value("type", ""));
+                if (it == listOf.end()) continue;
+                std::vector<std::string> ids;
+                for (const auto& ref : c.at("fields").at("missionStarters"))
+                    ids.push_back(ref.get<std::string>().substr(1));
+                out.emplace_back(it->second, ids);
+            }
+            walk(o.value("children", nlohmann::json::array()));
+        }
+    };
+    walk(scene.at("objects"));
+    return out;
+}
+
+TEST_F(DemoEndToEnd, ASecondRunGoesStraightToTheCityWithFinishedStartersHidden) {
+    ASSERT_EQ(first_.code, 0) << first_.out << first_.err;
+    // No input at all: a store without answers would keep the splash asking for ever.
+    const CommandResult r = RunLong({"play", "--headless", "--seconds", "8", "--seed", "2", "--prefs",
+                                     Prefs(), "--dump", *dir_ / "second.json"},
+                                    *dir_);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json dump = nlohmann::json::parse(ReadFileBytes(*dir_ / "second.json"));
+    EXPECT_EQ(dump.at("scene"), "City");
+    const std::set<std::string> shown(dump.at("objects").begin(), dump.at("objects").end());
+    EXPECT_FALSE(shown.count("splashPrivacyWindow"));
+    EXPECT_FALSE(shown.count("splashAdsWindow"));
+
+    const nlohmann::json save = SaveJson(Prefs());
+    const auto starters = StarterIds();
+    ASSERT_EQ(starters.size(), 4u);
+    int hidden = 0;
+    for (const auto& [list, ids] : starters) {
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const bool finished = i < save.at(list).size() && save.at(list)[i] == 1;
+            EXPECT_EQ(shown.count(ids[i]) == 0, finished) << ids[i] << " of " << list;
+            hidden += finished;
+        }
+    }
+    EXPECT_GE(hidden, 4) << "the demo finished a level of each of the four starter kinds";
+}
+
+// --- Scripted play: a recorded session replays to the same snapshot ------------------------------------
+
+TEST(ScriptedPlayEndToEnd, ARecordedSessionReplaysToAnIdenticalSnapshot) {
+    TempDir dir;
+    // Each run gets a folder of its own: the ads package keeps its consent beside the preference database.
+    std::filesystem::create_directories(dir / "live");
+    std::filesystem::create_directories(dir / "replay");
+    // A first session: the consent splash answered by clicks, a walk to the car beside the player, getting in
+    // with the E key, a drive with steering, a look at the gift panel, and a pause and resume with the back
+    // key.
+    WriteFileBytes(dir / "session.json", R"([
+        {"wait": 3.3}, {"click": "#splashPolicyToggle"}, {"wait": 0.2}, {"click": "#splashAcceptButton"},
+        {"wait": 0.2}, {"click": "#splashPersonalizedAdsButton"}, {"wait": 1.5},
+        {"hold": "W", "for": 1.6}, {"press": "E"}, {"wait": 1.5},
+        {"hold": "W", "for": 1.5}, {"hold": ["W", "D"], "for": 0.8}, {"hold": "W", "for": 1.0},
+        {"hold": "Space", "for": 0.5}, {"click": "#giftButton"}, {"wait": 0.5}, {"click": "#giftCloseButton"},
+        {"press": "Escape"}, {"wait": 0.5}, {"press": "Escape"}, {"hold": ["S", "A"], "for": 1.0}, {"wait": 1.0},
+        {"quit": true}
+    ])");
+    const CommandResult live =
+        RunLong({"play", "--headless", "--seed", "11", "--prefs", dir / "live/prefs.db", "--script",
+                 dir / "session.json", "--record", dir / "recording.json", "--dump", dir / "live.json"},
+                dir);
+    ASSERT_EQ(live.code, 0) << live.err;
+    const nlohmann::json first = nlohmann::json::parse(ReadFileBytes(dir / "live.json"));
+    // The session did what it says: it reached the city and ended at the wheel of the car, and the recording
+    // holds its clicks as clicks.
+    ASSERT_EQ(first.at("scene"), "City") << first.dump(1);
+    EXPECT_EQ(first.at("hub").at("drivingCarType"), "normalCar") << first.at("log").dump(1);
+    const std::string recording = ReadFileBytes(dir / "recording.json");
+    for (const char* click :
+         {"#splashPolicyToggle", "#splashAcceptButton", "#giftButton", "#giftCloseButton"})
+        EXPECT_NE(recording.find(click), std::string::npos) << click << " in " << recording;
+
+    // The same seed on a fresh store, fed the recording instead of the script.
+    const CommandResult replay =
+        RunLong({"play", "--headless", "--seed", "11", "--prefs", dir / "replay/prefs.db", "--script",
+                 dir / "recording.json", "--dump", dir / "replay.json"},
+                dir);
+    ASSERT_EQ(replay.code, 0) << replay.err;
+    const nlohmann::json second = nlohmann::json::parse(ReadFileBytes(dir / "replay.json"));
+    EXPECT_EQ(first, second) << "live:   " << first.dump(1).substr(0, 4000)
+                             << "\nreplay: " << second.dump(1).substr(0, 4000);
+}
+
+}  // namespace
+}  // namespace citydrive::testing
