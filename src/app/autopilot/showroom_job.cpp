@@ -45,7 +45,6 @@ void ShowroomJob::Enter(Phase phase, AutopilotContext& context) {
 AutopilotJob::Status ShowroomJob::Tick(AutopilotContext& context) {
     if (shop_ != nullptr && shop_->destroyed()) SceneChanged();
     const double now = context.now();
-    GameObject* player = context.Player();
     switch (phase_) {
         case Phase::Find: {
             if (AutopilotContext::Hub() == nullptr) return Status::Running;
@@ -152,7 +151,6 @@ AutopilotJob::Status ShowroomJob::Tick(AutopilotContext& context) {
             }
             return Status::Running;
     }
-    (void)player;
     return Status::Running;
 }
 
