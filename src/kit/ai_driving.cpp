@@ -10,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/time.h"
 #include "engine/type_registry.h"
 #include "kit/ground_math.h"
 #include "kit/lane_node.h"
@@ -39,15 +40,22 @@ void AiDriving::Awake() {
     }
 }
 
+void AiDriving::OnEnable() {
+    // Taken away while it drove without its body (the spawner does that to far cars), it comes back whole.
+    if (body_.off()) Restore(0.0f);
+}
+
 VehicleDriving* AiDriving::Driving() const {
-    return gameObject().GetComponent<VehicleDriving>();
+    if (driving_ == nullptr || driving_->destroyed())
+        const_cast<AiDriving*>(this)->driving_ = gameObject().GetComponent<VehicleDriving>();
+    return driving_;
 }
 
 void AiDriving::Stand() {
     if (VehicleDriving* d = Driving()) d->SetInputs(0.0f, 0.0f, 1.0f);
 }
 
-bool AiDriving::NextGoal(Vec3& goal, float& limitKmh) {
+bool AiDriving::NextGoal(Vec3& goal, float& limitKmh, float reach) {
     const Vec3 here = transform().position();
     limitKmh = cruisingSpeed;
     if (!route.empty()) {
@@ -59,7 +67,7 @@ bool AiDriving::NextGoal(Vec3& goal, float& limitKmh) {
             currentWaypoint = 0;
         }
         if (GameObject* point = CurrentWaypointObject();
-            point && kit::PlanarDistance(point->transform().position(), here) <= detectingDistance)
+            point && kit::PlanarDistanceSquared(point->transform().position(), here) <= reach * reach)
             AdvanceToNextWaypoint();
         GameObject* point = CurrentWaypointObject();
         if (point == nullptr) return false;
@@ -67,11 +75,11 @@ bool AiDriving::NextGoal(Vec3& goal, float& limitKmh) {
         return true;
     }
     if (vehicleStatus != VehicleStatus::AI) return false;
-    const Vec3 forward = kit::Flat(transform().forward());
     if (targetNode == nullptr || !targetNode->isActiveAndEnabled())
-        targetNode = LaneNode::NearestAhead(here, forward, kLaneSearchRadius, false);
-    if (targetNode != nullptr && kit::PlanarDistance(targetNode->position(), here) <= detectingDistance) {
-        LaneNode* on = targetNode->ChooseNext(here, forward, gameObject().scene().engine().random());
+        targetNode = LaneNode::NearestAhead(here, kit::Flat(transform().forward()), kLaneSearchRadius, false);
+    if (targetNode != nullptr && kit::PlanarDistanceSquared(targetNode->position(), here) <= reach * reach) {
+        LaneNode* on = targetNode->ChooseNext(here, kit::Flat(transform().forward()),
+                                              gameObject().scene().engine().random());
         if (on == nullptr && !warnedNoWay_) {
             Log::Warningf("AiDriving on \"{}\": lane node \"{}\" has no way on ahead; the car stops there",
                           name(), targetNode->name());
@@ -120,7 +128,76 @@ float AiDriving::ClearSpeed(float along) {
     return best;
 }
 
+bool AiDriving::MaySimplify() const {
+    return vehicleStatus == VehicleStatus::AI && route.empty() && !held_ && isActiveAndEnabled();
+}
+
+bool AiDriving::SetSimplified(bool simplified) {
+    if (simplified == body_.off()) return simplified;
+    if (!simplified) {
+        Restore(simpleSpeed_);
+        return false;
+    }
+    if (!MaySimplify() || rigidbody == nullptr || !rigidbody->isActiveAndEnabled()) return false;
+    VehicleDriving* driving = Driving();
+    simpleSpeed_ = driving != nullptr ? std::max(0.0f, driving->forwardSpeed) : currentSpeed / 3.6f;
+    simpleFacing_ = false;
+    body_.TurnOff(gameObject(), *rigidbody);
+    if (driving != nullptr) driving->SetMovedByDriver(true);
+    obstacleDistance = -1.0f;
+    return true;
+}
+
+void AiDriving::Restore(float speed) {
+    if (rigidbody != nullptr) body_.TurnOn(*rigidbody, kit::Flat(transform().forward()) * speed);
+    if (VehicleDriving* driving = Driving()) driving->SetMovedByDriver(false);
+    // What lies ahead is unknown after a while without looking: look on the first step back.
+    senseCountdown_ = 0;
+}
+
+void AiDriving::SimplifiedStep(VehicleDriving* driving) {
+    const float dt = Time::fixedDeltaTime();
+    Vec3 goal;
+    float limitKmh = cruisingSpeed;
+    // Through each lane node rather than turning early as a steered car must: the lanes' polyline stays on
+    // the road where a straight cut from well before a corner would not.
+    const bool going = NextGoal(goal, limitKmh, std::max(simpleSpeed_ * dt, 0.01f));
+    const Vec3 here = transform().position();
+    const Vec3 to = going ? kit::Flat(goal - here) : Vec3{0, 0, 0};
+    const float length = glm::length(to);
+    const float wanted = length > 1e-4f ? std::max(0.0f, limitKmh) / 3.6f : 0.0f;
+    const float rate = driving == nullptr      ? 8.0f
+                       : wanted > simpleSpeed_ ? driving->acceleration
+                                               : driving->brakeDeceleration;
+    simpleSpeed_ = kit::MoveTowards(simpleSpeed_, wanted, std::max(0.0f, rate) * dt);
+    if (length > 1e-4f) {
+        const Vec3 direction = to / length;
+        // Heading straight at the goal, the direction only changes with the goal: one turn per lane node.
+        if (!simpleFacing_ || goal != simpleGoal_) {
+            simpleGoal_ = goal;
+            simpleFacing_ = true;
+            transform().SetRotation(YawDegrees(kit::HeadingOf(direction)));
+        }
+        transform().SetPosition(here + direction * std::min(simpleSpeed_ * dt, length));
+    }
+    currentSpeed = simpleSpeed_ * 3.6f;
+    if (driving != nullptr) {
+        driving->forwardSpeed = simpleSpeed_;
+        driving->lateralSpeed = 0.0f;
+        driving->currentSpeed = currentSpeed;
+        driving->isSkidding = false;
+    }
+}
+
 void AiDriving::FixedUpdate() {
+    VehicleDriving* driving = Driving();
+    if (body_.off()) {
+        if (MaySimplify()) {
+            SimplifiedStep(driving);
+            return;
+        }
+        Restore(simpleSpeed_);  // someone took the car over: it drives on its body again
+    }
     if (rigidbody != nullptr) {
         const Vec3 v = rigidbody->velocity();
         currentSpeed = glm::length(Vec2{v.x, v.z}) * 3.6f;
@@ -132,15 +209,15 @@ void AiDriving::FixedUpdate() {
     }
     Vec3 goal;
     float limitKmh = cruisingSpeed;
-    if (!NextGoal(goal, limitKmh)) {
+    if (!NextGoal(goal, limitKmh, detectingDistance)) {
         Stand();
         return;
     }
-    VehicleDriving* driving = Driving();
     if (driving == nullptr) return;
 
-    const Vec3 forward = kit::Flat(transform().forward());
-    const float angle = kit::SignedAngle(forward, goal - transform().position());
+    Transform& t = transform();
+    const Vec3 forward = kit::Flat(t.forward());
+    const float angle = kit::SignedAngle(forward, goal - t.position());
     const float steer = std::clamp(angle / kFullSteerAngle, -1.0f, 1.0f);
     const float along = driving->forwardSpeed;
     float wanted =

@@ -13,11 +13,16 @@
 //                      distance to the moving body ahead (a ray from its front) and stops well before the
 //                      player's vehicle, the walking player or a pedestrian rather than hit them. At a dead
 //                      end it stops.
+//
+// Far traffic (the traffic spawner decides, see SetSimplified) gives up its body: it follows the same lanes
+// at its cruising speed, moved through its transform, without looking ahead, and takes its body back with
+// the speed it has when it comes near again.
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "kit/body_switch.h"
 #include "kit/vehicle_status.h"
 
 namespace citydrive {
@@ -48,6 +53,7 @@ class AiDriving : public Component {
         -1.0f;  ///< gap to the body it gives way to this step, metres; -1 none; read-only
 
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
 
     /// Sets the cruising speed (km/h) and the status in one call.
@@ -65,19 +71,37 @@ class AiDriving : public Component {
     void SetHeld(bool held) { held_ = held; }
     bool held() const { return held_; }
 
+    /// Traffic far from the player: drives its lanes without a body (on), or takes its body back with its
+    /// present speed (off). Only AI traffic without a route, not held, on a live body can go without one;
+    /// returns whether it now does.
+    bool SetSimplified(bool simplified);
+    /// True while it drives without its body.
+    bool simplified() const { return body_.off(); }
+
   private:
     VehicleDriving* Driving() const;
-    /// The point to drive to and the speed limit there (km/h); false when there is none.
-    bool NextGoal(Vec3& goal, float& limitKmh);
+    /// The point to drive to and the speed limit there (km/h); false when there is none. A point counts as
+    /// reached within `reach` metres.
+    bool NextGoal(Vec3& goal, float& limitKmh, float reach);
     /// Greatest speed (m/s) that keeps clear of what lies ahead.
     float ClearSpeed(float along);
     void Stand();
+    bool MaySimplify() const;
+    /// One physics step without a body: along the lanes toward the goal at the speed the lane allows.
+    void SimplifiedStep(VehicleDriving* driving);
+    /// Gives the body back, moving at `speed` (m/s) along its heading.
+    void Restore(float speed);
 
     bool held_ = false;
     static constexpr int kSenseEverySteps = 3;  ///< physics steps between looks ahead
     int senseCountdown_ = -1;                   ///< steps to the next look ahead; -1 before the first
     float clearSpeed_ = 1e9f;                   ///< speed the last look ahead allowed, m/s
     bool warnedNoWay_ = false;
+    VehicleDriving* driving_ = nullptr;  ///< looked up once, again when it goes
+    BodySwitch body_;
+    float simpleSpeed_ = 0.0f;   ///< speed along its heading without a body, m/s
+    Vec3 simpleGoal_{0, 0, 0};   ///< the goal its heading was last turned to
+    bool simpleFacing_ = false;  ///< the heading points at `simpleGoal_`
 };
 
 }  // namespace citydrive

@@ -16,6 +16,12 @@ inline float PlanarDistance(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+/// Squared distance in the ground plane, for comparing against a squared radius without a root.
+inline float PlanarDistanceSquared(const Vec3& a, const Vec3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
 /// Heading of a direction, degrees in (-180, 180]; 0 along +z, 90 along +x.
 inline float HeadingOf(const Vec3& direction) {
     return glm::degrees(std::atan2(direction.x, direction.z));
@@ -30,7 +36,16 @@ inline float WrapDegrees(float degrees) {
 
 /// How far `direction` lies to the right of `forward` (negative: to the left), degrees in (-180, 180].
 inline float SignedAngle(const Vec3& forward, const Vec3& direction) {
-    return WrapDegrees(HeadingOf(direction) - HeadingOf(forward));
+    // One atan2 of the turn's sine and cosine (up to the lengths) instead of one per heading.
+    const float d = glm::degrees(std::atan2(forward.z * direction.x - forward.x * direction.z,
+                                            forward.x * direction.x + forward.z * direction.z));
+    return d <= -180.0f ? d + 360.0f : d;
+}
+
+/// Unit direction in the ground plane of a heading in degrees (0 along +z, 90 along +x).
+inline Vec3 DirectionOf(float headingDegrees) {
+    const float r = glm::radians(headingDegrees);
+    return {std::sin(r), 0.0f, std::cos(r)};
 }
 
 /// `current` moved toward `target` by at most `maxDelta`.

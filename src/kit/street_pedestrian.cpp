@@ -24,12 +24,18 @@ void StreetPedestrian::Awake() {
     if (rigidbody == nullptr) rigidbody = GetComponent<Rigidbody>();
 }
 
+void StreetPedestrian::OnEnable() {
+    // Taken away while it walked without its body, it comes back whole.
+    if (body_.off()) Restore(0.0f);
+}
+
 bool StreetPedestrian::NextPoint(Vec3& point) {
     const Vec3 here = transform().position();
     if (!route.empty()) {
         if (currentPoint < 0 || currentPoint >= static_cast<int32_t>(route.size())) currentPoint = 0;
         GameObject* p = route[static_cast<size_t>(currentPoint)];
-        if (p != nullptr && kit::PlanarDistance(p->transform().position(), here) <= reachDistance) {
+        if (p != nullptr &&
+            kit::PlanarDistanceSquared(p->transform().position(), here) <= reachDistance * reachDistance) {
             currentPoint = (currentPoint + 1) % static_cast<int32_t>(route.size());
             p = route[static_cast<size_t>(currentPoint)];
         }
@@ -37,50 +43,113 @@ bool StreetPedestrian::NextPoint(Vec3& point) {
         point = p->transform().position();
         return true;
     }
-    const Vec3 forward = kit::Flat(transform().forward());
     if (targetNode == nullptr || !targetNode->isActiveAndEnabled()) {
+        const Vec3 forward = kit::Flat(transform().forward());
         targetNode = LaneNode::NearestAhead(here, forward, kNodeSearchRadius, true);
         if (targetNode == nullptr)
             targetNode = LaneNode::NearestAhead(here, -forward, kNodeSearchRadius, true);
     }
     if (targetNode == nullptr) return false;
-    if (kit::PlanarDistance(targetNode->position(), here) <= reachDistance) {
+    if (kit::PlanarDistanceSquared(targetNode->position(), here) <= reachDistance * reachDistance) {
         // People may turn back; they only avoid going straight back where they came from when there is
         // another way.
-        Random& random = gameObject().scene().engine().random();
-        std::vector<LaneNode*> ways;
-        for (LaneNode* n : targetNode->next)
-            if (n != nullptr && n->isActiveAndEnabled() && n != previousNode_) ways.push_back(n);
-        if (ways.empty() && previousNode_ != nullptr && previousNode_->isActiveAndEnabled())
-            ways.push_back(previousNode_);
-        if (ways.empty()) return false;
+        const auto usable = [this](const LaneNode* n) {
+            return n != nullptr && n->isActiveAndEnabled() && n != previousNode_;
+        };
+        int32_t ways = 0;
+        for (const LaneNode* n : targetNode->next) ways += usable(n) ? 1 : 0;
+        LaneNode* chosen = nullptr;
+        if (ways > 0) {
+            int32_t pick = ways == 1 ? 0 : gameObject().scene().engine().random().RangeInt(0, ways);
+            for (LaneNode* n : targetNode->next) {
+                if (!usable(n)) continue;
+                if (pick-- == 0) {
+                    chosen = n;
+                    break;
+                }
+            }
+        } else if (previousNode_ != nullptr && previousNode_->isActiveAndEnabled()) {
+            chosen = previousNode_;
+        }
+        if (chosen == nullptr) return false;
         previousNode_ = targetNode;
-        targetNode = ways.size() == 1
-                         ? ways.front()
-                         : ways[static_cast<size_t>(random.RangeInt(0, static_cast<int32_t>(ways.size())))];
+        targetNode = chosen;
     }
     point = targetNode->position();
     return true;
 }
 
-void StreetPedestrian::FixedUpdate() {
-    if (runOver || rigidbody == nullptr) return;
+bool StreetPedestrian::WalkDirection(Vec3& direction, float& distance) {
     Vec3 point;
-    if (!NextPoint(point)) {
-        rigidbody->SetVelocity({0, 0, 0});
+    distance = -1.0f;
+    if (!NextPoint(point)) return false;
+    const Vec3 to = kit::Flat(point - transform().position());
+    distance = glm::length(to);
+    if (distance < 1e-4f) return false;
+    direction = to / distance;
+    return true;
+}
+
+float StreetPedestrian::Heading() {
+    const Quat q = transform().rotation();
+    if (q != facing_) {
+        heading_ = YawOf(q);
+        facing_ = q;
+    }
+    return heading_;
+}
+
+void StreetPedestrian::Face(float heading) {
+    transform().SetRotation(YawDegrees(heading));
+    heading_ = heading;
+    facing_ = transform().rotation();
+}
+
+void StreetPedestrian::FixedUpdate() {
+    if (runOver) return;
+    if (body_.off()) {
+        Vec3 direction;
+        float distance = 0.0f;
+        if (!WalkDirection(direction, distance)) return;
+        // Nobody sees it turn: it faces each new way at once.
+        if (direction != direction_ || Heading() != heading_) Face(kit::HeadingOf(direction));
+        direction_ = direction;
+        const float step = std::min(std::max(0.0f, walkSpeed) * Time::fixedDeltaTime(), distance);
+        transform().SetPosition(transform().position() + direction * step);
         return;
     }
-    const Vec3 to = kit::Flat(point - transform().position());
-    const float length = glm::length(to);
-    if (length < 1e-4f) return;
-    const Vec3 direction = to / length;
+    if (rigidbody == nullptr) return;
+    Vec3 direction;
+    float distance = 0.0f;
+    if (!WalkDirection(direction, distance)) {
+        if (distance < 0.0f) rigidbody->SetVelocity({0, 0, 0});  // nowhere to go; at its point it keeps on
+        return;
+    }
+    direction_ = direction;
     rigidbody->SetVelocity(direction * walkSpeed);
     // Face the way it walks, turning at most turnSpeed this step.
-    const float heading = YawOf(transform().rotation());
+    const float heading = Heading();
     const float wanted = kit::HeadingOf(direction);
     const float step = turnSpeed * Time::fixedDeltaTime();
     const float turn = std::clamp(kit::WrapDegrees(wanted - heading), -step, step);
-    transform().SetRotation(YawDegrees(heading + turn));
+    if (turn != 0.0f) Face(heading + turn);
+}
+
+bool StreetPedestrian::SetSimplified(bool simplified) {
+    if (simplified == body_.off()) return simplified;
+    if (!simplified) {
+        Restore(walkSpeed);
+        return false;
+    }
+    if (runOver || rigidbody == nullptr || !rigidbody->isActiveAndEnabled() || !isActiveAndEnabled())
+        return false;
+    body_.TurnOff(gameObject(), *rigidbody);
+    direction_ = Vec3{0, 0, 0};  // faces its way on the first step
+    return true;
+}
+
+void StreetPedestrian::Restore(float speed) {
+    if (rigidbody != nullptr) body_.TurnOn(*rigidbody, direction_ * speed);
 }
 
 void StreetPedestrian::OnDisable() {
@@ -95,6 +164,7 @@ void StreetPedestrian::OnCollisionEnter(Collision& collision) {
 void StreetPedestrian::RunOver() {
     if (runOver) return;
     runOver = true;
+    if (body_.off()) Restore(0.0f);
     if (rigidbody != nullptr) rigidbody->SetVelocity({0, 0, 0});
     if (runOverHook) {
         runOverHook(*this);

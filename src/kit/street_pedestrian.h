@@ -4,12 +4,16 @@
 // run over: it stops for good and its run-over hook is called once. The hook is `runOverHook` when code has
 // bound one; otherwise the operation named `runOverOperation` on a component of its object (the game's
 // pedestrian manager registers "killPedestrian").
+//
+// Far from the player (the traffic spawner decides, see SetSimplified) it walks the same way without its
+// body, moved through its transform, and takes the body back when it comes near.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "kit/body_switch.h"
 
 namespace citydrive {
 
@@ -33,6 +37,7 @@ class StreetPedestrian : public Component {
     std::function<void(StreetPedestrian&)> runOverHook;
 
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
     void OnDisable() override;
     void OnCollisionEnter(Collision& collision) override;
@@ -42,9 +47,26 @@ class StreetPedestrian : public Component {
     /// Makes a spent pedestrian walk again (the traffic spawner reuses only those that were not run over).
     void Revive();
 
+    /// Far from the player: walks on without its body (on), or takes the body back walking (off). Only one
+    /// on a live body that was not run over can go without it; returns whether it now does.
+    bool SetSimplified(bool simplified);
+    /// True while it walks without its body.
+    bool simplified() const { return body_.off(); }
+
   private:
     bool NextPoint(Vec3& point);
+    /// The way it walks this step from its point; false when it has none.
+    bool WalkDirection(Vec3& direction, float& distance);
+    /// Its heading in degrees, from the one it last set while nothing else turned it.
+    float Heading();
+    void Face(float heading);
+    void Restore(float speed);
+
     LaneNode* previousNode_ = nullptr;
+    BodySwitch body_;
+    float heading_ = 0.0f;     ///< heading it last set, degrees
+    Quat facing_{0, 0, 0, 0};  ///< the rotation that heading gave (none yet: no quaternion is zero)
+    Vec3 direction_{0, 0, 0};  ///< the way it walked last, unit
 };
 
 }  // namespace citydrive

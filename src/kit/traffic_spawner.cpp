@@ -38,6 +38,7 @@ const Camera* ViewCamera() {
 }  // namespace
 
 void TrafficSpawner::FixedUpdate() {
+    UpdateDetail();
     timer_ -= Time::fixedDeltaTime();
     if (timer_ > 0.0f) return;
     timer_ = std::max(checkInterval, 0.02f);
@@ -58,19 +59,77 @@ bool TrafficSpawner::Center(Vec3& center) const {
     return false;
 }
 
-bool TrafficSpawner::InView(const Vec3& point) const {
+TrafficSpawner::View TrafficSpawner::CurrentView() const {
+    View view;
     const Camera* camera = ViewCamera();
-    Vec3 eye;
     float halfHeight = 30.0f;
     if (camera != nullptr) {
-        eye = camera->transform().position();
+        view.eye = camera->transform().position();
         halfHeight = camera->viewHeight * 0.5f;
-    } else if (!Center(eye)) {
-        return false;
+    } else if (!Center(view.eye)) {
+        return view;
     }
-    const float halfWidth = halfHeight * viewAspect;
-    return std::fabs(point.x - eye.x) <= halfWidth + viewMargin &&
-           std::fabs(point.z - eye.z) <= halfHeight + viewMargin;
+    view.halfWidth = halfHeight * viewAspect + viewMargin;
+    view.halfHeight = halfHeight + viewMargin;
+    view.valid = true;
+    return view;
+}
+
+bool TrafficSpawner::InView(const Vec3& point) const {
+    return CurrentView().Contains(point);
+}
+
+void TrafficSpawner::RefreshAgents() {
+    const size_t count = carPool.size() + pedestrianPool.size();
+    bool same = agents_.size() == count;
+    for (size_t i = 0; same && i < count; ++i)
+        same = agents_[i].object == (i < carPool.size() ? carPool[i] : pedestrianPool[i - carPool.size()]);
+    if (same) return;
+    agents_.clear();
+    for (GameObject* o : carPool) agents_.push_back({o, o ? o->GetComponent<AiDriving>() : nullptr, nullptr});
+    for (GameObject* o : pedestrianPool)
+        agents_.push_back({o, nullptr, o ? o->GetComponent<StreetPedestrian>() : nullptr});
+}
+
+void TrafficSpawner::UpdateDetail() {
+    RefreshAgents();
+    Vec3 center;
+    if (!Center(center)) return;
+    const View view = CurrentView();
+    const float nearRadius = std::max(0.0f, physicsRadius);
+    const float farRadius = nearRadius + std::max(0.0f, physicsRadiusMargin);
+    const float near2 = nearRadius * nearRadius, far2 = farRadius * farRadius;
+    for (const Agent& a : agents_) {
+        if (!Live(a.object)) continue;
+        const Component* mover = a.car != nullptr ? static_cast<const Component*>(a.car) : a.walker;
+        if (mover == nullptr) continue;
+        const bool off = a.car != nullptr ? a.car->simplified() : a.walker->simplified();
+        const Vec3 p = a.object->transform().position();
+        const float d2 = kit::PlanarDistanceSquared(p, center);
+        bool change;
+        if (off) {
+            // Back on its body near the player, in view, or when its mover was switched off (nothing moves
+            // it then). A position that is not a number counts as near.
+            change = !(d2 >= near2) || view.Contains(p) || !mover->isActiveAndEnabled();
+        } else {
+            change = d2 > far2 && !view.Contains(p);
+        }
+        if (!change) continue;
+        if (a.car != nullptr) a.car->SetSimplified(!off);
+        if (a.walker != nullptr) a.walker->SetSimplified(!off);
+    }
+}
+
+bool TrafficSpawner::ClearOfSimplified(const Vec3& point) const {
+    const float r2 = clearRadius * clearRadius;
+    for (const Agent& a : agents_) {
+        const bool off =
+            a.car != nullptr ? a.car->simplified() : a.walker != nullptr && a.walker->simplified();
+        if (off && Live(a.object) &&
+            kit::PlanarDistanceSquared(a.object->transform().position(), point) <= r2)
+            return false;
+    }
+    return true;
 }
 
 int32_t TrafficSpawner::activeCars() const {
@@ -111,7 +170,8 @@ LaneNode* TrafficSpawner::TakeSpawnPoint(std::vector<LaneNode*>& candidates) {
         const auto pick = static_cast<size_t>(random.RangeInt(0, static_cast<int32_t>(candidates.size())));
         LaneNode* node = candidates[pick];
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
-        bool clear = true;
+        // Those going without a body are not in the physics world: they are asked separately.
+        bool clear = ClearOfSimplified(node->position());
         for (Collider* c : physics.OverlapCircle(node->position(), clearRadius))
             if (c->attachedRigidbody() != nullptr) clear = false;
         if (clear) return node;
@@ -151,6 +211,7 @@ void TrafficSpawner::PlacePedestrian(GameObject& pedestrian, LaneNode& node) {
 }
 
 void TrafficSpawner::Refresh() {
+    RefreshAgents();  // the pools may have changed since the last step
     Vec3 center;
     if (!Center(center)) return;
 
@@ -196,6 +257,8 @@ CITYDRIVE_COMPONENT(TrafficSpawner) {
         .Field("viewAspect", &S::viewAspect)
         .Field("viewMargin", &S::viewMargin)
         .Field("clearRadius", &S::clearRadius)
+        .Field("physicsRadius", &S::physicsRadius)
+        .Field("physicsRadiusMargin", &S::physicsRadiusMargin)
         .Operation("Refresh", &S::Refresh);
 }
 

@@ -6,6 +6,12 @@
 // `maxSpawnDistance` that the camera does not see. Cars the player drives or has left standing, and mission
 // cars, are never taken away while near; a run-over pedestrian is never used again. Choices use the engine's
 // random generator, so a seeded run repeats exactly.
+//
+// Level of detail: every physics step the pooled cars and pedestrians farther than `physicsRadius` +
+// `physicsRadiusMargin` from the player and out of view give up their bodies and follow their lanes and
+// sidewalks through their transforms (no ray casts, no physics island); within `physicsRadius`, or once in
+// view, they take their bodies back with the speed they have. The margin keeps one at the edge from switching
+// back and forth.
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +20,9 @@
 
 namespace citydrive {
 
+class AiDriving;
 class LaneNode;
+class StreetPedestrian;
 
 class TrafficSpawner : public Component {
   public:
@@ -29,6 +37,10 @@ class TrafficSpawner : public Component {
     float viewAspect = 16.0f / 9.0f;  ///< screen width over height, for what the camera sees, default 16/9
     float viewMargin = 6.0f;   ///< the seen area is taken this much larger on every side, metres, default 6
     float clearRadius = 3.5f;  ///< a spawn point must have no solid body this close, metres, default 3.5
+    float physicsRadius = 70.0f;  ///< nearer than this to the player (or in view) on full physics, metres,
+                                  ///< default 70
+    float physicsRadiusMargin = 10.0f;  ///< farther than physicsRadius plus this (and out of view) without a
+                                        ///< body, metres, default 10
 
     void FixedUpdate() override;
 
@@ -40,6 +52,30 @@ class TrafficSpawner : public Component {
     int32_t activePedestrians() const;
 
   private:
+    /// What the camera sees, worked out once per pass.
+    struct View {
+        Vec3 eye{0, 0, 0};
+        float halfWidth = 0.0f;
+        float halfHeight = 0.0f;
+        bool valid = false;
+        bool Contains(const Vec3& p) const {
+            return valid && p.x - eye.x <= halfWidth && eye.x - p.x <= halfWidth &&
+                   p.z - eye.z <= halfHeight && eye.z - p.z <= halfHeight;
+        }
+    };
+    /// A pooled object and its mover, looked up once.
+    struct Agent {
+        GameObject* object = nullptr;
+        AiDriving* car = nullptr;
+        StreetPedestrian* walker = nullptr;
+    };
+
+    View CurrentView() const;
+    /// Switches each live pooled car and pedestrian to or from going without a body.
+    void UpdateDetail();
+    void RefreshAgents();
+    /// No pooled car or pedestrian going without a body stands within `clearRadius` of `point`.
+    bool ClearOfSimplified(const Vec3& point) const;
     bool Center(Vec3& center) const;
     bool Removable(GameObject& object, const Vec3& center) const;
     /// Nodes in the spawning ring around `center` that the camera does not see, in node order.
@@ -50,6 +86,7 @@ class TrafficSpawner : public Component {
     void PlacePedestrian(GameObject& pedestrian, LaneNode& node);
 
     float timer_ = 0.0f;
+    std::vector<Agent> agents_;  ///< the pools' cars then pedestrians, as last looked up
 };
 
 }  // namespace citydrive

@@ -57,6 +57,7 @@ float VehicleDriving::TurnRate(float speed, float steer) const {
 }
 
 void VehicleDriving::FixedUpdate() {
+    if (movedByDriver_) return;
     if (rigidbody == nullptr || !rigidbody->isActiveAndEnabled()) {
         currentSpeed = 0.0f;
         return;

@@ -56,6 +56,10 @@ class VehicleDriving : public Component {
     /// Fills the tuning fields and the body's mass from a named preset; false (and a log line) for an
     /// unknown name.
     bool ApplyHandling(const std::string& preset);
+    /// While on, the driver moves the vehicle without its body (far traffic) and reports the speeds itself;
+    /// the physics step leaves them alone.
+    void SetMovedByDriver(bool on) { movedByDriver_ = on; }
+    bool movedByDriver() const { return movedByDriver_; }
 
     /// Metres per second in km/h.
     static constexpr float kKmhPerMps = 3.6f;
@@ -67,6 +71,9 @@ class VehicleDriving : public Component {
     virtual float TurnRate(float speed, float steer) const;
     /// Distance between the axles used for the turn geometry, metres.
     virtual float AxleDistance() const { return 2.6f; }
+
+  private:
+    bool movedByDriver_ = false;
 };
 
 }  // namespace citydrive
