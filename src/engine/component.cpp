@@ -45,9 +45,26 @@ void Component::RefreshLive(bool objectActive) {
     }
 }
 
+void Component::FixedUpdate() {
+    NoteHookUnused(Scene::kFixedUpdateHook);
+}
+void Component::Update() {
+    NoteHookUnused(Scene::kUpdateHook);
+}
+void Component::LateUpdate() {
+    NoteHookUnused(Scene::kLateUpdateHook);
+}
+
+void Component::NoteHookUnused(unsigned hookBit) {
+    if (unusedHooks_ & hookBit) return;
+    unusedHooks_ |= hookBit;
+    if (gameObject_) gameObject_->scene().hookListsDirty_ = true;
+}
+
 void Component::MarkDestroyed() {
     destroyed_ = true;
     live_ = false;
+    if (gameObject_) gameObject_->scene().compactPending_ = true;
     for (auto& clear : instanceClearers_) clear();
     instanceClearers_.clear();
 }

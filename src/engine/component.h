@@ -55,9 +55,11 @@ class Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine calls these only on components whose class overrides them: the base versions note that
+    // they were reached, and the component leaves that hook's per-frame list.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}
@@ -99,6 +101,8 @@ class Component {
     friend class Scene;
     void RefreshLive(bool objectActive);
     void MarkDestroyed();
+    void NoteHookUnused(unsigned hookBit);
+    bool UsesHook(unsigned hookBit) const { return (unusedHooks_ & hookBit) == 0; }
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -107,6 +111,7 @@ class Component {
     bool started_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    unsigned char unusedHooks_ = 0;
     std::vector<std::function<void()>> instanceClearers_;
 };
 

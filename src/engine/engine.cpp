@@ -68,6 +68,19 @@ void Engine::ForEachLive(F&& f) {
     }
 }
 
+template <class F>
+void Engine::ForEachUsing(unsigned hookBit, F&& f) {
+    for (Scene* scene : {persistent_.get(), active_.get()}) {
+        // Components added during the pass wait for the next one, as they would in scene order.
+        const std::vector<Component*>& list = scene->HookList(hookBit);
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = list[i];
+            if (c->live_ && !c->destroyed_ && c->started_) f(*c);
+        }
+    }
+}
+
 void Engine::RunStarts() {
     // Most frames start nothing; only walk the components when one became live without having started.
     if (!startsPending_) return;
@@ -92,9 +105,7 @@ void Engine::RunFixedSteps() {
             break;
         }
         time_.inFixedStep_ = true;
-        ForEachLive([](Component& c) {
-            if (c.started_) c.FixedUpdate();
-        });
+        ForEachUsing(Scene::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         if (physicsEnabled_) {
             physics_->Step(fixed);
             physics_->DispatchCallbacks();
@@ -117,13 +128,9 @@ void Engine::Step(float realSeconds) {
     RunFixedSteps();
     services_.TickAds(real);
     RunStarts();
-    ForEachLive([](Component& c) {
-        if (c.started_) c.Update();
-    });
+    ForEachUsing(Scene::kUpdateHook, [](Component& c) { c.Update(); });
     RunRoutinesAndInvokes();
-    ForEachLive([](Component& c) {
-        if (c.started_) c.LateUpdate();
-    });
+    ForEachUsing(Scene::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     FlushDestroys();
     if (sceneManager_) sceneManager_->OnFrameEnd();
     ApplySceneChange();
@@ -326,6 +333,7 @@ void Engine::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree)
         for (const auto& c : o->components_) DestroyNow(*c);
     for (GameObject* o : subtree) o->destroyed_ = true;
+    object.scene().compactPending_ = true;
     object.transform().DetachFromParent();
     object.scene().RemoveRoot(object);
 }

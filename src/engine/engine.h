@@ -90,6 +90,9 @@ class Engine {
     void ForgetScene(const Scene& scene);
     template <class F>
     void ForEachLive(F&& f);
+    /// Calls `f` on every live, started component that may use the per-frame hook.
+    template <class F>
+    void ForEachUsing(unsigned hookBit, F&& f);
     void RunStarts();
     void RunFixedSteps();
     void RunRoutinesAndInvokes();

@@ -134,12 +134,32 @@ void Scene::TransferSubtree(GameObject& root, Scene& target) {
                               components_.end());
             target.components_.push_back(c.get());
         }
+        hookListsDirty_ = true;
+        target.hookListsDirty_ = true;
     }
     RemoveRoot(root);
     if (!root.transform().parent()) target.AddRoot(root);
 }
 
+const std::vector<Component*>& Scene::HookList(unsigned hookBit) {
+    if (hookListsDirty_) {
+        hookListsDirty_ = false;
+        for (unsigned i = 0; i < 3; ++i) {
+            auto& list = hookLists_[i];
+            list.clear();
+            for (Component* c : components_)
+                if (!c->destroyed_ && c->UsesHook(1u << i)) list.push_back(c);
+        }
+    }
+    const unsigned index = hookBit == kFixedUpdateHook ? 0 : hookBit == kUpdateHook ? 1 : 2;
+    return hookLists_[index];
+}
+
 void Scene::CompactDestroyed() {
+    // Most frames destroy nothing; the lists are only walked when something went.
+    if (!compactPending_) return;
+    compactPending_ = false;
+    hookListsDirty_ = true;
     components_.erase(
         std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
         components_.end());

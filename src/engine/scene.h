@@ -69,10 +69,23 @@ class Scene {
     size_t liveObjectCount() const;
     const std::vector<Component*>& components() const { return components_; }
 
+    // Per-frame hooks, as bits of Component's hook masks.
+    static constexpr unsigned kFixedUpdateHook = 1;
+    static constexpr unsigned kUpdateHook = 2;
+    static constexpr unsigned kLateUpdateHook = 4;
+
   private:
     friend class GameObject;
     friend class Engine;
-    void RegisterComponent(Component& c) { components_.push_back(&c); }
+    friend class Component;
+    void RegisterComponent(Component& c) {
+        components_.push_back(&c);
+        hookListsDirty_ = true;
+    }
+    /// The components, in scene order, that may use a per-frame hook: all but the destroyed ones and the ones
+    /// whose class has been seen not to override it. Liveness is checked at call time, so a component enabled
+    /// by an earlier one in the same pass still runs in it.
+    const std::vector<Component*>& HookList(unsigned hookBit);
     void AddRoot(GameObject& o);
     void RemoveRoot(GameObject& o);
     /// Moves `root` and its descendants (and their components) into `target`, keeping their order.
@@ -86,6 +99,9 @@ class Scene {
     std::deque<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<GameObject*> roots_;
+    std::vector<Component*> hookLists_[3];
+    bool hookListsDirty_ = true;
+    bool compactPending_ = false;
     bool awake_ = false;
     bool unloaded_ = false;
 };

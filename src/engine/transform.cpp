@@ -15,16 +15,30 @@ Quat Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
+uint64_t Transform::poseStamp() const {
+    uint64_t stamp = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->stamp_);
+    return stamp;
+}
+
+uint64_t Transform::poseStampBelow(const Transform& top) const {
+    uint64_t stamp = 0;
+    for (const Transform* t = this; t && t != &top; t = t->parent_) stamp = std::max(stamp, t->stamp_);
+    return stamp;
+}
+
 Vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    Touch();
 }
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
@@ -64,6 +78,8 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Touch();
+    ++layoutEpoch_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -79,6 +95,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner_->OnParentChanging(newParent);
     DetachFromParent();
     parent_ = newParent;
+    Touch();
+    ++layoutEpoch_;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,9 +23,19 @@ class Transform {
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+        ++layoutEpoch_;
+    }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
     Vec3 position() const;
@@ -69,11 +80,25 @@ class Transform {
     bool IsChildOf(const Transform& ancestor) const;
     int GetSiblingIndex() const;
 
+    /// Grows whenever this transform or one of its ancestors is changed in any way, so an unchanged stamp
+    /// means an unchanged world pose (the stamps come from one counter, and the newest change wins).
+    uint64_t poseStamp() const;
+    /// The same stamp over this transform and its ancestors below `top` (excluded): what the pose relative
+    /// to `top` depends on. `top` must be this transform or an ancestor.
+    uint64_t poseStampBelow(const Transform& top) const;
+    /// Grows on every re-parenting and every scale change anywhere, which is what relative layouts of
+    /// shapes and the search for an owning body depend on beyond the poses.
+    static uint64_t layoutEpoch() { return layoutEpoch_; }
+
   private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
     void DetachFromParent();
+    void Touch() { stamp_ = ++stampCounter_; }
+
+    static inline uint64_t stampCounter_ = 0;
+    static inline uint64_t layoutEpoch_ = 0;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -81,6 +106,7 @@ class Transform {
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    uint64_t stamp_ = ++stampCounter_;
 };
 
 }  // namespace citydrive

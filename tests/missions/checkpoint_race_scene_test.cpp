@@ -23,7 +23,7 @@ namespace citydrive {
 namespace {
 
 class CheckpointRaceScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneLoadResult loaded =
             SceneLoader::LoadFile(engine, std::string(CITYDRIVE_TEST_DATA) + "/scenes/checkpoint_race.json");
@@ -89,7 +89,9 @@ TEST_F(CheckpointRaceScene, ALevelIsOfferedCountedDownDrivenThroughAndPaid) {
     for (int i = 0; i < 17; ++i) {
         engine.Step(0.25f);
         if (i % 4 == 0) figures += TextOf("countdownFigure") + " ";
-        if (i < 16) EXPECT_TRUE(car.GetComponent<Rigidbody>()->freezePosition) << i;
+        if (i < 16) {
+            EXPECT_TRUE(car.GetComponent<Rigidbody>()->freezePosition) << i;
+        }
     }
     EXPECT_EQ(figures, "3 2 1 GO GO ");
     EXPECT_TRUE(Shown("running"));

@@ -55,6 +55,14 @@ class Collider : public Component {
     float builtSignature_[10] = {};    // shape inputs at build time
     Vec3 syncedPosition_{0, 0, 0};     // transform pose last given to the static body
     Quat syncedRotation_{1, 0, 0, 0};
+    uint64_t syncedStamp_ = 0;  // pose stamp of the transform as last compared (0: never)
+    // The owning body and the shape's pose in it, kept while nothing they depend on changed.
+    Rigidbody* cachedOwner_ = nullptr;
+    uint64_t ownerLayout_ = 0, ownerBodies_ = 0;  // 0: not looked up yet
+    ShapePose cachedPose_;
+    Rigidbody* poseOwner_ = nullptr;
+    uint64_t poseStamp_ = 0, poseLayout_ = 0;
+    Vec3 poseCenter_{0, 0, 0};
 };
 
 /// A collision as the other party reports it.

@@ -87,6 +87,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     def.awake = !rb.sleepRequested_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
+    ++bodiesEpoch_;
     rb.appliedKinematic_ = rb.isKinematic;
     rb.appliedDrag_ = rb.drag;
     rb.appliedAngularDrag_ = rb.angularDrag;
@@ -95,6 +96,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.massDirty_ = true;
     rb.syncedPosition_ = t.position();
     rb.syncedRotation_ = q;
+    rb.syncedStamp_ = 0;
     rb.bodyX_ = def.position.x;
     rb.bodyY_ = def.position.y;
     rb.bodyAngle_ = def.angle;
@@ -124,6 +126,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.shapes_.clear();
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
+    ++bodiesEpoch_;
     rb.velocity_ = Vec3{0, 0, 0};
     rb.yawRate_ = 0.0f;
     rb.sleepRequested_ = false;
@@ -166,7 +169,17 @@ void PhysicsWorld::OnSceneUnloaded() {
 
 // --- building fixtures ------------------------------------------------------------------------------------
 
-Rigidbody* PhysicsWorld::LiveOwner(const Collider& c) const {
+Rigidbody* PhysicsWorld::LiveOwner(Collider& c) const {
+    // The owner changes only when the hierarchy does or a body comes or goes.
+    const uint64_t layout = Transform::layoutEpoch() + 1;
+    if (c.ownerLayout_ == layout && c.ownerBodies_ == bodiesEpoch_) return c.cachedOwner_;
+    c.ownerLayout_ = layout;
+    c.ownerBodies_ = bodiesEpoch_;
+    c.cachedOwner_ = FindLiveOwner(c);
+    return c.cachedOwner_;
+}
+
+Rigidbody* PhysicsWorld::FindLiveOwner(const Collider& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
             if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_) return rb;
@@ -188,7 +201,7 @@ struct Signature {
 
 }  // namespace
 
-static Collider::ShapePose PoseFor(const Collider& c, const Rigidbody* owner) {
+static Collider::ShapePose ComputePose(const Collider& c, const Rigidbody* owner) {
     Collider::ShapePose pose;
     const Transform& ct = c.transform();
     pose.scale = ct.lossyScale();
@@ -206,8 +219,24 @@ static Collider::ShapePose PoseFor(const Collider& c, const Rigidbody* owner) {
     return pose;
 }
 
+// The pose changes only with the transforms between the shape and its body, any scale or parent, or the
+// centre; recomputing it from world transforms every step would cost trigonometry on every shape.
+void PhysicsWorld::RefreshPose(Collider& c, Rigidbody* owner) {
+    const uint64_t stamp = owner ? c.transform().poseStampBelow(owner->transform()) : 0;
+    const uint64_t layout = Transform::layoutEpoch() + 1;
+    if (c.poseOwner_ != owner || c.poseStamp_ != stamp || c.poseLayout_ != layout ||
+        c.poseCenter_ != c.center) {
+        c.cachedPose_ = ComputePose(c, owner);
+        c.poseOwner_ = owner;
+        c.poseStamp_ = stamp;
+        c.poseLayout_ = layout;
+        c.poseCenter_ = c.center;
+    }
+}
+
 void PhysicsWorld::BuildFixture(Collider& c, Rigidbody* owner) {
-    const Collider::ShapePose pose = PoseFor(c, owner);
+    RefreshPose(c, owner);
+    const Collider::ShapePose pose = c.cachedPose_;
     b2Body* body = nullptr;
     if (owner) {
         body = owner->body_;
@@ -226,6 +255,7 @@ void PhysicsWorld::BuildFixture(Collider& c, Rigidbody* owner) {
         c.staticBody_ = body;
         c.syncedPosition_ = ct.position();
         c.syncedRotation_ = ct.rotation();
+        c.syncedStamp_ = ct.poseStamp();
     }
     b2FixtureDef def;
     def.isSensor = c.isTrigger;
@@ -264,7 +294,8 @@ void PhysicsWorld::DropFixture(Collider& c) {
 void PhysicsWorld::SyncCollider(Collider& c) {
     Rigidbody* owner = LiveOwner(c);
     if (c.fixture_ && owner == c.builtOwner_) {
-        const Collider::ShapePose pose = PoseFor(c, owner);
+        RefreshPose(c, owner);
+        const Collider::ShapePose pose = c.cachedPose_;
         const Vec3 size = c.shapeSize();
         const Signature now{{pose.offsetX, pose.offsetY, pose.angle, pose.scale.x, pose.scale.z, size.x,
                              size.y, size.z, c.isTrigger ? 1.0f : 0.0f, 0.0f}};
@@ -290,6 +321,9 @@ void PhysicsWorld::BuildPendingFixtures() {
 
 void PhysicsWorld::TeleportStatic(Collider& c) {
     const Transform& ct = c.transform();
+    const uint64_t stamp = ct.poseStamp();
+    if (stamp == c.syncedStamp_) return;
+    c.syncedStamp_ = stamp;
     const Vec3 p = ct.position();
     const Quat q = ct.rotation();
     if (p == c.syncedPosition_ && q == c.syncedRotation_) return;
@@ -360,8 +394,11 @@ void PhysicsWorld::SyncBody(Rigidbody& rb, float seconds) {
 
     // Code moved the transform: the body jumps there.
     Transform& t = rb.transform();
-    const Vec3 p = t.position();
-    const Quat q = t.rotation();
+    const uint64_t stamp = t.poseStamp();
+    const bool touched = stamp != rb.syncedStamp_;
+    rb.syncedStamp_ = stamp;
+    const Vec3 p = touched ? t.position() : rb.syncedPosition_;
+    const Quat q = touched ? t.rotation() : rb.syncedRotation_;
     if (p != rb.syncedPosition_ || q != rb.syncedRotation_) {
         // A pure move keeps the body's own (unwrapped) angle.
         const float angle = q != rb.syncedRotation_ ? ground::AngleOf(q) : b->GetAngle();
@@ -451,6 +488,7 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
     }
     rb.syncedPosition_ = t.position();
     rb.syncedRotation_ = t.rotation();
+    rb.syncedStamp_ = t.poseStamp();
     rb.bodyX_ = p.x;
     rb.bodyY_ = p.y;
     rb.bodyAngle_ = a;

@@ -112,7 +112,10 @@ class PhysicsWorld {
     void AddKinematicTriggerPairs(std::map<PairKey, Pair>& now);
     void Deliver(const Event& e);
     bool StillValid(const Pair& p) const;
-    Rigidbody* LiveOwner(const Collider& c) const;
+    Rigidbody* LiveOwner(Collider& c) const;
+    static Rigidbody* FindLiveOwner(const Collider& c);
+    /// Brings the collider's cached pose in its body up to date.
+    static void RefreshPose(Collider& c, Rigidbody* owner);
 
     Engine* engine_;
     std::unique_ptr<b2World> world_;
@@ -124,6 +127,7 @@ class PhysicsWorld {
     std::map<PairKey, Touch> began_;  // solid pairs Box2D started touching during the current step
     std::vector<Event> events_;
     uint64_t nextSerial_ = 1;
+    uint64_t bodiesEpoch_ = 1;  // grows whenever a body is made or removed
     int64_t steps_ = 0;
     int64_t fixtureBuilds_ = 0;
     bool dispatching_ = false;

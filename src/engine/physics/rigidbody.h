@@ -85,6 +85,7 @@ class Rigidbody : public Component {
     bool appliedFreezeRotation_ = false;
     Vec3 syncedPosition_{0, 0, 0};  // transform pose as of the last exchange with the body
     Quat syncedRotation_{1, 0, 0, 0};
+    uint64_t syncedStamp_ = 0;  // pose stamp of the transform as of the last exchange (0: compare anew)
     float bodyX_ = 0.0f, bodyY_ = 0.0f, bodyAngle_ = 0.0f;  // body pose as of the last exchange
     bool hasMoveTarget_ = false;
     Vec3 moveTarget_{0, 0, 0};
