@@ -120,6 +120,45 @@ TEST_F(LifecycleTest, DisabledComponentStillWakesButDoesNotStart) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"o.OnEnable", "o.Start"}));
 }
 
+/// Enables its partner and makes a new object in its first Update.
+class Enabler : public Component {
+  public:
+    Recorder* partner = nullptr;
+    GameObject* made = nullptr;
+    void Update() override {
+        if (made) return;
+        partner->SetEnabled(true);
+        made = &gameObject().scene().CreateObject("late");
+        made->AddComponent<Recorder>();
+    }
+};
+
+// Within one Update pass, a started component switched on by an earlier one still updates, a component made
+// during the pass waits for its Start in the next frame, and a destroyed one is never called again.
+TEST_F(LifecycleTest, AnUpdatePassSeesChangesMadeDuringIt) {
+    Scene& scene = engine.activeScene();
+    GameObject& first = scene.CreateObject("first");
+    auto& enabler = first.AddComponent<Enabler>();
+    GameObject& second = scene.CreateObject("second");
+    auto& partner = second.AddComponent<Recorder>();
+    enabler.partner = &partner;
+    engine.Step(0.02f);
+    ASSERT_EQ(partner.updates, 1);
+    partner.SetEnabled(false);
+    enabler.made = nullptr;
+    engine.Step(0.02f);
+    EXPECT_EQ(partner.updates, 2) << "switched on earlier in the pass";
+    auto& late = *enabler.made->GetComponent<Recorder>();
+    EXPECT_EQ(late.updates, 0);
+    engine.Step(0.02f);
+    EXPECT_EQ(late.updates, 1);
+    engine.Destroy(late);
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+    EXPECT_EQ(late.updates, 1);
+    EXPECT_EQ(partner.updates, 5);
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredAndLeavesATombstone) {
     GameObject& o = engine.activeScene().CreateObject("o");
     GameObject& child = engine.activeScene().CreateObject("kid", &o.transform());

@@ -509,6 +509,51 @@ TEST_F(PhysicsTest, TeleportByTransformMovesTheBody) {
     EXPECT_EQ(hit->collider->gameObject().name(), "Ball");
 }
 
+// A pose changed anywhere up the hierarchy reaches Box2D, though the object's own transform was not touched:
+// a moved parent carries a static shape and teleports a body; re-parenting a shape onto another body, or
+// scaling an ancestor, rebuilds it there.
+TEST_F(PhysicsTest, ChangesUpTheHierarchyReachTheWorld) {
+    auto found = [&](Vec3 from) {
+        auto hit = engine.physics().Raycast(from, {0, 0, 1}, 4.0f);
+        return hit ? hit->collider->gameObject().name() : std::string("nothing");
+    };
+    GameObject& holder = Make("Holder", {0, 0, 0});
+    GameObject& post = scene.CreateObject("Post", &holder.transform());
+    post.AddComponent<BoxCollider>().size = {1, 1, 1};
+    GameObject& rig = Make("Rig", {0, 0, 20});
+    GameObject& ball = Ball("Ball", {0, 0, 0});
+    ball.transform().SetParent(&rig.transform(), false);
+    Steps(2);
+    ASSERT_EQ(found({0, 0, -2}), "Post");
+    ASSERT_EQ(found({0, 0, 18}), "Ball");
+
+    holder.transform().SetPosition({30, 0, 0});
+    rig.transform().SetPosition({-30, 0, 20});
+    Steps(1);
+    EXPECT_EQ(found({0, 0, -2}), "nothing");
+    EXPECT_EQ(found({30, 0, -2}), "Post");
+    EXPECT_EQ(found({-30, 0, 18}), "Ball");
+
+    // The post moves onto the ball's body and travels with it.
+    post.transform().SetParent(&ball.transform(), false);
+    post.transform().SetLocalPosition({0, 0, 3});
+    ball.GetComponent<Rigidbody>()->SetVelocity({10, 0, 0});
+    Steps(50);
+    EXPECT_EQ(post.GetComponent<BoxCollider>()->attachedRigidbody(), ball.GetComponent<Rigidbody>());
+    const Vec3 at = post.transform().position();
+    EXPECT_NEAR(at.x, -20.0f, 0.5f);
+    EXPECT_EQ(found({at.x, 0, at.z - 2}), "Post");
+
+    // A scaled ancestor scales the shape: a ray beside the post hits once the rig is three times as large.
+    ball.GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    Steps(1);
+    const Vec3 beside = post.transform().position() + Vec3{1.2f, 0, -3};
+    EXPECT_EQ(found(beside), "nothing");
+    rig.transform().SetLocalScale({3, 1, 3});
+    Steps(1);
+    EXPECT_EQ(found(post.transform().position() + Vec3{1.2f, 0, -3}), "Post");
+}
+
 // --- queries ----------------------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, RaycastAndOverlapFindWhatIsThere) {
