@@ -61,16 +61,17 @@ std::shared_ptr<const std::vector<float>> AudioOutput::LoadWav(const std::string
         return nullptr;
     }
     const std::string path = std::string(CITYDRIVE_ASSETS_DIR) + "/" + file;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) {
         FrontEndNotef("Sound file {} cannot be read ({}); a tone plays instead", path, SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
     std::shared_ptr<std::vector<float>> samples;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kSampleRate) >= 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1,
+                          kSampleRate) >= 0) {
         std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
         std::memcpy(work.data(), buffer, length);
         cvt.buf = work.data();

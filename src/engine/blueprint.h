@@ -4,14 +4,14 @@
 namespace citydrive {
 
 class SceneFile;
-struct ObjectSpec;
+struct ObjectDescription;
 
 /// How the scene loader built an object, so that Instantiate can build it again: the file's description
 /// of the object (and its children), and the file it came from for its assets and templates.
 struct Blueprint {
-    std::shared_ptr<const SceneFile> file;  ///< the file; keeps `spec` alive
-    const ObjectSpec* spec = nullptr;       ///< the object's description
-    bool prefab = false;                    ///< the inactive copy of a template kept for Instantiate
+    std::shared_ptr<const SceneFile> file;    ///< the file; keeps `desc` alive
+    const ObjectDescription* desc = nullptr;  ///< the object's description
+    bool prefab = false;                      ///< the inactive copy of a template kept for Instantiate
 };
 
 }  // namespace citydrive

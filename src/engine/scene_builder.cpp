@@ -51,7 +51,7 @@ std::vector<std::string> OperationNames(const TypeInfo& info) {
 
 GameObject* FindScoped(GameObject& root, const SceneFile* file, const std::string& id, int scope) {
     if (root.destroyed()) return nullptr;
-    if (const auto& bp = root.blueprint(); bp && bp->file.get() == file && bp->spec->HasId(id, scope))
+    if (const auto& bp = root.blueprint(); bp && bp->file.get() == file && bp->desc->HasId(id, scope))
         return &root;
     for (Transform* child : root.transform().children())
         if (GameObject* found = FindScoped(child->gameObject(), file, id, scope)) return found;
@@ -78,8 +78,8 @@ GameObject* InstantiateBlueprint(const GameObject& original, Scene& into, Transf
                                  const InstantiatePose* pose) {
     const auto& bp = original.blueprint();
     // A prefab is kept inactive; its copies take the template's own flag.
-    const bool active = bp->prefab ? bp->spec->active : original.activeSelf();
-    return SceneBuilder::BuildCopy(bp->file, *bp->spec, &original, into, parent, pose, active,
+    const bool active = bp->prefab ? bp->desc->active : original.activeSelf();
+    return SceneBuilder::BuildCopy(bp->file, *bp->desc, &original, into, parent, pose, active,
                                    &original.transform());
 }
 
@@ -95,12 +95,12 @@ SceneBuilder::SceneBuilder(Scene& scene, std::shared_ptr<const SceneFile> file, 
 SceneBuilder::SceneBuilder(Scene& scene, std::shared_ptr<const SceneFile> file, const GameObject* original)
     : SceneValueContext(file->label), scene_(scene), file_(std::move(file)), original_(original) {}
 
-void SceneBuilder::Queue(const ObjectSpec& spec, Transform* parent) {
-    pending_.push_back({&spec, parent, Kind::Object, true, {}});
+void SceneBuilder::Queue(const ObjectDescription& desc, Transform* parent) {
+    pending_.push_back({&desc, parent, Kind::Object, true, {}});
 }
 
-void SceneBuilder::QueuePrefab(const std::string& name, const ObjectSpec& spec) {
-    pending_.push_back({&spec, nullptr, Kind::Prefab, true, name});
+void SceneBuilder::QueuePrefab(const std::string& name, const ObjectDescription& desc) {
+    pending_.push_back({&desc, nullptr, Kind::Prefab, true, name});
 }
 
 bool SceneBuilder::CreateSome(size_t budget) {
@@ -113,28 +113,28 @@ bool SceneBuilder::CreateSome(size_t budget) {
 }
 
 void SceneBuilder::CreateOne(const Entry& entry) {
-    const ObjectSpec& spec = *entry.spec;
+    const ObjectDescription& desc = *entry.desc;
     ++objectsCreated_;
-    GameObject& o = entry.kind == Kind::Prefab ? scene_.CreateDetachedObject(spec.name)
-                                               : scene_.CreateObject(spec.name, entry.parent);
+    GameObject& o = entry.kind == Kind::Prefab ? scene_.CreateDetachedObject(desc.name)
+                                               : scene_.CreateObject(desc.name, entry.parent);
     // A copy's root stays inactive until every field of the copy is set, so nothing wakes half-configured.
     if (entry.kind == Kind::CopyRoot) o.SetActive(false);
-    o.SetTag(spec.tag);
-    o.transform().SetLocalPosition(spec.position);
-    o.transform().SetLocalRotation(spec.rotation);
-    o.transform().SetLocalScale(spec.scale);
-    if (entry.kind == Kind::Object) o.SetActive(spec.active);
-    for (const auto& id : spec.ids) {
+    o.SetTag(desc.tag);
+    o.transform().SetLocalPosition(desc.position);
+    o.transform().SetLocalRotation(desc.rotation);
+    o.transform().SetLocalScale(desc.scale);
+    if (entry.kind == Kind::Object) o.SetActive(desc.active);
+    for (const auto& id : desc.ids) {
         ids_[{id.scope, id.id}] = &o;
         // Only the scene's own objects carry the file's ids; a run-time copy is not in the file.
         if (errors_ && id.scope == 0 && entry.kind != Kind::Prefab) o.SetId(id.id);
     }
     auto blueprint = std::make_shared<Blueprint>();
     blueprint->file = file_;
-    blueprint->spec = &spec;
+    blueprint->desc = &desc;
     blueprint->prefab = entry.kind == Kind::Prefab;
     o.SetBlueprint(std::move(blueprint));
-    for (const auto& c : spec.components) {
+    for (const auto& c : desc.components) {
         Component& component = c.info->add(o);
         if (!c.enabled) component.SetEnabled(false);
         built_.push_back({&component, &c});
@@ -144,14 +144,14 @@ void SceneBuilder::CreateOne(const Entry& entry) {
         file_->RegisterPrefab(entry.templateName, o);
     }
     if (entry.queuedRoot) roots_.push_back(&o);
-    for (auto it = spec.children.rbegin(); it != spec.children.rend(); ++it)
+    for (auto it = desc.children.rbegin(); it != desc.children.rend(); ++it)
         pending_.push_front({it->get(), &o.transform(), Kind::Object, false, {}});
 }
 
 bool SceneBuilder::ResolveSome(size_t budget) {
     while (resolved_ < built_.size() && budget-- > 0) {
         const Built& b = built_[resolved_++];
-        for (const auto& field : b.spec->fields) {
+        for (const auto& field : b.desc->fields) {
             SetPath(field.path);
             scope_ = field.scope;
             try {
@@ -176,11 +176,12 @@ void SceneBuilder::BuildAll() {
     }
 }
 
-GameObject* SceneBuilder::BuildCopy(const std::shared_ptr<const SceneFile>& file, const ObjectSpec& spec,
-                                    const GameObject* original, Scene& into, Transform* parent,
-                                    const InstantiatePose* pose, bool active, const Transform* localFrom) {
+GameObject* SceneBuilder::BuildCopy(const std::shared_ptr<const SceneFile>& file,
+                                    const ObjectDescription& desc, const GameObject* original, Scene& into,
+                                    Transform* parent, const InstantiatePose* pose, bool active,
+                                    const Transform* localFrom) {
     SceneBuilder builder(into, file, original);
-    builder.pending_.push_back({&spec, parent, Kind::CopyRoot, true, {}});
+    builder.pending_.push_back({&desc, parent, Kind::CopyRoot, true, {}});
     builder.BuildAll();
     GameObject* root = builder.roots_.front();
     if (localFrom) {
@@ -248,8 +249,8 @@ GameObject* SceneBuilder::LookupId(const std::string& id) const {
 
 GameObject* SceneBuilder::PrefabOf(const std::string& name) {
     if (GameObject* prefab = file_->FindPrefab(name)) return prefab;
-    const ObjectSpec* spec = file_->FindTemplate(name);
-    if (!spec) {
+    const ObjectDescription* desc = file_->FindTemplate(name);
+    if (!desc) {
         if (file_->brokenTemplates.count(name)) throw AlreadyReported{};
         const auto names = file_->templateNames();
         Raise("no template \"" + name + "\"" + DidYouMean(name, names) + "; the templates are " +
@@ -257,7 +258,7 @@ GameObject* SceneBuilder::PrefabOf(const std::string& name) {
     }
     // The scene that held the template's prefab is gone (the copy outlived it): make the prefab again here.
     SceneBuilder builder(scene_, file_, nullptr);
-    builder.QueuePrefab(name, *spec);
+    builder.QueuePrefab(name, *desc);
     builder.BuildAll();
     return builder.roots_.front();
 }

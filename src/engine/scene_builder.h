@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/object_spec.h"
+#include "engine/object_description.h"
 #include "engine/objects.h"
 #include "engine/scene_value_context.h"
 
@@ -32,10 +32,10 @@ class SceneBuilder : public SceneValueContext {
     /// copied, for references that lead out of the copy.
     SceneBuilder(Scene& scene, std::shared_ptr<const SceneFile> file, const GameObject* original);
 
-    /// Queues `spec` and its descendants, under `parent` or as a root.
-    void Queue(const ObjectSpec& spec, Transform* parent);
+    /// Queues `desc` and its descendants, under `parent` or as a root.
+    void Queue(const ObjectDescription& desc, Transform* parent);
     /// Queues the prefab copy of template `name`: detached from the scene's roots and inactive.
-    void QueuePrefab(const std::string& name, const ObjectSpec& spec);
+    void QueuePrefab(const std::string& name, const ObjectDescription& desc);
     /// Creates up to `budget` queued objects with their components; true when every queued object exists.
     bool CreateSome(size_t budget);
     /// Reads the fields of up to `budget` created components; true when every field is read.
@@ -46,10 +46,10 @@ class SceneBuilder : public SceneValueContext {
     size_t objectsCreated() const { return objectsCreated_; }
     size_t componentsResolved() const { return resolved_; }
 
-    /// Builds a copy of `spec` and its descendants into `into`: the copy's root takes the local pose of
+    /// Builds a copy of `desc` and its descendants into `into`: the copy's root takes the local pose of
     /// `localFrom` when given, then `pose` (world) when given, and wakes after every field is set when
     /// `active`.
-    static GameObject* BuildCopy(const std::shared_ptr<const SceneFile>& file, const ObjectSpec& spec,
+    static GameObject* BuildCopy(const std::shared_ptr<const SceneFile>& file, const ObjectDescription& desc,
                                  const GameObject* original, Scene& into, Transform* parent,
                                  const InstantiatePose* pose, bool active, const Transform* localFrom);
 
@@ -65,7 +65,7 @@ class SceneBuilder : public SceneValueContext {
   private:
     enum class Kind { Object, Prefab, CopyRoot };
     struct Entry {
-        const ObjectSpec* spec;
+        const ObjectDescription* desc;
         Transform* parent;
         Kind kind;
         bool queuedRoot;
@@ -73,7 +73,7 @@ class SceneBuilder : public SceneValueContext {
     };
     struct Built {
         Component* component;
-        const ObjectSpec::Component* spec;
+        const ObjectDescription::Component* desc;
     };
     struct Reference {
         bool toTemplate = false;  // "@name" instead of "#id"

@@ -40,9 +40,9 @@ bool IsA(const TypeInfo* info, const TypeInfo* wanted) {
     return false;
 }
 
-std::vector<std::string> ComponentNames(const ObjectSpec& spec) {
+std::vector<std::string> ComponentNames(const ObjectDescription& desc) {
     std::vector<std::string> names;
-    for (const auto& c : spec.components) names.push_back(c.info->name);
+    for (const auto& c : desc.components) names.push_back(c.info->name);
     return names;
 }
 
@@ -118,9 +118,9 @@ void SceneExpander::Run() {
     // show up before anything instantiates it.
     if (templates_) {
         for (const auto& [name, body] : templates_->items()) {
-            auto spec = ExpandTemplate(name, "templates." + name);
-            if (spec) {
-                file_.templates[name] = std::move(spec);
+            auto desc = ExpandTemplate(name, "templates." + name);
+            if (desc) {
+                file_.templates[name] = std::move(desc);
             } else {
                 file_.brokenTemplates.insert(name);
             }
@@ -137,8 +137,8 @@ void SceneExpander::Run() {
         return;
     }
     for (size_t i = 0; i < objects->size(); ++i) {
-        auto spec = ExpandNode((*objects)[i], "objects[" + std::to_string(i) + "]", 0);
-        if (spec) file_.objects.push_back(std::move(spec));
+        auto desc = ExpandNode((*objects)[i], "objects[" + std::to_string(i) + "]", 0);
+        if (desc) file_.objects.push_back(std::move(desc));
     }
 }
 
@@ -211,8 +211,8 @@ void SceneExpander::ReadAssets(const json& assets) {
     });
 }
 
-std::unique_ptr<ObjectSpec> SceneExpander::ExpandTemplate(const std::string& name,
-                                                          const std::string& refPath) {
+std::unique_ptr<ObjectDescription> SceneExpander::ExpandTemplate(const std::string& name,
+                                                                 const std::string& refPath) {
     if (!templates_ || !templates_->contains(name)) {
         std::vector<std::string> names;
         if (templates_)
@@ -236,13 +236,14 @@ std::unique_ptr<ObjectSpec> SceneExpander::ExpandTemplate(const std::string& nam
         return nullptr;
     }
     expanding_.push_back(name);
-    auto spec = ExpandNode((*templates_)[name], "templates." + name, nextScope_++);
+    auto desc = ExpandNode((*templates_)[name], "templates." + name, nextScope_++);
     expanding_.pop_back();
-    if (spec) spec->templateName = name;
-    return spec;
+    if (desc) desc->templateName = name;
+    return desc;
 }
 
-std::unique_ptr<ObjectSpec> SceneExpander::ExpandNode(const json& node, const std::string& path, int scope) {
+std::unique_ptr<ObjectDescription> SceneExpander::ExpandNode(const json& node, const std::string& path,
+                                                             int scope) {
     if (!node.is_object()) {
         Error(path, "expected an object, got " + DescribeJson(node));
         return nullptr;
@@ -250,12 +251,12 @@ std::unique_ptr<ObjectSpec> SceneExpander::ExpandNode(const json& node, const st
     auto templateKey = node.find("template");
     if (templateKey == node.end()) {
         CheckKeys(node, path, kObjectKeys);
-        auto spec = std::make_unique<ObjectSpec>();
-        spec->path = path;
+        auto desc = std::make_unique<ObjectDescription>();
+        desc->path = path;
         if (auto id = node.find("id"); id != node.end() && id->is_string())
-            spec->name = id->get<std::string>();
-        ApplyKeys(node, path, scope, *spec, false);
-        return spec;
+            desc->name = id->get<std::string>();
+        ApplyKeys(node, path, scope, *desc, false);
+        return desc;
     }
     CheckKeys(node, path, kInstanceKeys);
     if (!templateKey->is_string()) {
@@ -263,14 +264,14 @@ std::unique_ptr<ObjectSpec> SceneExpander::ExpandNode(const json& node, const st
         MarkBroken(node, scope);
         return nullptr;
     }
-    auto spec = ExpandTemplate(templateKey->get<std::string>(), path + ".template");
-    if (!spec) {
+    auto desc = ExpandTemplate(templateKey->get<std::string>(), path + ".template");
+    if (!desc) {
         MarkBroken(node, scope);
         return nullptr;
     }
-    spec->path = path;
-    ApplyKeys(node, path, scope, *spec, true);
-    return spec;
+    desc->path = path;
+    ApplyKeys(node, path, scope, *desc, true);
+    return desc;
 }
 
 void SceneExpander::MarkBroken(const json& node, int scope) {
@@ -278,7 +279,7 @@ void SceneExpander::MarkBroken(const json& node, int scope) {
         file_.brokenIds.insert({scope, id->get<std::string>()});
 }
 
-void SceneExpander::AddId(ObjectSpec& spec, const json& id, const std::string& path, int scope) {
+void SceneExpander::AddId(ObjectDescription& desc, const json& id, const std::string& path, int scope) {
     if (!id.is_string() || !IsValidId(id.get<std::string>())) {
         Error(path + ".id", "expected an id of letters, digits, '_', '-' or '.', got " + DescribeJson(id));
         return;
@@ -289,30 +290,30 @@ void SceneExpander::AddId(ObjectSpec& spec, const json& id, const std::string& p
         Error(path + ".id", "duplicate id \"" + text + "\" (already given at " + it->second + ")");
         return;
     }
-    spec.ids.push_back({text, scope});
+    desc.ids.push_back({text, scope});
 }
 
-void SceneExpander::ApplyKeys(const json& node, const std::string& path, int scope, ObjectSpec& spec,
+void SceneExpander::ApplyKeys(const json& node, const std::string& path, int scope, ObjectDescription& desc,
                               bool isInstance) {
-    if (auto v = node.find("id"); v != node.end()) AddId(spec, *v, path, scope);
-    if (auto v = node.find("name"); v != node.end()) ReadValue(*v, path + ".name", spec.name);
-    if (auto v = node.find("tag"); v != node.end()) ReadValue(*v, path + ".tag", spec.tag);
-    if (auto v = node.find("active"); v != node.end()) ReadValue(*v, path + ".active", spec.active);
-    if (auto v = node.find("position"); v != node.end()) ReadValue(*v, path + ".position", spec.position);
-    if (auto v = node.find("rotation"); v != node.end()) ReadValue(*v, path + ".rotation", spec.rotation);
-    if (auto v = node.find("scale"); v != node.end()) ReadValue(*v, path + ".scale", spec.scale);
+    if (auto v = node.find("id"); v != node.end()) AddId(desc, *v, path, scope);
+    if (auto v = node.find("name"); v != node.end()) ReadValue(*v, path + ".name", desc.name);
+    if (auto v = node.find("tag"); v != node.end()) ReadValue(*v, path + ".tag", desc.tag);
+    if (auto v = node.find("active"); v != node.end()) ReadValue(*v, path + ".active", desc.active);
+    if (auto v = node.find("position"); v != node.end()) ReadValue(*v, path + ".position", desc.position);
+    if (auto v = node.find("rotation"); v != node.end()) ReadValue(*v, path + ".rotation", desc.rotation);
+    if (auto v = node.find("scale"); v != node.end()) ReadValue(*v, path + ".scale", desc.scale);
     if (isInstance) {
         if (auto v = node.find("fields"); v != node.end())
-            ApplyFieldOverrides(*v, path + ".fields", scope, spec);
+            ApplyFieldOverrides(*v, path + ".fields", scope, desc);
     }
     if (auto v = node.find("components"); v != node.end()) {
         if (!v->is_array()) {
             Error(path + ".components", "expected a list of components, got " + DescribeJson(*v));
         } else {
             for (size_t i = 0; i < v->size(); ++i) {
-                ObjectSpec::Component component;
+                ObjectDescription::Component component;
                 if (ReadComponent((*v)[i], path + ".components[" + std::to_string(i) + "]", scope, component))
-                    spec.components.push_back(std::move(component));
+                    desc.components.push_back(std::move(component));
             }
         }
     }
@@ -322,14 +323,14 @@ void SceneExpander::ApplyKeys(const json& node, const std::string& path, int sco
         } else {
             for (size_t i = 0; i < v->size(); ++i) {
                 auto child = ExpandNode((*v)[i], path + ".children[" + std::to_string(i) + "]", scope);
-                if (child) spec.children.push_back(std::move(child));
+                if (child) desc.children.push_back(std::move(child));
             }
         }
     }
 }
 
 bool SceneExpander::ReadComponent(const json& node, const std::string& path, int scope,
-                                  ObjectSpec::Component& out) {
+                                  ObjectDescription::Component& out) {
     if (!node.is_object()) {
         Error(path, "expected a component {\"type\": ..., \"fields\": {...}}, got " + DescribeJson(node));
         return false;
@@ -370,8 +371,8 @@ bool SceneExpander::ReadComponent(const json& node, const std::string& path, int
     return true;
 }
 
-void SceneExpander::AddField(ObjectSpec::Component& component, const std::string& name, const json& value,
-                             const std::string& path, int scope) {
+void SceneExpander::AddField(ObjectDescription::Component& component, const std::string& name,
+                             const json& value, const std::string& path, int scope) {
     const FieldInfo* field = component.info->FindField(name);
     if (!field) {
         const auto names = FieldNames(*component.info);
@@ -392,7 +393,7 @@ void SceneExpander::AddField(ObjectSpec::Component& component, const std::string
 }
 
 void SceneExpander::ApplyFieldOverrides(const json& fields, const std::string& path, int scope,
-                                        ObjectSpec& spec) {
+                                        ObjectDescription& desc) {
     if (!fields.is_object()) {
         Error(path,
               "expected an object {\"ComponentType\": {\"field\": value}}, got " + DescribeJson(fields));
@@ -406,14 +407,14 @@ void SceneExpander::ApplyFieldOverrides(const json& fields, const std::string& p
             childPath = key.substr(0, colon);
             typeName = key.substr(colon + 1);
         }
-        ObjectSpec* target = &spec;
+        ObjectDescription* target = &desc;
         std::string walked;
         size_t start = 0;
         while (!childPath.empty() && start <= childPath.size()) {
             const size_t slash = childPath.find('/', start);
             const std::string part =
                 childPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            ObjectSpec* next = nullptr;
+            ObjectDescription* next = nullptr;
             for (auto& c : target->children)
                 if (c->name == part) {
                     next = c.get();
@@ -438,14 +439,14 @@ void SceneExpander::ApplyFieldOverrides(const json& fields, const std::string& p
                                DidYouMean(typeName, TypeRegistry::Instance().Names()));
             continue;
         }
-        ObjectSpec::Component* component = nullptr;
+        ObjectDescription::Component* component = nullptr;
         for (auto& c : target->components)
             if (IsA(c.info, info)) {
                 component = &c;
                 break;
             }
         if (!component) {
-            Error(keyPath, "\"" + target->name + "\" (template \"" + spec.templateName + "\") has no " +
+            Error(keyPath, "\"" + target->name + "\" (template \"" + desc.templateName + "\") has no " +
                                typeName + " component; its components are " +
                                JoinNames(ComponentNames(*target)));
             continue;

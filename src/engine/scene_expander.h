@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/object_spec.h"
+#include "engine/object_description.h"
 #include "engine/scene_value_context.h"
 
 namespace citydrive {
@@ -30,17 +30,18 @@ class SceneExpander {
 
   private:
     void ReadAssets(const nlohmann::json& assets);
-    std::unique_ptr<ObjectSpec> ExpandTemplate(const std::string& name, const std::string& refPath);
-    std::unique_ptr<ObjectSpec> ExpandNode(const nlohmann::json& node, const std::string& path, int scope);
-    void ApplyKeys(const nlohmann::json& node, const std::string& path, int scope, ObjectSpec& spec,
+    std::unique_ptr<ObjectDescription> ExpandTemplate(const std::string& name, const std::string& refPath);
+    std::unique_ptr<ObjectDescription> ExpandNode(const nlohmann::json& node, const std::string& path,
+                                                  int scope);
+    void ApplyKeys(const nlohmann::json& node, const std::string& path, int scope, ObjectDescription& desc,
                    bool isInstance);
     void ApplyFieldOverrides(const nlohmann::json& fields, const std::string& path, int scope,
-                             ObjectSpec& spec);
+                             ObjectDescription& desc);
     bool ReadComponent(const nlohmann::json& node, const std::string& path, int scope,
-                       ObjectSpec::Component& out);
-    void AddField(ObjectSpec::Component& component, const std::string& name, const nlohmann::json& value,
-                  const std::string& path, int scope);
-    void AddId(ObjectSpec& spec, const nlohmann::json& id, const std::string& path, int scope);
+                       ObjectDescription::Component& out);
+    void AddField(ObjectDescription::Component& component, const std::string& name,
+                  const nlohmann::json& value, const std::string& path, int scope);
+    void AddId(ObjectDescription& desc, const nlohmann::json& id, const std::string& path, int scope);
     void MarkBroken(const nlohmann::json& node, int scope);
     bool CheckKeys(const nlohmann::json& node, const std::string& path,
                    const std::vector<std::string>& allowed);

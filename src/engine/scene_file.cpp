@@ -7,14 +7,14 @@
 
 namespace citydrive {
 
-const ObjectSpec* SceneFile::FindTemplate(std::string_view name) const {
+const ObjectDescription* SceneFile::FindTemplate(std::string_view name) const {
     auto it = templates.find(name);
     return it == templates.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> SceneFile::templateNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, spec] : templates) names.push_back(name);
+    for (const auto& [name, desc] : templates) names.push_back(name);
     for (const auto& name : brokenTemplates) names.push_back(name);
     return names;
 }
@@ -36,13 +36,13 @@ void SceneFile::ForgetPrefab(const std::string& name, const GameObject* prefab) 
 
 GameObject* SceneFile::InstantiateTemplate(std::string_view name, Scene& into, Transform* parent,
                                            const InstantiatePose* pose) const {
-    const ObjectSpec* spec = FindTemplate(name);
-    if (!spec) {
+    const ObjectDescription* desc = FindTemplate(name);
+    if (!desc) {
         Log::Errorf("Instantiate: {} has no template \"{}\"; its templates are {}", label, name,
                     JoinNames(templateNames()));
         return nullptr;
     }
-    return SceneBuilder::BuildCopy(shared_from_this(), *spec, nullptr, into, parent, pose, spec->active,
+    return SceneBuilder::BuildCopy(shared_from_this(), *desc, nullptr, into, parent, pose, desc->active,
                                    nullptr);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/object_spec.h"
+#include "engine/object_description.h"
 #include "engine/objects.h"
 
 namespace citydrive {
@@ -35,15 +35,15 @@ class SceneFile : public std::enable_shared_from_this<SceneFile> {
     std::map<std::string, AnimationClipRef, std::less<>> animations;  ///< asset table "animations"
 
     /// Each template expanded once: the description of its prefab copy.
-    std::map<std::string, std::unique_ptr<ObjectSpec>, std::less<>> templates;
+    std::map<std::string, std::unique_ptr<ObjectDescription>, std::less<>> templates;
     /// Templates named in the file that could not be expanded (their problems are reported).
     std::set<std::string, std::less<>> brokenTemplates;
     /// Ids (scope, id) of objects that could not be described; references to them add no second message.
     std::set<std::pair<int, std::string>> brokenIds;
     /// The scene's objects, in file order.
-    std::vector<std::unique_ptr<ObjectSpec>> objects;
+    std::vector<std::unique_ptr<ObjectDescription>> objects;
 
-    const ObjectSpec* FindTemplate(std::string_view name) const;
+    const ObjectDescription* FindTemplate(std::string_view name) const;
     std::vector<std::string> templateNames() const;
 
     /// The inactive copy of template `name` that "@name" references point at, while its scene lives.

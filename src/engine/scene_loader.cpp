@@ -113,10 +113,10 @@ std::string StemOf(const std::string& label) {
     return std::filesystem::path(label).stem().string();
 }
 
-size_t CountObjects(const ObjectSpec& spec, size_t& components) {
+size_t CountObjects(const ObjectDescription& desc, size_t& components) {
     size_t n = 1;
-    components += spec.components.size();
-    for (const auto& c : spec.children) n += CountObjects(*c, components);
+    components += desc.components.size();
+    for (const auto& c : desc.children) n += CountObjects(*c, components);
     return n;
 }
 }  // namespace
@@ -282,13 +282,13 @@ void SceneLoader::Describe() {
     document_ = json();
     scene_ = std::make_unique<Scene>(engine_, file_->sceneName, buildIndex_);
     builder_ = std::make_unique<SceneBuilder>(*scene_, file_, errors_);
-    for (const auto& spec : file_->objects) {
-        totalObjects_ += CountObjects(*spec, totalComponents_);
-        builder_->Queue(*spec, nullptr);
+    for (const auto& desc : file_->objects) {
+        totalObjects_ += CountObjects(*desc, totalComponents_);
+        builder_->Queue(*desc, nullptr);
     }
-    for (const auto& [name, spec] : file_->templates) {
-        totalObjects_ += CountObjects(*spec, totalComponents_);
-        builder_->QueuePrefab(name, *spec);
+    for (const auto& [name, desc] : file_->templates) {
+        totalObjects_ += CountObjects(*desc, totalComponents_);
+        builder_->QueuePrefab(name, *desc);
     }
 }
 

@@ -16,7 +16,7 @@
 namespace citydrive {
 namespace {
 
-using testing::CheckpointLevelSpec;
+using testing::CheckpointLevelPlan;
 using testing::MissionWorld;
 
 // --- Registering the levels at start-up ----------------------------------------------------------------
@@ -35,7 +35,7 @@ class HubRegistration : public ::testing::TestWithParam<RegistrationCase> {};
 
 TEST_P(HubRegistration, BuildsTheFinishedListAndShowsOnlyOpenStarters) {
     const RegistrationCase& c = GetParam();
-    MissionWorld world(std::vector<CheckpointLevelSpec>(static_cast<size_t>(c.levels)));
+    MissionWorld world(std::vector<CheckpointLevelPlan>(static_cast<size_t>(c.levels)));
     world.hub->isTesting = c.isTesting;
     if (c.stored)
         world.saves->state.checkpointsMissionsList = std::make_shared<std::vector<int32_t>>(*c.stored);

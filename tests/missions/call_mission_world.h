@@ -38,7 +38,7 @@ inline void ExpectRegistered(const char* type, std::initializer_list<const char*
 }
 
 /// One police level of the test scene.
-struct PoliceLevelSpec {
+struct PoliceLevelPlan {
     std::string type = "robbery";  ///< "chase", "robbery" or anything else
     float time = 60.0f;            ///< seconds allowed
     int32_t reward = 2000;         ///< money paid
@@ -46,7 +46,7 @@ struct PoliceLevelSpec {
 };
 
 /// One taxi level of the test scene.
-struct TaxiLevelSpec {
+struct TaxiLevelPlan {
     float time = 60.0f;     ///< seconds allowed
     int32_t reward = 900;   ///< money paid
     int goals = 2;          ///< pickups, then the destination
@@ -89,9 +89,9 @@ class CallMissionWorld : public MissionWorld {
     static constexpr float kCallWaitMin = 2.0f;
     static constexpr float kCallWaitMax = 4.0f;
 
-    explicit CallMissionWorld(std::vector<PoliceLevelSpec> police = {{}},
-                              std::vector<TaxiLevelSpec> taxis = {{}})
-        : policeSpecs(std::move(police)), taxiSpecs(std::move(taxis)) {
+    explicit CallMissionWorld(std::vector<PoliceLevelPlan> police = {{}},
+                              std::vector<TaxiLevelPlan> taxis = {{}})
+        : policePlans(std::move(police)), taxiPlans(std::move(taxis)) {
         for (int i = 0; i < 3; ++i) skins.push_back(Skin("skin " + std::to_string(i)));
         hub->PedestrianTextureList = skins;
         hub->PedestrianMalesTextureList = {Skin("male skin")};
@@ -139,8 +139,8 @@ class CallMissionWorld : public MissionWorld {
 
     // --- The scene -----------------------------------------------------------------------------------
 
-    std::vector<PoliceLevelSpec> policeSpecs;
-    std::vector<TaxiLevelSpec> taxiSpecs;
+    std::vector<PoliceLevelPlan> policePlans;
+    std::vector<TaxiLevelPlan> taxiPlans;
     std::vector<TextureRef> skins;
     AudioClipRef policeSound;
     NotificationWindow* notification = nullptr;
@@ -318,11 +318,11 @@ class CallMissionWorld : public MissionWorld {
         bustedBarUi = &scene.CreateObject("Busted bar panel");
         bustedBarUi->SetActive(false);
         police->bustedBarUi = bustedBarUi;
-        for (size_t l = 0; l < policeSpecs.size(); ++l) BuildPoliceLevel(*container, l);
+        for (size_t l = 0; l < policePlans.size(); ++l) BuildPoliceLevel(*container, l);
     }
 
     void BuildPoliceLevel(GameObject& container, size_t l) {
-        const PoliceLevelSpec& spec = policeSpecs[l];
+        const PoliceLevelPlan& plan = policePlans[l];
         const float x = 300.0f + 200.0f * static_cast<float>(l);
         GameObject& starter = Volume("Police starter " + std::to_string(l), &container, {x, 0, -50}, 6);
         auto& starterTrigger = starter.AddComponent<PoliceMissionTrigger>();
@@ -333,16 +333,16 @@ class CallMissionWorld : public MissionWorld {
         GameObject& levelObject =
             scene.CreateObject("Police level " + std::to_string(l), &container.transform());
         auto& level = levelObject.AddComponent<PoliceMission>();
-        level.missionType = spec.type;
-        level.missionDescription = spec.type + " call " + std::to_string(l);
+        level.missionType = plan.type;
+        level.missionDescription = plan.type + " call " + std::to_string(l);
         policeLevels.push_back(&level);
         GameObject& props = scene.CreateObject("Props " + std::to_string(l), &container.transform());
         props.SetActive(false);
         policeProps.push_back(&props);
-        if (spec.type == "chase") {
+        if (plan.type == "chase") {
             BuildChase(level, x);
         } else {
-            for (int g = 0; g < spec.goals; ++g) {
+            for (int g = 0; g < plan.goals; ++g) {
                 GameObject& goal = Volume("Goal " + std::to_string(g), &levelObject,
                                           {x + 40.0f * static_cast<float>(g), 0, 0}, 8);
                 auto& trigger = goal.AddComponent<PoliceMissionTrigger>();
@@ -361,8 +361,8 @@ class CallMissionWorld : public MissionWorld {
         levelObject.SetActive(false);
         police->missionStarters.push_back(&starter);
         police->missionsList.push_back(&levelObject);
-        police->missionsTime.push_back(spec.time);
-        police->missionReward.push_back(spec.reward);
+        police->missionsTime.push_back(plan.time);
+        police->missionReward.push_back(plan.reward);
         police->missionPropsContainers.push_back(&props);
     }
 
@@ -432,11 +432,11 @@ class CallMissionWorld : public MissionWorld {
         taxiManager->minOrderWaitInSeconds = kCallWaitMin;
         taxiManager->maxOrderWaitInSeconds = kCallWaitMax;
         destinationSprite = taxiManager->missionCheckpointSprite2 = SpriteNamed("destination");
-        for (size_t l = 0; l < taxiSpecs.size(); ++l) BuildTaxiLevel(*container, l);
+        for (size_t l = 0; l < taxiPlans.size(); ++l) BuildTaxiLevel(*container, l);
     }
 
     void BuildTaxiLevel(GameObject& container, size_t l) {
-        const TaxiLevelSpec& spec = taxiSpecs[l];
+        const TaxiLevelPlan& plan = taxiPlans[l];
         const float z = 300.0f + 200.0f * static_cast<float>(l);
         GameObject& starter = Volume("Taxi starter " + std::to_string(l), &container, {-50, 0, z}, 6);
         auto& starterTrigger = starter.AddComponent<TaxiMissionTrigger>();
@@ -447,11 +447,11 @@ class CallMissionWorld : public MissionWorld {
         GameObject& levelObject =
             scene.CreateObject("Taxi level " + std::to_string(l), &container.transform());
         auto& level = levelObject.AddComponent<TaxiMission>();
-        level.isInversed = spec.inversed;
+        level.isInversed = plan.inversed;
         level.missionDescription = "fare " + std::to_string(l);
         taxiLevels.push_back(&level);
         level.pedestrains.push_back(&Pedestrian("Fare", &levelObject, {10, 0, z}).gameObject());
-        for (int g = 0; g < spec.goals; ++g) {
+        for (int g = 0; g < plan.goals; ++g) {
             GameObject& goal = Volume("Taxi goal " + std::to_string(g), &levelObject,
                                       {40.0f * static_cast<float>(g), 0, z}, 10);
             auto& trigger = goal.AddComponent<TaxiMissionTrigger>();
@@ -464,14 +464,14 @@ class CallMissionWorld : public MissionWorld {
             trigger.cameraPoint = &cameraPoint.transform();
             trigger.objectsToDisableOnTrigger.push_back(&scene.CreateObject("Marker", &goal.transform()));
             // The fare gets out at the destination again.
-            if (g == spec.goals - 1) trigger.pedestrian = level.pedestrains[0];
+            if (g == plan.goals - 1) trigger.pedestrian = level.pedestrains[0];
             level.checkpoints.push_back(&goal);
         }
         levelObject.SetActive(false);
         taxiManager->missionStarters.push_back(&starter);
         taxiManager->missionsList.push_back(&levelObject);
-        taxiManager->missionsTime.push_back(spec.time);
-        taxiManager->missionReward.push_back(spec.reward);
+        taxiManager->missionsTime.push_back(plan.time);
+        taxiManager->missionReward.push_back(plan.reward);
     }
 };
 

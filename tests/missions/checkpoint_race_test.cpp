@@ -9,14 +9,14 @@
 namespace citydrive {
 namespace {
 
-using testing::CheckpointLevelSpec;
+using testing::CheckpointLevelPlan;
 using testing::MissionWorld;
 
 constexpr float kQuarter = 0.25f;  // a frame length that float arithmetic keeps exact
 
 class CheckpointRace : public ::testing::Test {
   protected:
-    explicit CheckpointRace(std::vector<CheckpointLevelSpec> levels = {{30.0f, 1500, 3}, {20.0f, 750, 2}})
+    explicit CheckpointRace(std::vector<CheckpointLevelPlan> levels = {{30.0f, 1500, 3}, {20.0f, 750, 2}})
         : world(std::move(levels)) {}
 
     void SetUp() override { world.Begin(); }

@@ -43,7 +43,7 @@
 namespace citydrive::testing {
 
 /// One checkpoint race level of the test scene.
-struct CheckpointLevelSpec {
+struct CheckpointLevelPlan {
     float time = 30.0f;     ///< seconds allowed
     int32_t reward = 1500;  ///< money paid
     int checkpoints = 3;    ///< number of checkpoints
@@ -54,8 +54,8 @@ class MissionWorld {
     static constexpr int kCheckpointGroup = 1;  ///< the checkpoint kind's container index
     static constexpr int kContainers = 3;
 
-    explicit MissionWorld(std::vector<CheckpointLevelSpec> levels = {{30.0f, 1500, 3}, {20.0f, 750, 2}})
-        : scene(engine.activeScene()), levelSpecs(std::move(levels)) {
+    explicit MissionWorld(std::vector<CheckpointLevelPlan> levels = {{30.0f, 1500, 3}, {20.0f, 750, 2}})
+        : scene(engine.activeScene()), levelPlans(std::move(levels)) {
         engine.MakeCurrent();
         BuildServices();
         BuildPlayerAndTraffic();
@@ -117,7 +117,7 @@ class MissionWorld {
 
     Engine engine;
     Scene& scene;
-    std::vector<CheckpointLevelSpec> levelSpecs;
+    std::vector<CheckpointLevelPlan> levelPlans;
 
     SaveManager* saves = nullptr;
     AudioManager* sounds = nullptr;
@@ -281,11 +281,11 @@ class MissionWorld {
         manager->doubleRewardButtonText = doubleRewardButton;
         manager->waypointArrow = arrow;
 
-        for (size_t l = 0; l < levelSpecs.size(); ++l) BuildLevel(*container, l);
+        for (size_t l = 0; l < levelPlans.size(); ++l) BuildLevel(*container, l);
     }
 
     void BuildLevel(GameObject& container, size_t l) {
-        const CheckpointLevelSpec& spec = levelSpecs[l];
+        const CheckpointLevelPlan& plan = levelPlans[l];
         const float x = 100.0f * static_cast<float>(l);
         GameObject& starter = scene.CreateObject("Starter " + std::to_string(l), &container.transform());
         starter.transform().SetPosition({x, 0, 0});
@@ -303,7 +303,7 @@ class MissionWorld {
         GameObject& start = scene.CreateObject("Start", &levelObject.transform());
         start.transform().SetPositionAndRotation({x, 0, 30}, YawDegrees(90));
         level.startingPoint = &start;
-        for (int c = 0; c < spec.checkpoints; ++c) {
+        for (int c = 0; c < plan.checkpoints; ++c) {
             GameObject& cp = scene.CreateObject("Checkpoint " + std::to_string(c), &levelObject.transform());
             cp.transform().SetPosition({x + 20.0f * static_cast<float>(c + 1), 0, 60});
             auto& volume = cp.AddComponent<BoxCollider>();
@@ -320,8 +320,8 @@ class MissionWorld {
         levelObject.SetActive(false);  // levels are shown only while they run
         manager->missionStarters.push_back(&starter);
         manager->missionsList.push_back(&levelObject);
-        manager->missionsTime.push_back(spec.time);
-        manager->missionReward.push_back(spec.reward);
+        manager->missionsTime.push_back(plan.time);
+        manager->missionReward.push_back(plan.reward);
     }
 };
 

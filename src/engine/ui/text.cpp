@@ -7,15 +7,15 @@
 
 namespace citydrive {
 
-bool ParseColorName(const std::string& spec, Color& out) {
-    if (!spec.empty() && spec[0] == '#' && (spec.size() == 7 || spec.size() == 9)) {
+bool ParseColorName(const std::string& colorText, Color& out) {
+    if (!colorText.empty() && colorText[0] == '#' && (colorText.size() == 7 || colorText.size() == 9)) {
         auto byte = [&](size_t at) {
-            char buf[3] = {spec[at], spec[at + 1], 0};
+            char buf[3] = {colorText[at], colorText[at + 1], 0};
             char* end = nullptr;
             const long v = std::strtol(buf, &end, 16);
             return end == buf + 2 ? static_cast<float>(v) / 255.0f : -1.0f;
         };
-        const float r = byte(1), g = byte(3), b = byte(5), a = spec.size() == 9 ? byte(7) : 1.0f;
+        const float r = byte(1), g = byte(3), b = byte(5), a = colorText.size() == 9 ? byte(7) : 1.0f;
         if (r < 0 || g < 0 || b < 0 || a < 0) return false;
         out = {r, g, b, a};
         return true;
@@ -30,7 +30,7 @@ bool ParseColorName(const std::string& spec, Color& out) {
         {"yellow", {1, 1, 0, 1}},        {"orange", {1, 0.65f, 0, 1}},   {"cyan", {0, 1, 1, 1}},
         {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}};
     for (const auto& n : kNamed)
-        if (spec == n.name) {
+        if (colorText == n.name) {
             out = n.color;
             return true;
         }
@@ -57,10 +57,10 @@ std::vector<RichTextRun> ParseRichText(const std::string& text, Color base) {
                 bool handled = true;
                 if (tag.rfind("color=", 0) == 0) {
                     Color c;
-                    std::string spec = tag.substr(6);
-                    if (spec.size() >= 2 && spec.front() == '"' && spec.back() == '"')
-                        spec = spec.substr(1, spec.size() - 2);
-                    if (ParseColorName(spec, c)) {
+                    std::string colorText = tag.substr(6);
+                    if (colorText.size() >= 2 && colorText.front() == '"' && colorText.back() == '"')
+                        colorText = colorText.substr(1, colorText.size() - 2);
+                    if (ParseColorName(colorText, c)) {
                         flush();
                         colors.push_back(c);
                     } else {

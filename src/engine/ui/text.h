@@ -32,6 +32,6 @@ struct RichTextRun {
 /// Splits rich text into runs; unknown or unbalanced tags are kept as plain text.
 std::vector<RichTextRun> ParseRichText(const std::string& text, Color base);
 /// Parses "#rrggbb", "#rrggbbaa" or a colour name ("red", "yellow", ...); false when unknown.
-bool ParseColorName(const std::string& spec, Color& out);
+bool ParseColorName(const std::string& colorText, Color& out);
 
 }  // namespace citydrive

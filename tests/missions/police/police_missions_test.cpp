@@ -10,13 +10,13 @@ namespace {
 
 using testing::CallMissionWorld;
 using testing::ExpectRegistered;
-using testing::PoliceLevelSpec;
+using testing::PoliceLevelPlan;
 
 constexpr float kQuarter = 0.25f;  // a frame length that float arithmetic keeps exact
 
 class PoliceMissions : public ::testing::Test {
   protected:
-    explicit PoliceMissions(std::vector<PoliceLevelSpec> levels = {{"robbery", 60.0f, 2000, 2}})
+    explicit PoliceMissions(std::vector<PoliceLevelPlan> levels = {{"robbery", 60.0f, 2000, 2}})
         : world(std::move(levels)) {}
 
     void SetUp() override {

@@ -12,13 +12,13 @@ namespace {
 
 using testing::CallMissionWorld;
 using testing::ExpectRegistered;
-using testing::TaxiLevelSpec;
+using testing::TaxiLevelPlan;
 
 constexpr float kFrame = CallMissionWorld::kFrame;
 
 class TaxiFare : public ::testing::Test {
   protected:
-    explicit TaxiFare(std::vector<TaxiLevelSpec> levels = {{60.0f, 900, 2, false}})
+    explicit TaxiFare(std::vector<TaxiLevelPlan> levels = {{60.0f, 900, 2, false}})
         : world({{}}, std::move(levels)) {}
 
     void SetUp() override {

@@ -20,7 +20,7 @@ namespace citydrive {
 struct TypeInfo;
 struct FieldInfo;
 
-struct ObjectSpec {
+struct ObjectDescription {
     /// A field value as written, read into the component when references can be resolved.
     struct Field {
         std::string name;                 ///< field name
@@ -50,7 +50,7 @@ struct ObjectSpec {
     Quat rotation{1, 0, 0, 0};          ///< local rotation
     Vec3 scale{1, 1, 1};                ///< local scale
     std::vector<Component> components;  ///< in file order
-    std::vector<std::unique_ptr<ObjectSpec>> children;  ///< in file order
+    std::vector<std::unique_ptr<ObjectDescription>> children;  ///< in file order
 
     /// The id this object has in scope 0 (the one scenes find it by), or "".
     const std::string& fileId() const {
