@@ -23,11 +23,21 @@ namespace {
 constexpr int32_t kApplicationId = 0x43445046;
 constexpr int32_t kSchemaVersion = 1;
 
+// Page size of a new file. A save usually changes a few digits of the record, and the log takes the whole
+// page that holds them at every commit: small pages keep that, and the bytes a checkpoint has to sync, small.
+// Files made with other page sizes keep theirs.
+constexpr int kNewFilePageSize = 1024;
+
+// The log is copied back into the database when it holds this much, whatever the file's page size.
+constexpr int64_t kCheckpointLogBytes = 4 << 20;
+
 // WITHOUT ROWID: the key is the row. The checks keep a hand-edited file from holding a kind we cannot read.
+// The kinds are compared one by one: SQLite builds a temporary index for an IN list at every statement that
+// checks it, which costs as much as the rest of a commit. (Files made with the IN list still read and write.)
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
-    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'text')),"
+    " kind TEXT NOT NULL CHECK (kind = 'int' OR kind = 'float' OR kind = 'text'),"
     " value NOT NULL CHECK ((kind = 'text') = (typeof(value) = 'text'))"
     ") WITHOUT ROWID";
 
@@ -63,7 +73,8 @@ void CreateFileIfMissing(const std::string& path) {
     if (S_ISDIR(info.st_mode)) Throw(path, "the path is a folder, not a file");
 }
 
-/// Resets a shared statement when the call that used it ends, whichever way it ends.
+/// Resets a shared statement and clears its bindings when the call that used it ends, whichever way it ends.
+/// Texts are bound without a copy (SQLITE_STATIC): the caller's strings outlive the statement's use of them.
 class StatementUse {
   public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
@@ -145,9 +156,21 @@ void SqlitePreferenceStore::Open(const Options& options) {
         sqlite3_finalize(journal);
         if (step != SQLITE_ROW) Fail("cannot switch to the WAL journal");
     }
-    const char* synchronous = options.syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
+    const char* synchronous =
+        options.syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
     if (sqlite3_exec(db_, synchronous, nullptr, nullptr, nullptr) != SQLITE_OK) {
         Fail(std::string("cannot set ") + (synchronous + 7));
+    }
+
+    {
+        sqlite3_stmt* pageSize = Prepare("PRAGMA page_size");
+        const int step = sqlite3_step(pageSize);
+        const int64_t bytes = step == SQLITE_ROW ? sqlite3_column_int64(pageSize, 0) : 0;
+        sqlite3_finalize(pageSize);
+        if (bytes <= 0) Fail("cannot read the page size");
+        if (sqlite3_wal_autocheckpoint(db_, static_cast<int>(kCheckpointLogBytes / bytes)) != SQLITE_OK) {
+            Fail("cannot set the checkpoint size");
+        }
     }
 
     select_ = Prepare("SELECT kind, value FROM prefs WHERE key = ?1");
@@ -191,7 +214,10 @@ void SqlitePreferenceStore::CheckOrCreateSchema() {
 
     if (objects == 0 && applicationId == 0 && version == 0) {
         // A new (empty) file. Another process may be doing the same right now: decide inside the write lock.
-        if (sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        // The page size only takes while the file has no page and is not yet in WAL mode.
+        const std::string pageSize = "PRAGMA page_size = " + std::to_string(kNewFilePageSize);
+        if (sqlite3_exec(db_, pageSize.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             Fail("cannot create the database");
         }
@@ -255,7 +281,7 @@ void SqlitePreferenceStore::CheckOrCreateSchema() {
 
 std::optional<SqlitePreferenceStore::Row> SqlitePreferenceStore::Find(const std::string& key) const {
     StatementUse use(select_);
-    if (sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
+    if (sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
         Fail("cannot look up key " + Quoted(key));
     }
     const int step = sqlite3_step(select_);
@@ -332,7 +358,7 @@ void SqlitePreferenceStore::Write(sqlite3_stmt* statement, const char* what, con
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
     StatementUse use(upsert_);
-    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK ||
+    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK ||
         sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC) != SQLITE_OK ||
         sqlite3_bind_int64(upsert_, 3, value) != SQLITE_OK) {
         Fail("cannot write key " + Quoted(key));
@@ -342,7 +368,7 @@ void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
     StatementUse use(upsert_);
-    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK ||
+    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK ||
         sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC) != SQLITE_OK ||
         sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(value)) != SQLITE_OK) {
         Fail("cannot write key " + Quoted(key));
@@ -352,9 +378,9 @@ void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
     StatementUse use(upsert_);
-    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK ||
+    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK ||
         sqlite3_bind_text(upsert_, 2, "text", -1, SQLITE_STATIC) != SQLITE_OK ||
-        sqlite3_bind_text64(upsert_, 3, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+        sqlite3_bind_text64(upsert_, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8) !=
             SQLITE_OK) {
         Fail("cannot write key " + Quoted(key));
     }
@@ -363,7 +389,7 @@ void SqlitePreferenceStore::SetString(const std::string& key, const std::string&
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     StatementUse use(delete_);
-    if (sqlite3_bind_text64(delete_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
+    if (sqlite3_bind_text64(delete_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
         Fail("cannot delete key " + Quoted(key));
     }
     Write(delete_, "delete", key);

@@ -279,6 +279,61 @@ TEST(SqlitePreferenceStore, AWriteThatCannotHappenThrowsAndKeepsTheOldValue) {
     EXPECT_EQ(store.GetString("save"), "new");
 }
 
+// A file written by earlier builds: 4 KiB pages and the kinds checked through an IN list.
+TEST(SqlitePreferenceStore, AFileOfAnEarlierLayoutStillReadsAndWrites) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    RunSql(path,
+           "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL;"
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+           " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'text')),"
+           " value NOT NULL CHECK ((kind = 'text') = (typeof(value) = 'text'))) WITHOUT ROWID;"
+           "PRAGMA application_id = 1128550470; PRAGMA user_version = 1;"
+           "INSERT INTO prefs VALUES ('save', 'text', '<SaveState />');");
+    {
+        SqlitePreferenceStore store(path);
+        EXPECT_EQ(store.GetString("save"), "<SaveState />");
+        store.SetString("save", std::string(5000, 'x'));
+        store.SetInt("PlayerTotalMoney", 5);
+    }
+    SqlitePreferenceStore store(path);
+    EXPECT_EQ(store.GetString("save"), std::string(5000, 'x'));
+    EXPECT_EQ(store.GetInt("PlayerTotalMoney"), 5);
+}
+
+// The table itself refuses rows the store could not read back, whoever writes them.
+TEST(SqlitePreferenceStore, TheTableRefusesRowsOfNoKnownKind) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    { SqlitePreferenceStore store(path); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const char* row : {"('a', 'bool', 1)", "('a', 'Int', 1)", "('a', '', 1)", "('a', 'int', 'one')",
+                            "('a', 'float', 'x')", "('a', 'text', 5)", "('a', NULL, 1)"}) {
+        const std::string sql = std::string("INSERT INTO prefs VALUES ") + row;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_CONSTRAINT) << row;
+    }
+    for (const char* row : {"('i', 'int', 1)", "('f', 'float', 2)", "('t', 'text', 'x')"}) {
+        const std::string sql = std::string("INSERT INTO prefs VALUES ") + row;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << row;
+    }
+    sqlite3_close(db);
+}
+
+// Every save appends to the log; it must be copied back and reused, not grow for as long as the game runs.
+TEST(SqlitePreferenceStore, TheLogStaysBoundedOverManySaves) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    SqlitePreferenceStore store(path);
+    std::string record(3000, '0');
+    for (int i = 0; i < 6000; ++i) {
+        record[10] = static_cast<char>('0' + i % 10);
+        store.SetString("save", record);
+    }
+    EXPECT_LT(std::filesystem::file_size(path + "-wal"), 5u << 20);
+    EXPECT_EQ(store.GetString("save"), record);
+}
+
 TEST(SqlitePreferenceStore, HandEditedRowsAreReportedNotGuessed) {
     TempDir dir;
     const std::string path = dir / "prefs.db";
