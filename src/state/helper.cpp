@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "state/number_text.h"
+#include "state/save_xml_layout.h"
 
 // The stored text is what the game's first releases wrote through their platform's XML serialiser, and old
 // saves must keep loading: the same declaration, root, namespace declarations and element names, with
@@ -17,10 +18,6 @@
 namespace citydrive {
 
 namespace {
-
-constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="utf-16"?>)";
-constexpr std::string_view kRootOpen =
-    R"(<SaveState xmlns:xsd="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)";
 
 void AppendInt(std::string& out, int32_t value) {
     char buffer[16];
@@ -151,11 +148,18 @@ struct ReadField {
     }
 };
 
-const SaveStateField* FindField(std::string_view name) {
+// Enough room for the whole text, so that writing it never moves what is already written.
+size_t TextSizeBound(const SaveState& state) {
+    constexpr size_t kEntryLine = sizeof "    <int>-2147483648</int>\n";
+    size_t size = kSaveXmlDeclaration.size() + kSaveXmlRootOpen.size() + kSaveXmlRootClose.size() + 2;
     for (const SaveStateField& field : SaveStateFields()) {
-        if (field.name == name) return &field;
+        // Both tags, indentation and the longest number of any kind ("-1.17549435E-38").
+        size += 2 * field.name.size() + 32;
+        if (const auto* list = std::get_if<SharedIntList SaveState::*>(&field.member)) {
+            if (const SharedIntList& entries = state.**list) size += entries->size() * kEntryLine;
+        }
     }
-    return nullptr;
+    return size;
 }
 
 }  // namespace
@@ -163,21 +167,25 @@ const SaveStateField* FindField(std::string_view name) {
 template <>
 std::string Helper<SaveState>::Serialize(const SaveState& toSerialize) {
     std::string out;
-    out.reserve(1024);
-    out += kDeclaration;
+    out.reserve(TextSizeBound(toSerialize));
+    out += kSaveXmlDeclaration;
     out += '\n';
-    out += kRootOpen;
+    out += kSaveXmlRootOpen;
     out += '\n';
     for (const SaveStateField& field : SaveStateFields()) {
         std::visit(WriteField{out, toSerialize, field.name}, field.member);
     }
-    out += "</SaveState>";
+    out += kSaveXmlRootClose;
     return out;
 }
 
 template <>
 std::optional<SaveState> Helper<SaveState>::Deserialize(const std::string& toDeserialize,
                                                         std::string& whyNot) {
+    if (std::optional<SaveState> written = ReadWrittenSaveXml(toDeserialize)) {
+        whyNot.clear();
+        return written;
+    }
     pugi::xml_document document;
     // Document type declarations are parsed only to be refused: the record never has one, and entity
     // definitions in stored text are not expanded by anything that reads saves.
@@ -213,7 +221,7 @@ std::optional<SaveState> Helper<SaveState>::Deserialize(const std::string& toDes
     SaveState state;
     for (pugi::xml_node element : root.children()) {
         if (element.type() != pugi::node_element) continue;
-        const SaveStateField* field = FindField(element.name());
+        const SaveStateField* field = FindSaveStateField(element.name());
         if (field == nullptr) continue;
         if (!std::visit(ReadField{state, element, whyNot}, field->member)) return std::nullopt;
     }

@@ -32,6 +32,13 @@ const std::array<SaveStateField, 21>& SaveStateFields() {
     return fields;
 }
 
+const SaveStateField* FindSaveStateField(std::string_view name) {
+    for (const SaveStateField& field : SaveStateFields()) {
+        if (field.name == name) return &field;
+    }
+    return nullptr;
+}
+
 namespace {
 
 struct SameField {

@@ -50,6 +50,9 @@ struct SaveStateField {
 /// Every field of SaveState, in declaration order.
 const std::array<SaveStateField, 21>& SaveStateFields();
 
+/// The field stored under `name`, or null when the record has none.
+const SaveStateField* FindSaveStateField(std::string_view name);
+
 /// True when both records hold the same values: lists compared by content (absent differs from empty), the
 /// float compared by its bits so that NaN equals itself and 0 differs from -0.
 bool SameValues(const SaveState& a, const SaveState& b);
