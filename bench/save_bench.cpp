@@ -56,6 +56,21 @@ void BM_SaveRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRoundTrip);
 
+/// A record in another layout than the one written here (another system's line ends), which takes the XML
+/// parser instead of the direct scan.
+void BM_SaveReadOtherLayout(benchmark::State& state) {
+    std::string text;
+    for (char c : Helper<SaveState>::Serialize(FullRecord())) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    for (auto _ : state) {
+        auto back = Helper<SaveState>::Deserialize(text);
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_SaveReadOtherLayout);
+
 void BM_SaveCommitSqlite(benchmark::State& state) {
     const auto dir = BenchDir();
     Engine engine;
@@ -98,4 +113,3 @@ BENCHMARK(BM_SaveCommitRenameFsync);
 
 }  // namespace
 }  // namespace citydrive
-

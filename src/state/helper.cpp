@@ -62,10 +62,15 @@ struct WriteField {
         }
         Open();
         out += '\n';
+        // Most of the text is these lines: each is put together on the stack and appended at once.
+        constexpr std::string_view kOpen = "    <int>";
+        constexpr std::string_view kClose = "</int>\n";
+        char line[kOpen.size() + 11 + kClose.size()];
+        kOpen.copy(line, kOpen.size());
         for (int32_t entry : *list) {
-            out += "    <int>";
-            AppendInt(out, entry);
-            out += "</int>\n";
+            char* end = std::to_chars(line + kOpen.size(), line + sizeof line, entry).ptr;
+            end += kClose.copy(end, kClose.size());
+            out.append(line, end);
         }
         out += ' ';
         out += ' ';

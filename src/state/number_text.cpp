@@ -102,6 +102,13 @@ std::optional<float> ParseFloatText(std::string_view text) {
 }
 
 std::optional<int32_t> ParseIntText(std::string_view text) {
+    // The usual spelling, a few digits and nothing else, read directly: nine digits always fit.
+    if (!text.empty() && text.size() <= 9) {
+        int32_t value = 0;
+        size_t i = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+        if (i == text.size()) return value;
+    }
     text = TrimXmlSpace(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
