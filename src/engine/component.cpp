@@ -36,11 +36,11 @@ void Component::RefreshLive(bool objectActive) {
     }
     const bool shouldLive = objectActive && enabled_ && awoken_;
     if (shouldLive && !live_) {
-        live_ = true;
+        SetLive(true);
         if (!started_) gameObject_->scene().engine().startsPending_ = true;
         OnEnable();
     } else if (!shouldLive && live_) {
-        live_ = false;
+        SetLive(false);
         OnDisable();
     }
 }
@@ -55,6 +55,16 @@ void Component::LateUpdate() {
     NoteHookUnused(Scene::kLateUpdateHook);
 }
 
+void Component::SetLive(bool live) {
+    live_ = live;
+    if (gameObject_) gameObject_->scene().hookListsDirty_ = true;
+}
+
+void Component::MarkStarted() {
+    started_ = true;
+    if (gameObject_) gameObject_->scene().hookListsDirty_ = true;
+}
+
 void Component::NoteHookUnused(unsigned hookBit) {
     if (unusedHooks_ & hookBit) return;
     unusedHooks_ |= hookBit;
@@ -63,7 +73,7 @@ void Component::NoteHookUnused(unsigned hookBit) {
 
 void Component::MarkDestroyed() {
     destroyed_ = true;
-    live_ = false;
+    SetLive(false);
     if (gameObject_) gameObject_->scene().compactPending_ = true;
     for (auto& clear : instanceClearers_) clear();
     instanceClearers_.clear();

@@ -9,6 +9,7 @@
 //   OnDestroy once, at the end of the frame in which it (or its object) was destroyed, if it had woken.
 // A destroyed component stays in memory as a tombstone until its scene unloads, so stale pointers never
 // dangle: `destroyed()` tells, and the engine no longer calls it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,6 +103,8 @@ class Component {
     void RefreshLive(bool objectActive);
     void MarkDestroyed();
     void NoteHookUnused(unsigned hookBit);
+    void SetLive(bool live);
+    void MarkStarted();
     bool UsesHook(unsigned hookBit) const { return (unusedHooks_ & hookBit) == 0; }
 
     GameObject* gameObject_ = nullptr;
@@ -112,6 +115,7 @@ class Component {
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
     unsigned char unusedHooks_ = 0;
+    uint64_t sceneOrder_ = 0;  // position in its scene's component order (grows with each registration)
     std::vector<std::function<void()>> instanceClearers_;
 };
 

@@ -71,12 +71,28 @@ void Engine::ForEachLive(F&& f) {
 template <class F>
 void Engine::ForEachUsing(unsigned hookBit, F&& f) {
     for (Scene* scene : {persistent_.get(), active_.get()}) {
-        // Components added during the pass wait for the next one, as they would in scene order.
-        const std::vector<Component*>& list = scene->HookList(hookBit);
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
+        // The pass goes through the scene order as it stands: when a call switches components on or off, the
+        // list is made anew and the pass resumes after the component just called. Components registered
+        // during the pass wait for the next one.
+        const uint64_t passEnd = scene->nextSceneOrder_;
+        size_t i = 0;
+        for (;;) {
+            const std::vector<Component*>& list = scene->HookList(hookBit);
+            if (i >= list.size()) break;
             Component* c = list[i];
+            if (c->sceneOrder_ >= passEnd) break;
             if (c->live_ && !c->destroyed_ && c->started_) f(*c);
+            if (!scene->hookListsDirty_) {
+                ++i;
+                continue;
+            }
+            const std::vector<Component*>& fresh = scene->HookList(hookBit);
+            const uint64_t after = c->sceneOrder_;
+            i = static_cast<size_t>(std::upper_bound(fresh.begin(), fresh.end(), after,
+                                                     [](uint64_t order, const Component* other) {
+                                                         return order < other->sceneOrder_;
+                                                     }) -
+                                    fresh.begin());
         }
     }
 }
@@ -87,7 +103,7 @@ void Engine::RunStarts() {
     startsPending_ = false;
     ForEachLive([](Component& c) {
         if (!c.started_) {
-            c.started_ = true;
+            c.MarkStarted();
             c.Start();
         }
     });
@@ -306,7 +322,7 @@ void Engine::Destroy(Component& component) {
 void Engine::DestroyNow(Component& c) {
     if (c.destroyed_) return;
     if (c.live_) {
-        c.live_ = false;
+        c.SetLive(false);
         c.OnDisable();
     }
     const bool woke = c.awoken_;
@@ -327,7 +343,7 @@ void Engine::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree)
         for (const auto& c : o->components_)
             if (c->live_ && !c->destroyed_) {
-                c->live_ = false;
+                c->SetLive(false);
                 c->OnDisable();
             }
     for (GameObject* o : subtree)

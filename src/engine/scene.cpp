@@ -89,7 +89,7 @@ void Scene::Unload() {
     for (Component* c : components_) {
         if (c->destroyed_) continue;
         if (c->live_) {
-            c->live_ = false;
+            c->SetLive(false);
             c->OnDisable();
         }
     }
@@ -133,12 +133,18 @@ void Scene::TransferSubtree(GameObject& root, Scene& target) {
             components_.erase(std::remove(components_.begin(), components_.end(), c.get()),
                               components_.end());
             target.components_.push_back(c.get());
+            c->sceneOrder_ = target.nextSceneOrder_++;
         }
         hookListsDirty_ = true;
         target.hookListsDirty_ = true;
     }
     RemoveRoot(root);
     if (!root.transform().parent()) target.AddRoot(root);
+}
+
+void Scene::RegisterComponent(Component& c) {
+    components_.push_back(&c);
+    c.sceneOrder_ = nextSceneOrder_++;
 }
 
 const std::vector<Component*>& Scene::HookList(unsigned hookBit) {
@@ -148,7 +154,7 @@ const std::vector<Component*>& Scene::HookList(unsigned hookBit) {
             auto& list = hookLists_[i];
             list.clear();
             for (Component* c : components_)
-                if (!c->destroyed_ && c->UsesHook(1u << i)) list.push_back(c);
+                if (c->live_ && c->started_ && !c->destroyed_ && c->UsesHook(1u << i)) list.push_back(c);
         }
     }
     const unsigned index = hookBit == kFixedUpdateHook ? 0 : hookBit == kUpdateHook ? 1 : 2;

@@ -78,13 +78,9 @@ class Scene {
     friend class GameObject;
     friend class Engine;
     friend class Component;
-    void RegisterComponent(Component& c) {
-        components_.push_back(&c);
-        hookListsDirty_ = true;
-    }
-    /// The components, in scene order, that may use a per-frame hook: all but the destroyed ones and the ones
-    /// whose class has been seen not to override it. Liveness is checked at call time, so a component enabled
-    /// by an earlier one in the same pass still runs in it.
+    void RegisterComponent(Component& c);
+    /// The live, started components, in scene order, that may use a per-frame hook (all but the ones whose
+    /// class has been seen not to override it); made anew after any change of those states.
     const std::vector<Component*>& HookList(unsigned hookBit);
     void AddRoot(GameObject& o);
     void RemoveRoot(GameObject& o);
@@ -101,6 +97,7 @@ class Scene {
     std::vector<GameObject*> roots_;
     std::vector<Component*> hookLists_[3];
     bool hookListsDirty_ = true;
+    uint64_t nextSceneOrder_ = 1;
     bool compactPending_ = false;
     bool awake_ = false;
     bool unloaded_ = false;
