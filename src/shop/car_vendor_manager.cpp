@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/type_registry.h"
 #include "engine/ui/text.h"
+#include "kit/ai_driving.h"
 #include "state/money_format.h"
 #include "state/save_manager.h"
 
@@ -24,6 +25,11 @@ void SetText(Text* text, const std::string& value) {
 
 GameObject* At(const std::vector<GameObject*>& list, int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
+}
+
+bool DrivenByPlayer(GameObject* car) {
+    const AiDriving* driver = car != nullptr ? car->GetComponent<AiDriving>() : nullptr;
+    return driver != nullptr && driver->vehicleStatus == VehicleStatus::Player;
 }
 
 }  // namespace
@@ -115,7 +121,9 @@ void CarVendorManager::InitCars() {
 
 void CarVendorManager::DisableAllCars() {
     for (int32_t i = 0; i < CarCount(); ++i) {
-        SetActive(At(showroomDinamicCars, i), false);
+        // A bought car being driven out through the entrance or exit volume stays: hidden, it would leave
+        // the player seated in a car that no longer exists, unable to drive or get out.
+        if (!DrivenByPlayer(At(showroomDinamicCars, i))) SetActive(At(showroomDinamicCars, i), false);
         SetActive(At(showroomStaticCars, i), false);
     }
 }

@@ -137,6 +137,38 @@ TEST_F(ShowroomTriggersTest, LeavingThroughTheExitOnFootOrDrivingReArmsTheEntran
     }
 }
 
+TEST_F(ShowroomTriggersTest, ABoughtCarDrivenOutThroughEitherVolumeStaysInTheWorld) {
+    // Car 0 is unlocked and the player drives its drivable instance out: past the armed entrance (which
+    // arms the exit), then back in and out past the exit. Each resets the showroom's cars, but never the car
+    // being driven; parked, it is put away like the others.
+    GameObject& bought = *shop->showroomDinamicCars[0];
+    bought.transform().SetParent(nullptr);  // a car is a root object, as the exit's test expects
+    bought.SetActive(true);
+    auto& driver = bought.AddComponent<AiDriving>();
+    Collider& body = bought.AddComponent<BoxCollider>();
+    struct Case {
+        const char* through;
+        const char* tag;  ///< the car's tag each volume reacts to
+        ShowroomTriggerEnter* entrance;
+        ShowroomTriggerExit* exit;
+    };
+    for (const Case& c :
+         {Case{"entrance", "Vehicle", entrance, nullptr}, Case{"exit", "Untagged", nullptr, exit}}) {
+        SCOPED_TRACE(c.through);
+        bought.SetTag(c.tag);
+        driver.vehicleStatus = VehicleStatus::Player;
+        ASSERT_TRUE((c.entrance ? shop->showroomTriggerEnter : shop->showroomTriggerExit)->activeSelf());
+        if (c.entrance) c.entrance->OnTriggerExit(body);
+        if (c.exit) c.exit->OnTriggerExit(body);
+        EXPECT_TRUE(bought.activeSelf());
+        driver.vehicleStatus = VehicleStatus::EmptyOn;
+        shop->DisableAllCars();
+        EXPECT_FALSE(bought.activeSelf());
+        bought.SetActive(true);
+    }
+    EXPECT_TRUE(shop->showroomTriggerEnter->activeSelf()) << "the exit re-armed the entrance";
+}
+
 TEST_F(ShowroomTriggersTest, TheExitIgnoresTrafficAndUntaggedColliders) {
     entrance->OnTriggerExit(Toucher("Walker", "Player"));
     Collider& traffic = Toucher("Traffic", "Vehicle");
