@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets; see README.md.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-asan bench demo fuzz format clean deps
+.PHONY: all build run test test-asan bench demo soak fuzz format clean deps
 
 all: build
 
@@ -34,6 +34,10 @@ bench: build
 
 demo: build
 	build/dev/src/app/citydrive demo --headless --prefs $${TMPDIR:-/tmp}/citydrive-demo.db
+
+# An hour of game time headless, then checks that memory stopped growing and nothing was logged as a warning.
+soak: build
+	scripts/soak build/dev/src/app/citydrive
 
 FUZZ_RUNS ?= 1000000
 fuzz:

@@ -167,6 +167,11 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     demo->add_option("--speed", r.run.speed, "Time multiplier in the window (default 1)")
         ->type_name("X")
         ->check(CLI::Range(0.01f, 100.0f));
+    demo->add_option("--minutes", r.run.demoMinutes,
+                     "Keep playing rounds until this many minutes of game time have passed, with a soak "
+                     "report every minute (default: one round)")
+        ->type_name("M")
+        ->check(CLI::Range(0.1, 1440.0));
 
     // save
     CLI::App* save = app.add_subcommand("save", "Inspect and repair the save record");

@@ -23,6 +23,7 @@ struct RunOptions {
     std::string dumpPath;          ///< where the end-of-run snapshot is written, default none
     double seconds = 0.0;          ///< headless run length without a script, seconds; 0: kDefaultSeconds
     float speed = 1.0f;            ///< time multiplier for the demo, default 1
+    double demoMinutes = 0.0;      ///< demo: rounds again until this much game time, minutes; 0: one round
     bool echoLog = true;           ///< log lines go to standard error too, default true
     /// Builds the first scene in code instead of loading one (tests and tools); default none
     std::function<void(Engine&)> sceneBuilder;

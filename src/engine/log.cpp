@@ -23,6 +23,7 @@ void Log::Write(LogLevel level, std::string text) {
     if (lines_.size() >= capacity_ && !lines_.empty())
         lines_.erase(lines_.begin(), lines_.begin() + lines_.size() / 2);
     Engine* engine = Engine::CurrentOrNull();
+    ++written_;
     lines_.push_back({level, std::move(text), engine ? engine->time().frameCount_ : 0});
 }
 

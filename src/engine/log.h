@@ -26,6 +26,9 @@ class Log {
     /// True when some line at `level` or above contains `fragment`.
     bool Contains(const std::string& fragment, LogLevel atLeast = LogLevel::Info) const;
     int Count(LogLevel level) const;
+    /// Lines written since the log began, the dropped ones included (the newest of them are `lines()`'s
+    /// last).
+    long long written() const { return written_; }
     void SetEcho(bool echo) { echo_ = echo; }
     /// Keep at most this many lines; older ones are dropped so a long soak run stays bounded.
     void SetCapacity(size_t lines) { capacity_ = lines; }
@@ -49,6 +52,7 @@ class Log {
   private:
     std::vector<LogLine> lines_;
     size_t capacity_ = 20000;
+    long long written_ = 0;
     bool echo_ = false;
 };
 

@@ -3,6 +3,7 @@
 // recorded session replayed to the same snapshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -242,6 +243,55 @@ TEST_F(DemoEndToEnd, ASecondRunGoesStraightToTheCityWithFinishedStartersHidden) 
         }
     }
     EXPECT_GE(hidden, 4) << "the demo finished a level of each of the four starter kinds";
+}
+
+// --- A looping demo: round after round until the game time is up, a soak line every minute ------------
+
+TEST(DemoLoopEndToEnd, PlaysOnPastTheFirstRoundAndReportsEveryGameMinute) {
+    // The first round takes some six and a half game minutes; nine let the second run a while and cut it
+    // short in the middle of a job, which must count as neither done nor failed.
+    constexpr int kMinutes = 9;
+    TempDir dir;
+    const CommandResult r = RunLong({"demo", "--headless", "--seed", "1", "--minutes",
+                                     std::to_string(kMinutes), "--prefs", dir / "prefs.db"},
+                                    dir);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    const std::vector<Event> events = ParseTranscript(r.out);
+    ASSERT_FALSE(events.empty());
+
+    std::vector<const Event*> rounds, soak;
+    for (const Event& e : events) {
+        if (e.event == "round") rounds.push_back(&e);
+        if (e.event == "soak") soak.push_back(&e);
+        EXPECT_NE(e.event, "gave up") << e.detail;
+        EXPECT_NE(e.event, "problem") << e.detail;
+        EXPECT_NE(e.event, "log warning") << e.detail;
+        EXPECT_NE(e.event, "log error") << e.detail;
+    }
+    ASSERT_GE(rounds.size(), 2u) << r.out;
+    EXPECT_TRUE(StartsWith(rounds[0]->detail, "1 over: 8 jobs done, 0 skipped")) << rounds[0]->detail;
+    EXPECT_EQ(rounds[1]->detail, "2 begins");
+    EXPECT_LT(rounds[1]->seconds, (kMinutes - 2) * 60.0) << "the first round left two minutes to play on";
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.event == "result"; }),
+              1);
+
+    // One line per game minute, the frames counted in 1/60 s, the memory read, nothing logged amiss.
+    static const std::regex kSoak(
+        R"(^minute ([0-9]+), frames ([0-9]+), resident ([0-9]+) KiB, live objects ([0-9]+), tombstones [0-9]+, )"
+        R"(routines [0-9]+, log lines [0-9]+, warnings 0, errors 0$)");
+    ASSERT_EQ(soak.size(), static_cast<size_t>(kMinutes)) << r.out;
+    for (size_t i = 0; i < soak.size(); ++i) {
+        SCOPED_TRACE(soak[i]->detail);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(soak[i]->detail, m, kSoak));
+        EXPECT_EQ(std::stoi(m[1]), static_cast<int>(i) + 1);
+        EXPECT_EQ(std::stoll(m[2]), (static_cast<long long>(i) + 1) * 3600);
+        EXPECT_GT(std::stoll(m[3]), 0);
+        EXPECT_GT(std::stoll(m[4]), 0);
+    }
+    const Event& result = events.back().event == "soak" ? *(events.end() - 2) : events.back();
+    EXPECT_EQ(result.event, "result");
+    EXPECT_EQ(result.detail, "success");
 }
 
 // --- Scripted play: a recorded session replays to the same snapshot ------------------------------------

@@ -37,6 +37,21 @@ std::string Join(const std::vector<std::string>& words) {
 
 Autopilot::Autopilot(GameRunner& runner, std::ostream& out, double budgetSeconds)
     : runner_(runner), transcript_(out), context_(runner, transcript_), budget_(budgetSeconds) {
+    StartRound();
+}
+
+Autopilot::~Autopilot() = default;
+
+void Autopilot::LoopUntil(double seconds) {
+    loopEnd_ = seconds;
+}
+
+void Autopilot::StartRound() {
+    ++round_;
+    roundDone_ = roundSkipped_ = 0;
+    jobs_.clear();
+    job_ = 0;
+    jobAnnounced_ = false;
     jobs_.push_back(std::make_unique<GiftJob>());
     bool first = true;
     for (const char* kind : kKindOrder) {
@@ -44,9 +59,16 @@ Autopilot::Autopilot(GameRunner& runner, std::ostream& out, double budgetSeconds
         first = false;
     }
     jobs_.push_back(std::make_unique<ShowroomJob>());
+    for (auto& job : jobs_) job->SetOptional(round_ > 1);
+    if (round_ > 1) context_.Say("round", fmt::format("{} begins", round_));
 }
 
-Autopilot::~Autopilot() = default;
+void Autopilot::EndRound() {
+    if (round_ == 1) firstRoundOver_ = true;
+    if (loopEnd_ <= 0.0) return;
+    context_.Say("round", fmt::format("{} over: {} jobs done, {} skipped, {} given up so far", round_,
+                                      roundDone_, roundSkipped_, jobsFailed_.size()));
+}
 
 void Autopilot::Attach() {
     // After the front end's own hook, which delivers the taps queued in the frame before.
@@ -106,7 +128,11 @@ void Autopilot::Tick() {
         else
             context_.money.Observe(saves->state.money, now, transcript_);
     }
-    if (now > budget_) {
+    if (loopEnd_ > 0.0 && now >= loopEnd_) {
+        Finish(fmt::format("the time is up after {:.0f} s and {} rounds", now, round_));
+        return;
+    }
+    if (loopEnd_ <= 0.0 && now > budget_) {
         Finish(fmt::format("out of time after {:.0f} s", now));
         return;
     }
@@ -122,8 +148,12 @@ void Autopilot::Tick() {
 void Autopilot::RunJobs() {
     const double now = context_.now();
     if (job_ >= jobs_.size()) {
-        Finish("every job is over");
-        return;
+        EndRound();
+        if (loopEnd_ <= 0.0) {
+            Finish("every job is over");
+            return;
+        }
+        StartRound();
     }
     AutopilotJob& job = *jobs_[job_];
     if (!jobAnnounced_) {
@@ -139,8 +169,12 @@ void Autopilot::RunJobs() {
         context_.Say("gave up", fmt::format("{}: {}", job.name(), job.failure()));
         jobsFailed_.push_back(job.name());
     } else if (status == AutopilotJob::Status::Done) {
+        ++roundDone_;
         if (const auto* mission = dynamic_cast<const MissionJob*>(&job))
             kindsPaid_.insert(mission->typeKey());
+    } else if (status == AutopilotJob::Status::Skipped) {
+        ++roundSkipped_;
+        context_.Say("skipped", fmt::format("{}: {}", job.name(), job.failure()));
     }
     if (status == AutopilotJob::Status::Running) return;
     // A level given up on must not hold the next job: quit it as a player would.
@@ -180,6 +214,7 @@ void Autopilot::Finish(const std::string& why) {
     std::string missing;
     const bool saved = SaveShowsEveryKind(missing);
     if (!saved) context_.Problem("the save record has no finished level of: " + missing);
+    if (!firstRoundOver_) context_.Problem("the first round was not over");
     succeeded_ = unpaid.empty() && jobsFailed_.empty() && saved && context_.problems().empty() &&
                  context_.money.problems().empty();
     context_.Say("summary",

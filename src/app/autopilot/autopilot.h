@@ -8,6 +8,12 @@
 // (game time) is spent; it succeeded when every kind was finished and paid, the gift and the car were
 // bought, the save record shows a finished level in every mission list and nothing went wrong.
 //
+// A looping run (`LoopUntil`) starts the round over whenever it is done, in the same scene and with the same
+// save record, until the game time is up: a later round claims a gift still on offer, plays an unfinished
+// level of every kind that has one (the call kinds always have one) and buys a car the money pays for; what
+// is no longer there is skipped, not failed. The first round must still be played whole; the run stops at
+// the time wherever it is, and the job cut short counts as neither done nor failed.
+//
 // It runs inside each frame, first in the persistent scene, so what it sets reaches the game's scripts in
 // the same frame and its taps are delivered at the start of the next, like a player's.
 #include <iosfwd>
@@ -39,6 +45,8 @@ class Autopilot {
 
     /// Hooks the autopilot into the run's frames.
     void Attach();
+    /// Starts the round over until `seconds` of game time have passed (instead of ending after one).
+    void LoopUntil(double seconds);
     /// The run is over (every job ended, or the budget ran out).
     bool finished() const { return finished_; }
     /// Every kind finished and paid, the gift and the car, the save record right and no problem.
@@ -52,6 +60,9 @@ class Autopilot {
     void SceneLoaded(Scene& scene);
     void DismissOverlays();
     void RunJobs();
+    /// Makes the next round's jobs; the first round's may not be skipped.
+    void StartRound();
+    void EndRound();
     void Finish(const std::string& why);
     /// Whether every mission list of the save record holds a finished level; names those that do not.
     bool SaveShowsEveryKind(std::string& missing) const;
@@ -62,6 +73,11 @@ class Autopilot {
     SplashAnswerer splash_;
     std::vector<std::unique_ptr<AutopilotJob>> jobs_;
     size_t job_ = 0;
+    int round_ = 0;
+    int roundDone_ = 0;
+    int roundSkipped_ = 0;
+    bool firstRoundOver_ = false;
+    double loopEnd_ = 0.0;  ///< game seconds a looping run lasts; 0: one round
     double jobStarted_ = 0.0;
     bool jobAnnounced_ = false;
     double budget_;

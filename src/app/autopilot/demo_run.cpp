@@ -1,9 +1,11 @@
 #include "app/autopilot/demo_run.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/soak_monitor.h"
 #include "app/game_runner.h"
 #include "app/play_window.h"
 #include "app/run_options.h"
@@ -32,7 +34,8 @@ int RunDemo(RunOptions options, std::ostream& out, std::ostream& err) {
     options.echoLog = false;
     options.scriptPath.clear();
     // The runner's own length limit is only a backstop: the autopilot ends the run within its budget.
-    options.seconds = Autopilot::kDefaultBudget + 60.0;
+    const double loopSeconds = options.demoMinutes * 60.0;
+    options.seconds = (loopSeconds > 0.0 ? loopSeconds : Autopilot::kDefaultBudget) + 60.0;
     std::string error;
     if (!options.headless && !WindowCanOpen(error)) {
         err << "citydrive: no display to open a window on (" << error
@@ -48,7 +51,14 @@ int RunDemo(RunOptions options, std::ostream& out, std::ostream& err) {
     runner.services().ads->SetAutoWatch(true);
     Autopilot autopilot(runner, out);
     autopilot.Attach();
+    std::optional<SoakMonitor> monitor;
+    if (loopSeconds > 0.0) {
+        autopilot.LoopUntil(loopSeconds);
+        monitor.emplace(runner, out);
+        monitor->Attach();
+    }
     const int code = options.headless ? runner.RunHeadless() : RunInWindow(runner, err);
+    if (monitor) monitor->Close();
     if (code != 0) return code;
     if (!autopilot.finished()) {
         out << "demo stopped before the autopilot was done\n";

@@ -70,7 +70,7 @@ AutopilotJob::Status GiftJob::Tick(AutopilotContext& context) {
                 phaseStarted_ = now;
                 return Status::Running;
             }
-            return Fail("every gift is claimed already");
+            return NothingLeft("every gift is claimed already");
         }
         case Phase::Paid:
             if (!context.money.Awaiting(label_)) {

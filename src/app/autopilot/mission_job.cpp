@@ -163,7 +163,7 @@ AutopilotJob::Status MissionJob::Prepare(AutopilotContext& context) {
     if (manager_ == nullptr) return Fail(fmt::format("the scene has no {} manager", key_));
     if (!manager_->kind().hidesStarters) {
         level_ = ChooseLevel(context);
-        if (level_ < 0) return Fail(fmt::format("no unfinished {} level has its starter shown", key_));
+        if (level_ < 0) return NothingLeft(fmt::format("no unfinished {} level has its starter shown", key_));
     }
     vehicleType_ = VehicleFor(level_);
     switcher_.Reset();

@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "shop/car_vendor_manager.h"
 #include "shop/vender_trigger.h"
+#include "state/save_manager.h"
 
 namespace citydrive {
 
@@ -26,6 +27,15 @@ Button* ButtonOn(GameObject* object) {
     if (!UiFinder::Shown(object)) return nullptr;
     Button* button = object->GetComponent<Button>();
     return button != nullptr && button->CanBePressed() ? button : nullptr;
+}
+
+bool SomeCarAffordable(const CarVendorManager& shop) {
+    const SaveManager* saves = SaveManager::Instance;
+    if (saves == nullptr) return false;
+    for (int32_t car = 0; car < shop.CarCount(); ++car)
+        if (!shop.IsUnlocked(car) && shop.carCostMoney[static_cast<size_t>(car)] <= saves->state.money)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -54,6 +64,7 @@ AutopilotJob::Status ShowroomJob::Tick(AutopilotContext& context) {
             for (VenderTrigger* spot : scene.FindObjectsOfType<VenderTrigger>(true))
                 if (spot->vendorManager == shop_) salesSpot_ = &spot->gameObject();
             if (salesSpot_ == nullptr) return Fail("the showroom has no sales spot");
+            if (!SomeCarAffordable(*shop_)) return NothingLeft("no locked car that the money pays for");
             Enter(AutopilotContext::Vehicle() != nullptr ? Phase::Drive : Phase::Entrance, context);
             context.Say("showroom",
                         fmt::format("heading for the showroom ({})", UiFinder::Describe(*salesSpot_)));

@@ -14,6 +14,7 @@ void Transcript::Line(double seconds, std::string_view event, std::string_view d
     std::string line = fmt::format("[{:8.2f}] {}", seconds, event);
     if (!detail.empty()) line += fmt::format(": {}", detail);
     out_ << line << std::endl;
+    if (lines_.size() >= kKept) lines_.erase(lines_.begin(), lines_.begin() + kKept / 2);
     lines_.push_back(std::move(line));
 }
 

@@ -25,7 +25,9 @@ class Transcript {
     /// A line about money: `detail`, then ": " and the signed amount.
     void MoneyLine(double seconds, std::string_view event, std::string_view detail, int32_t amount);
 
+    /// The lines written, the newest `kKept` at most (a long run must not grow without end).
     const std::vector<std::string>& lines() const { return lines_; }
+    static constexpr size_t kKept = 2000;
 
     /// "+1500", "-8000", "+0".
     static std::string Signed(int32_t amount);
