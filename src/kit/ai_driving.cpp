@@ -142,6 +142,7 @@ bool AiDriving::SetSimplified(bool simplified) {
     VehicleDriving* driving = Driving();
     simpleSpeed_ = driving != nullptr ? std::max(0.0f, driving->forwardSpeed) : currentSpeed / 3.6f;
     simpleFacing_ = false;
+    simpleCountdown_ = kit::SimpleBeat(transform().position());
     body_.TurnOff(gameObject(), *rigidbody);
     if (driving != nullptr) driving->SetMovedByDriver(true);
     obstacleDistance = -1.0f;
@@ -156,7 +157,10 @@ void AiDriving::Restore(float speed) {
 }
 
 void AiDriving::SimplifiedStep(VehicleDriving* driving) {
-    const float dt = Time::fixedDeltaTime();
+    // Nobody sees it: it moves every few steps by as many steps' drive.
+    if (simpleCountdown_-- > 0) return;
+    simpleCountdown_ = kit::kSimpleEverySteps - 1;
+    const float dt = Time::fixedDeltaTime() * static_cast<float>(kit::kSimpleEverySteps);
     Vec3 goal;
     float limitKmh = cruisingSpeed;
     // Through each lane node rather than turning early as a steered car must: the lanes' polyline stays on

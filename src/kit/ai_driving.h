@@ -99,6 +99,7 @@ class AiDriving : public Component {
     bool warnedNoWay_ = false;
     VehicleDriving* driving_ = nullptr;  ///< looked up once, again when it goes
     BodySwitch body_;
+    int simpleCountdown_ = 0;    ///< physics steps to its next move without a body
     float simpleSpeed_ = 0.0f;   ///< speed along its heading without a body, m/s
     Vec3 simpleGoal_{0, 0, 0};   ///< the goal its heading was last turned to
     bool simpleFacing_ = false;  ///< the heading points at `simpleGoal_`

@@ -48,6 +48,16 @@ inline Vec3 DirectionOf(float headingDegrees) {
     return {std::sin(r), 0.0f, std::cos(r)};
 }
 
+/// Physics steps between the moves of traffic and pedestrians going without their bodies.
+inline constexpr int kSimpleEverySteps = 4;
+
+/// Which of those steps one starting at `where` moves on (0 .. kSimpleEverySteps-1), so they spread over the
+/// steps and a run repeats exactly; defined for any position.
+inline int SimpleBeat(const Vec3& where) {
+    const float h = std::fabs(where.x * 7.0f + where.z * 13.0f);
+    return std::isfinite(h) ? static_cast<int>(std::fmod(h, static_cast<float>(kSimpleEverySteps))) : 0;
+}
+
 /// `current` moved toward `target` by at most `maxDelta`.
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;

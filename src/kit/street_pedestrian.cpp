@@ -79,10 +79,11 @@ bool StreetPedestrian::NextPoint(Vec3& point) {
     return true;
 }
 
-bool StreetPedestrian::WalkDirection(Vec3& direction, float& distance) {
+bool StreetPedestrian::WalkDirection(Vec3& direction, float& distance, Vec3* target) {
     Vec3 point;
     distance = -1.0f;
     if (!NextPoint(point)) return false;
+    if (target != nullptr) *target = point;
     const Vec3 to = kit::Flat(point - transform().position());
     distance = glm::length(to);
     if (distance < 1e-4f) return false;
@@ -95,6 +96,7 @@ float StreetPedestrian::Heading() {
     if (q != facing_) {
         heading_ = YawOf(q);
         facing_ = q;
+        facingDirection_ = kit::DirectionOf(heading_);
     }
     return heading_;
 }
@@ -103,32 +105,41 @@ void StreetPedestrian::Face(float heading) {
     transform().SetRotation(YawDegrees(heading));
     heading_ = heading;
     facing_ = transform().rotation();
+    facingDirection_ = kit::DirectionOf(heading);
 }
 
 void StreetPedestrian::FixedUpdate() {
     if (runOver) return;
     if (body_.off()) {
-        Vec3 direction;
+        // Nobody sees it: it moves every few steps by as many steps' walk, and faces each new way at once.
+        if (simpleCountdown_-- > 0) return;
+        simpleCountdown_ = kit::kSimpleEverySteps - 1;
+        Vec3 direction, point;
         float distance = 0.0f;
-        if (!WalkDirection(direction, distance)) return;
-        // Nobody sees it turn: it faces each new way at once.
-        if (direction != direction_ || Heading() != heading_) Face(kit::HeadingOf(direction));
+        if (!WalkDirection(direction, distance, &point)) return;
+        if (point != simplePoint_ || transform().rotation() != facing_) {
+            Face(kit::HeadingOf(direction));
+            simplePoint_ = point;
+        }
         direction_ = direction;
-        const float step = std::min(std::max(0.0f, walkSpeed) * Time::fixedDeltaTime(), distance);
+        const float dt = Time::fixedDeltaTime() * static_cast<float>(kit::kSimpleEverySteps);
+        const float step = std::min(std::max(0.0f, walkSpeed) * dt, distance);
         transform().SetPosition(transform().position() + direction * step);
         return;
     }
     if (rigidbody == nullptr) return;
     Vec3 direction;
     float distance = 0.0f;
-    if (!WalkDirection(direction, distance)) {
+    if (!WalkDirection(direction, distance, nullptr)) {
         if (distance < 0.0f) rigidbody->SetVelocity({0, 0, 0});  // nowhere to go; at its point it keeps on
         return;
     }
     direction_ = direction;
     rigidbody->SetVelocity(direction * walkSpeed);
-    // Face the way it walks, turning at most turnSpeed this step.
+    // Face the way it walks, turning at most turnSpeed this step; facing it already takes no angles.
     const float heading = Heading();
+    const float across = facingDirection_.z * direction.x - facingDirection_.x * direction.z;
+    if (std::fabs(across) < 1e-6f && glm::dot(facingDirection_, direction) > 0.0f) return;
     const float wanted = kit::HeadingOf(direction);
     const float step = turnSpeed * Time::fixedDeltaTime();
     const float turn = std::clamp(kit::WrapDegrees(wanted - heading), -step, step);
@@ -144,7 +155,8 @@ bool StreetPedestrian::SetSimplified(bool simplified) {
     if (runOver || rigidbody == nullptr || !rigidbody->isActiveAndEnabled() || !isActiveAndEnabled())
         return false;
     body_.TurnOff(gameObject(), *rigidbody);
-    direction_ = Vec3{0, 0, 0};  // faces its way on the first step
+    simplePoint_ = Vec3{std::nanf(""), 0, 0};  // faces its way on its first move
+    simpleCountdown_ = kit::SimpleBeat(transform().position());
     return true;
 }
 

@@ -56,7 +56,7 @@ class StreetPedestrian : public Component {
   private:
     bool NextPoint(Vec3& point);
     /// The way it walks this step from its point; false when it has none.
-    bool WalkDirection(Vec3& direction, float& distance);
+    bool WalkDirection(Vec3& direction, float& distance, Vec3* point);
     /// Its heading in degrees, from the one it last set while nothing else turned it.
     float Heading();
     void Face(float heading);
@@ -64,9 +64,12 @@ class StreetPedestrian : public Component {
 
     LaneNode* previousNode_ = nullptr;
     BodySwitch body_;
-    float heading_ = 0.0f;     ///< heading it last set, degrees
-    Quat facing_{0, 0, 0, 0};  ///< the rotation that heading gave (none yet: no quaternion is zero)
-    Vec3 direction_{0, 0, 0};  ///< the way it walked last, unit
+    int simpleCountdown_ = 0;        ///< physics steps to its next move without a body
+    Vec3 simplePoint_{0, 0, 0};      ///< the point it last turned to face without a body
+    Vec3 facingDirection_{0, 0, 0};  ///< unit direction of `heading_`
+    float heading_ = 0.0f;           ///< heading it last set, degrees
+    Quat facing_{0, 0, 0, 0};        ///< the rotation that heading gave (none yet: no quaternion is zero)
+    Vec3 direction_{0, 0, 0};        ///< the way it walked last, unit
 };
 
 }  // namespace citydrive

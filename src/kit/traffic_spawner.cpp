@@ -92,14 +92,18 @@ void TrafficSpawner::RefreshAgents() {
 }
 
 void TrafficSpawner::UpdateDetail() {
-    RefreshAgents();
+    // A share of them each step, all of them over as many steps as those without a body take to move.
+    const size_t phase = detailPhase_;
+    detailPhase_ = (detailPhase_ + 1) % static_cast<size_t>(kit::kSimpleEverySteps);
+    if (phase == 0) RefreshAgents();
     Vec3 center;
     if (!Center(center)) return;
     const View view = CurrentView();
     const float nearRadius = std::max(0.0f, physicsRadius);
     const float farRadius = nearRadius + std::max(0.0f, physicsRadiusMargin);
     const float near2 = nearRadius * nearRadius, far2 = farRadius * farRadius;
-    for (const Agent& a : agents_) {
+    for (size_t i = phase; i < agents_.size(); i += static_cast<size_t>(kit::kSimpleEverySteps)) {
+        const Agent& a = agents_[i];
         if (!Live(a.object)) continue;
         const Component* mover = a.car != nullptr ? static_cast<const Component*>(a.car) : a.walker;
         if (mover == nullptr) continue;
@@ -140,25 +144,25 @@ int32_t TrafficSpawner::activePedestrians() const {
     return static_cast<int32_t>(std::count_if(pedestrianPool.begin(), pedestrianPool.end(), Live));
 }
 
-bool TrafficSpawner::Removable(GameObject& object, const Vec3& center) const {
-    if (const auto* ai = object.GetComponent<AiDriving>()) {
+bool TrafficSpawner::Removable(const Agent& agent, const Vec3& center, const View& view) const {
+    if (const AiDriving* ai = agent.car) {
         if (ai->vehicleStatus == VehicleStatus::Player || ai->vehicleStatus == VehicleStatus::MissionAi)
             return false;
     }
     if (const TrafficController* traffic = TrafficController::instance;
-        traffic && traffic->DrivenVehicle() == &object)
+        traffic && traffic->DrivenVehicle() == agent.object)
         return false;
-    const Vec3 p = object.transform().position();
-    return kit::PlanarDistance(p, center) > despawnDistance && !InView(p);
+    const Vec3 p = agent.object->transform().position();
+    return kit::PlanarDistance(p, center) > despawnDistance && !view.Contains(p);
 }
 
-std::vector<LaneNode*> TrafficSpawner::Candidates(const std::vector<LaneNode*>& nodes,
-                                                  const Vec3& center) const {
+std::vector<LaneNode*> TrafficSpawner::Candidates(const std::vector<LaneNode*>& nodes, const Vec3& center,
+                                                  const View& view) const {
     std::vector<LaneNode*> out;
     for (LaneNode* node : nodes) {
         const Vec3 p = node->position();
         const float d = kit::PlanarDistance(p, center);
-        if (d >= minSpawnDistance && d <= maxSpawnDistance && !InView(p)) out.push_back(node);
+        if (d >= minSpawnDistance && d <= maxSpawnDistance && !view.Contains(p)) out.push_back(node);
     }
     return out;
 }
@@ -214,33 +218,38 @@ void TrafficSpawner::Refresh() {
     RefreshAgents();  // the pools may have changed since the last step
     Vec3 center;
     if (!Center(center)) return;
+    const View view = CurrentView();
 
-    for (GameObject* car : carPool)
-        if (Live(car) && Removable(*car, center)) car->SetActive(false);
-    for (GameObject* walker : pedestrianPool)
-        if (Live(walker) && Removable(*walker, center)) walker->SetActive(false);
+    // Cars first, then pedestrians, each in pool order.
+    for (const Agent& a : agents_)
+        if (Live(a.object) && Removable(a, center, view)) a.object->SetActive(false);
 
-    std::vector<LaneNode*> roads = Candidates(LaneNode::Live(false), center);
     int32_t missing = std::max(0, carCount) - activeCars();
-    for (GameObject* car : carPool) {
-        if (missing <= 0) break;
-        if (!Usable(car)) continue;
-        LaneNode* node = TakeSpawnPoint(roads);
-        if (node == nullptr) break;
-        PlaceCar(*car, *node);
-        --missing;
+    if (missing > 0) {
+        std::vector<LaneNode*> roads = Candidates(LaneNode::Live(false), center, view);
+        for (GameObject* car : carPool) {
+            if (missing <= 0) break;
+            if (!Usable(car)) continue;
+            LaneNode* node = TakeSpawnPoint(roads);
+            if (node == nullptr) break;
+            PlaceCar(*car, *node);
+            --missing;
+        }
     }
 
-    std::vector<LaneNode*> sidewalks = Candidates(LaneNode::Live(true), center);
     missing = std::max(0, pedestrianCount) - activePedestrians();
-    for (GameObject* walker : pedestrianPool) {
-        if (missing <= 0) break;
-        if (!Usable(walker)) continue;
-        if (const auto* p = walker->GetComponent<StreetPedestrian>(); p && p->runOver) continue;
-        LaneNode* node = TakeSpawnPoint(sidewalks);
-        if (node == nullptr) break;
-        PlacePedestrian(*walker, *node);
-        --missing;
+    if (missing > 0) {
+        std::vector<LaneNode*> sidewalks = Candidates(LaneNode::Live(true), center, view);
+        for (size_t i = 0; i < pedestrianPool.size(); ++i) {
+            if (missing <= 0) break;
+            GameObject* walker = pedestrianPool[i];
+            if (!Usable(walker)) continue;
+            if (const StreetPedestrian* p = agents_[carPool.size() + i].walker; p && p->runOver) continue;
+            LaneNode* node = TakeSpawnPoint(sidewalks);
+            if (node == nullptr) break;
+            PlacePedestrian(*walker, *node);
+            --missing;
+        }
     }
 }
 

@@ -7,7 +7,7 @@
 // cars, are never taken away while near; a run-over pedestrian is never used again. Choices use the engine's
 // random generator, so a seeded run repeats exactly.
 //
-// Level of detail: every physics step the pooled cars and pedestrians farther than `physicsRadius` +
+// Level of detail: every few physics steps the pooled cars and pedestrians farther than `physicsRadius` +
 // `physicsRadiusMargin` from the player and out of view give up their bodies and follow their lanes and
 // sidewalks through their transforms (no ray casts, no physics island); within `physicsRadius`, or once in
 // view, they take their bodies back with the speed they have. The margin keeps one at the edge from switching
@@ -77,15 +77,17 @@ class TrafficSpawner : public Component {
     /// No pooled car or pedestrian going without a body stands within `clearRadius` of `point`.
     bool ClearOfSimplified(const Vec3& point) const;
     bool Center(Vec3& center) const;
-    bool Removable(GameObject& object, const Vec3& center) const;
+    bool Removable(const Agent& agent, const Vec3& center, const View& view) const;
     /// Nodes in the spawning ring around `center` that the camera does not see, in node order.
-    std::vector<LaneNode*> Candidates(const std::vector<LaneNode*>& nodes, const Vec3& center) const;
+    std::vector<LaneNode*> Candidates(const std::vector<LaneNode*>& nodes, const Vec3& center,
+                                      const View& view) const;
     /// Takes a random free node out of `candidates`; null when none is free.
     LaneNode* TakeSpawnPoint(std::vector<LaneNode*>& candidates);
     void PlaceCar(GameObject& car, LaneNode& node);
     void PlacePedestrian(GameObject& pedestrian, LaneNode& node);
 
     float timer_ = 0.0f;
+    size_t detailPhase_ = 0;     ///< which share of `agents_` the next step looks at
     std::vector<Agent> agents_;  ///< the pools' cars then pedestrians, as last looked up
 };
 

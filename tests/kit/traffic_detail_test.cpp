@@ -63,7 +63,7 @@ TEST_F(TrafficDetailTest, FarCarDrivesItsLaneWithoutABodyAndTakesItBackAtItsSpee
     // The player turns up beside it: the body is back at once, moving on at the speed the car had.
     const float speed = ai.currentSpeed / 3.6f;
     world.character->transform().SetPosition(p + Vec3{-20, 0, 0});
-    world.Steps(1);
+    world.Steps(kit::kSimpleEverySteps);
     ASSERT_FALSE(ai.simplified());
     EXPECT_TRUE(HasBody(car));
     const Vec3 v = car.GetComponent<Rigidbody>()->velocity();
@@ -89,7 +89,7 @@ TEST_F(TrafficDetailTest, FarPedestrianWalksOnAndIsRunOverOnceBroughtNear) {
 
     // Near the player it is back on its body, and a car driven into it runs it over, once.
     walker.transform().SetPosition({0, 0, 20});
-    world.Steps(1);
+    world.Steps(kit::kSimpleEverySteps);
     ASSERT_FALSE(ped.simplified());
     EXPECT_TRUE(HasBody(walker));
     ped.walkSpeed = 0.0f;
@@ -120,7 +120,7 @@ TEST_P(TrafficDetailEdgeTest, SwitchesOnlyPastTheMarginAndOutOfView) {
     if (c.startsWithoutBody) {
         ASSERT_TRUE(ped.SetSimplified(true));
     }
-    world.Steps(3);
+    world.Steps(2 * kit::kSimpleEverySteps);
     EXPECT_EQ(ped.simplified(), c.endsWithoutBody);
     EXPECT_EQ(HasBody(walker), !c.endsWithoutBody);
 }
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, TrafficDetailEdgeTest,
 TEST_F(TrafficDetailTest, ComesBackWholeWhenTakenAwayOrTakenOver) {
     GameObject& pooled = TrafficCar({100, 0, 70}, 180.0f);
     GameObject& chased = TrafficCar({-100, 0, -70}, 0.0f);
-    world.Steps(2);
+    world.Steps(kit::kSimpleEverySteps);
     auto& pooledAi = *pooled.GetComponent<AiDriving>();
     auto& chasedAi = *chased.GetComponent<AiDriving>();
     ASSERT_TRUE(pooledAi.simplified());
