@@ -12,6 +12,7 @@
 #include "hub/all_missions_manager.h"
 #include "missions/mission_level.h"
 #include "missions/mission_links.h"
+#include "missions/optional_refs.h"
 #include "state/audio_manager.h"
 #include "state/money_format.h"
 #include "state/money_math.h"
@@ -22,13 +23,8 @@ namespace citydrive {
 
 namespace {
 
-void SetText(Text* text, const std::string& value) {
-    if (text) text->text = value;
-}
-
-void SetActive(GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
+using optional_refs::SetActive;
+using optional_refs::SetText;
 
 template <class V>
 bool InRange(const V& list, int32_t index) {

@@ -17,6 +17,8 @@
 #include "missions/bus/bus_mission.h"
 #include "missions/bus/bus_mission_trigger.h"
 #include "missions/mission_links.h"
+#include "missions/optional_refs.h"
+#include "missions/passenger_door.h"
 #include "state/audio_manager.h"
 #include "world/pedestrian_controller.h"
 
@@ -24,29 +26,11 @@ namespace citydrive {
 
 namespace {
 
-constexpr float kDoorOpenYaw = -45.0f;     // degrees about the vertical axis
-constexpr float kDoorOpenSpeed = 300.0f;   // degrees per second
-constexpr float kDoorCloseSpeed = 250.0f;  // degrees per second
-constexpr float kDoorClosingFrom = 0.5f;   // clock value below which the door closes
-constexpr float kStopEnd = -0.5f;          // clock value at which a stop is over
-constexpr float kOneChildClock = 2.0f;     // clock start of a stop where one child gets off
-constexpr float kLineSpacing = 1.5f;       // units between children lined up at the door
+using optional_refs::SetActive;
+using optional_refs::SetText;
 
-void SetActive(GameObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
-}
-
-void SetText(Text* text, const std::string& value) {
-    if (text != nullptr) text->text = value;
-}
-
-/// `from` turned towards `to` by at most `maxDegrees`.
-Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
-    const float dot = std::min(std::abs(glm::dot(from, to)), 1.0f);
-    const float angle = glm::degrees(2.0f * std::acos(dot));
-    if (angle <= maxDegrees || angle <= 0.0f) return to;
-    return glm::slerp(from, to, maxDegrees / angle);
-}
+constexpr float kOneChildClock = 2.0f;  // clock start of a stop where one child gets off
+constexpr float kLineSpacing = 1.5f;    // units between children lined up at the door
 
 PedestrianController* Figure(GameObject* object) {
     return object != nullptr ? object->GetComponent<PedestrianController>() : nullptr;
@@ -236,13 +220,13 @@ void BusMissionManager::StepSequence() {
     const float t = pedestrainGetOffTime;
     const auto k = static_cast<float>(pedIndex);
     if (t > k && t > 1.0f) {
-        TurnDoor(kDoorOpenYaw, kDoorOpenSpeed);
+        TurnDoor(true);
     } else if (t < k && pedIndex >= 1) {
         MoveOneChild(boarding);
         pedIndex -= 1;
-    } else if (t > 0.0f && t < kDoorClosingFrom) {
-        TurnDoor(0.0f, kDoorCloseSpeed);
-    } else if (t <= kStopEnd) {
+    } else if (t > 0.0f && t < PassengerDoor::kClosingFrom) {
+        TurnDoor(false);
+    } else if (t <= PassengerDoor::kSequenceEnd) {
         isBusyWithPedestrians = false;
         isBusyWithpedestriansGettingOff = false;
         ContinueAfterinterestPoint();
@@ -299,13 +283,10 @@ void BusMissionManager::PlaceAtPassengerPoint(GameObject& child) {
                                              car->passangerPoint->rotation());
 }
 
-void BusMissionManager::TurnDoor(float yaw, float degreesPerSecond) {
+void BusMissionManager::TurnDoor(bool open) {
     GameObject* vehicle = stopVehicle_ != nullptr ? stopVehicle_ : AllMissionsManager::CurrentPlayer();
     const CarComponents* car = PartsOf(vehicle);
-    if (car == nullptr || car->passangerDoor == nullptr) return;
-    Transform& door = *car->passangerDoor;
-    door.SetLocalRotation(
-        RotateTowards(door.localRotation(), YawDegrees(yaw), degreesPerSecond * Time::deltaTime()));
+    if (car != nullptr) PassengerDoor::Swing(car->passangerDoor, open);
 }
 
 // --- The per-frame step --------------------------------------------------------------------------------

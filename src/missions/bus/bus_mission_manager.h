@@ -84,8 +84,8 @@ class BusMissionManager : public MissionManager {
     void MoveOneChild(bool boarding);
     /// Puts `child` at the stopped vehicle's passenger point with that point's rotation, out of any parent.
     void PlaceAtPassengerPoint(GameObject& child);
-    /// Turns the stopped vehicle's passenger door towards `yaw` degrees by at most `degreesPerSecond`.
-    void TurnDoor(float yaw, float degreesPerSecond);
+    /// One frame of the stopped vehicle's passenger door swinging open or shut.
+    void TurnDoor(bool open);
     /// Ends a stop still running when the level is quit or reset, without going on to the next goal.
     void AbandonStop();
 

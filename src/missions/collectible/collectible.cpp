@@ -12,6 +12,7 @@
 #include "missions/collectible/big_money_pickup.h"
 #include "missions/collectible/particle_size_adjuster.h"
 #include "missions/mission_links.h"
+#include "missions/optional_refs.h"
 #include "platform/application.h"
 #include "state/save_manager.h"
 
@@ -19,11 +20,9 @@ namespace citydrive {
 
 namespace {
 
-constexpr int32_t kTargetFrameRate = 60;
+using optional_refs::SetActive;
 
-void SetActive(GameObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
-}
+constexpr int32_t kTargetFrameRate = 60;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/type_registry.h"
 #include "engine/ui/text.h"
 #include "missions/gates/mission_start.h"
+#include "missions/optional_refs.h"
 #include "platform/preference_store.h"
 #include "state/money_math.h"
 #include "state/money_system.h"
@@ -14,9 +15,8 @@
 namespace citydrive {
 
 namespace {
-void SetActive(GameObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
-}
+using optional_refs::SetActive;
+
 }  // namespace
 
 void MissionFinish::Awake() {

@@ -4,14 +4,13 @@
 #include "engine/models/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/type_registry.h"
+#include "missions/optional_refs.h"
 #include "platform/preference_store.h"
 
 namespace citydrive {
 
 namespace {
-void SetActive(GameObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
-}
+using optional_refs::SetActive;
 
 bool IsPlayerOrVehicle(const Collider& other) {
     return other.CompareTag("Player") || other.CompareTag("Vehicle");

@@ -8,6 +8,7 @@
 #include "hub/all_missions_manager.h"
 #include "missions/call_mission_steps.h"
 #include "missions/mission_links.h"
+#include "missions/optional_refs.h"
 #include "missions/police/police_mission.h"
 #include "missions/police/police_mission_trigger.h"
 #include "missions/target_car.h"
@@ -19,13 +20,8 @@ namespace citydrive {
 
 namespace {
 
-void SetActive(GameObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
-}
-
-void SetText(Text* text, const std::string& value) {
-    if (text != nullptr) text->text = value;
-}
+using optional_refs::SetActive;
+using optional_refs::SetText;
 
 }  // namespace
 

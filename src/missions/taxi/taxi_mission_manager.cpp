@@ -14,6 +14,8 @@
 #include "kit/car_components.h"
 #include "missions/call_mission_steps.h"
 #include "missions/mission_links.h"
+#include "missions/optional_refs.h"
+#include "missions/passenger_door.h"
 #include "missions/taxi/taxi_mission.h"
 #include "missions/taxi/taxi_mission_trigger.h"
 #include "world/pedestrian_controller.h"
@@ -22,27 +24,8 @@ namespace citydrive {
 
 namespace {
 
-constexpr float kDoorOpenYaw = -45.0f;
-constexpr float kDoorOpenSpeed = 300.0f;   // degrees per second
-constexpr float kDoorCloseSpeed = 250.0f;  // degrees per second
-constexpr float kDoorClosingFrom = 0.5f;   // clock value below which the door closes
-constexpr float kSequenceEnd = -0.5f;      // clock value at which a sequence is over
-
-void SetActive(GameObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
-}
-
-void SetText(Text* text, const std::string& value) {
-    if (text != nullptr) text->text = value;
-}
-
-/// `from` turned towards `to` by at most `maxDegrees`.
-Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
-    const float dot = std::min(std::abs(glm::dot(from, to)), 1.0f);
-    const float angle = glm::degrees(2.0f * std::acos(dot));
-    if (angle <= maxDegrees || angle <= 0.0f) return to;
-    return glm::slerp(from, to, maxDegrees / angle);
-}
+using optional_refs::SetActive;
+using optional_refs::SetText;
 
 PedestrianController* Figure(GameObject* object) {
     return object != nullptr ? object->GetComponent<PedestrianController>() : nullptr;
@@ -216,12 +199,9 @@ void TaxiMissionManager::ContinueAfterinterestPoint() {
     if (TaxiMission* level = SelectedTaxiLevel()) level->ConfirmCheckPoint();
 }
 
-void TaxiMissionManager::TurnDoor(float yaw, float degreesPerSecond) {
+void TaxiMissionManager::TurnDoor(bool open) {
     CarComponents* car = PlayerCar();
-    if (car == nullptr || car->passangerDoor == nullptr) return;
-    Transform& door = *car->passangerDoor;
-    door.SetLocalRotation(RotateTowards(door.localRotation(), EulerDegrees({0.0f, yaw, 0.0f}),
-                                        degreesPerSecond * Time::deltaTime()));
+    if (car != nullptr) PassengerDoor::Swing(car->passangerDoor, open);
 }
 
 void TaxiMissionManager::StepSequence() {
@@ -231,7 +211,7 @@ void TaxiMissionManager::StepSequence() {
     pedestrainGetOffTime = t;
     const auto people = static_cast<float>(pedIndex);
     if (t > people && t > 1.0f) {
-        TurnDoor(kDoorOpenYaw, kDoorOpenSpeed);
+        TurnDoor(true);
     } else if (t < people && pedIndex > 0) {
         AllMissionsManager* hub = MissionHub(*this);
         PedestrianController* figure = Figure(currentPedestrian);
@@ -249,9 +229,9 @@ void TaxiMissionManager::StepSequence() {
             if (figure != nullptr) figure->ChangeAnimation("walk");
         }
         pedIndex -= 1;
-    } else if (t > 0.0f && t < kDoorClosingFrom) {
-        TurnDoor(0.0f, kDoorCloseSpeed);
-    } else if (t <= kSequenceEnd) {
+    } else if (t > 0.0f && t < PassengerDoor::kClosingFrom) {
+        TurnDoor(false);
+    } else if (t <= PassengerDoor::kSequenceEnd) {
         if (boarding) {
             isBusyWithPedestrians = false;
         } else {

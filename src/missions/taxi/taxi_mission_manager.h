@@ -84,8 +84,8 @@ class TaxiMissionManager : public MissionManager {
   private:
     void StepSequence();
     bool InSequence() const { return isBusyWithPedestrians || isBusyWithpedestriansGettingOff; }
-    /// Turns the player's passenger door towards `yaw` degrees by at most `degreesPerSecond`.
-    void TurnDoor(float yaw, float degreesPerSecond);
+    /// One frame of the player's passenger door swinging open or shut.
+    void TurnDoor(bool open);
     /// Puts `figure` at the player's passenger point with that point's rotation, out of any parent.
     void PlaceAtPassengerPoint(GameObject& figure);
 };
