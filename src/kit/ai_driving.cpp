@@ -45,9 +45,8 @@ void AiDriving::OnEnable() {
     if (body_.off()) Restore(0.0f);
 }
 
-VehicleDriving* AiDriving::Driving() const {
-    if (driving_ == nullptr || driving_->destroyed())
-        const_cast<AiDriving*>(this)->driving_ = gameObject().GetComponent<VehicleDriving>();
+VehicleDriving* AiDriving::Driving() {
+    if (driving_ == nullptr || driving_->destroyed()) driving_ = gameObject().GetComponent<VehicleDriving>();
     return driving_;
 }
 
@@ -128,8 +127,12 @@ float AiDriving::ClearSpeed(float along) {
     return best;
 }
 
-bool AiDriving::MaySimplify() const {
-    return vehicleStatus == VehicleStatus::AI && route.empty() && !held_ && isActiveAndEnabled();
+bool AiDriving::MaySimplify() {
+    // A car the game froze (its driving switched off) stays on its body, as does one without a driving
+    // component to report its speed to.
+    const VehicleDriving* driving = Driving();
+    return vehicleStatus == VehicleStatus::AI && route.empty() && !held_ && isActiveAndEnabled() &&
+           driving != nullptr && driving->isActiveAndEnabled();
 }
 
 bool AiDriving::SetSimplified(bool simplified) {
@@ -140,11 +143,11 @@ bool AiDriving::SetSimplified(bool simplified) {
     }
     if (!MaySimplify() || rigidbody == nullptr || !rigidbody->isActiveAndEnabled()) return false;
     VehicleDriving* driving = Driving();
-    simpleSpeed_ = driving != nullptr ? std::max(0.0f, driving->forwardSpeed) : currentSpeed / 3.6f;
+    simpleSpeed_ = std::max(0.0f, driving->forwardSpeed);
     simpleFacing_ = false;
     simpleCountdown_ = kit::SimpleBeat(transform().position());
     body_.TurnOff(gameObject(), *rigidbody);
-    if (driving != nullptr) driving->SetMovedByDriver(true);
+    driving->SetMovedByDriver(true);
     obstacleDistance = -1.0f;
     return true;
 }
@@ -156,7 +159,7 @@ void AiDriving::Restore(float speed) {
     senseCountdown_ = 0;
 }
 
-void AiDriving::SimplifiedStep(VehicleDriving* driving) {
+void AiDriving::SimplifiedStep(VehicleDriving& driving) {
     // Nobody sees it: it moves every few steps by as many steps' drive.
     if (simpleCountdown_-- > 0) return;
     simpleCountdown_ = kit::kSimpleEverySteps - 1;
@@ -170,9 +173,7 @@ void AiDriving::SimplifiedStep(VehicleDriving* driving) {
     const Vec3 to = going ? kit::Flat(goal - here) : Vec3{0, 0, 0};
     const float length = glm::length(to);
     const float wanted = length > 1e-4f ? std::max(0.0f, limitKmh) / 3.6f : 0.0f;
-    const float rate = driving == nullptr      ? 8.0f
-                       : wanted > simpleSpeed_ ? driving->acceleration
-                                               : driving->brakeDeceleration;
+    const float rate = wanted > simpleSpeed_ ? driving.acceleration : driving.brakeDeceleration;
     simpleSpeed_ = kit::MoveTowards(simpleSpeed_, wanted, std::max(0.0f, rate) * dt);
     if (length > 1e-4f) {
         const Vec3 direction = to / length;
@@ -185,19 +186,17 @@ void AiDriving::SimplifiedStep(VehicleDriving* driving) {
         transform().SetPosition(here + direction * std::min(simpleSpeed_ * dt, length));
     }
     currentSpeed = simpleSpeed_ * 3.6f;
-    if (driving != nullptr) {
-        driving->forwardSpeed = simpleSpeed_;
-        driving->lateralSpeed = 0.0f;
-        driving->currentSpeed = currentSpeed;
-        driving->isSkidding = false;
-    }
+    driving.forwardSpeed = simpleSpeed_;
+    driving.lateralSpeed = 0.0f;
+    driving.currentSpeed = currentSpeed;
+    driving.isSkidding = false;
 }
 
 void AiDriving::FixedUpdate() {
     VehicleDriving* driving = Driving();
     if (body_.off()) {
         if (MaySimplify()) {
-            SimplifiedStep(driving);
+            SimplifiedStep(*driving);
             return;
         }
         Restore(simpleSpeed_);  // someone took the car over: it drives on its body again

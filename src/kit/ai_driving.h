@@ -79,16 +79,17 @@ class AiDriving : public Component {
     bool simplified() const { return body_.off(); }
 
   private:
-    VehicleDriving* Driving() const;
+    VehicleDriving* Driving();
     /// The point to drive to and the speed limit there (km/h); false when there is none. A point counts as
     /// reached within `reach` metres.
     bool NextGoal(Vec3& goal, float& limitKmh, float reach);
     /// Greatest speed (m/s) that keeps clear of what lies ahead.
     float ClearSpeed(float along);
     void Stand();
-    bool MaySimplify() const;
+    /// AI traffic on its lanes, free to drive: what may go without a body.
+    bool MaySimplify();
     /// One physics step without a body: along the lanes toward the goal at the speed the lane allows.
-    void SimplifiedStep(VehicleDriving* driving);
+    void SimplifiedStep(VehicleDriving& driving);
     /// Gives the body back, moving at `speed` (m/s) along its heading.
     void Restore(float speed);
 

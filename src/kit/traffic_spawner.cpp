@@ -95,7 +95,7 @@ void TrafficSpawner::UpdateDetail() {
     // A share of them each step, all of them over as many steps as those without a body take to move.
     const size_t phase = detailPhase_;
     detailPhase_ = (detailPhase_ + 1) % static_cast<size_t>(kit::kSimpleEverySteps);
-    if (phase == 0) RefreshAgents();
+    if (phase == 0 || agents_.size() != carPool.size() + pedestrianPool.size()) RefreshAgents();
     Vec3 center;
     if (!Center(center)) return;
     const View view = CurrentView();

@@ -134,14 +134,22 @@ INSTANTIATE_TEST_SUITE_P(Edges, TrafficDetailEdgeTest,
                                            EdgeCase{"ComingIntoViewGetsItBack", 85.0f, true, 200.0f, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(TrafficDetailTest, ComesBackWholeWhenTakenAwayOrTakenOver) {
+TEST_F(TrafficDetailTest, ComesBackWholeWhenTakenAwayTakenOverOrFrozen) {
     GameObject& pooled = TrafficCar({100, 0, 70}, 180.0f);
     GameObject& chased = TrafficCar({-100, 0, -70}, 0.0f);
+    GameObject& frozen = TrafficCar({-100, 0, 70}, 90.0f);
     world.Steps(kit::kSimpleEverySteps);
     auto& pooledAi = *pooled.GetComponent<AiDriving>();
     auto& chasedAi = *chased.GetComponent<AiDriving>();
     ASSERT_TRUE(pooledAi.simplified());
     ASSERT_TRUE(chasedAi.simplified());
+    ASSERT_TRUE(frozen.GetComponent<AiDriving>()->simplified());
+
+    // The game freezes a car by switching its driving off: it stands on its body, as it would near.
+    frozen.GetComponent<CarDriving>()->SetEnabled(false);
+    world.Steps(1);
+    EXPECT_FALSE(frozen.GetComponent<AiDriving>()->simplified());
+    EXPECT_TRUE(HasBody(frozen));
 
     // Put away far and placed again, as the spawner does with its pool.
     pooled.SetActive(false);
