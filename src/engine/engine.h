@@ -79,6 +79,8 @@ class Engine {
     void AddRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
     size_t routineCount() const { return routines_.size(); }
+    /// Objects waiting to be destroyed, at the end of this frame or after their delay.
+    size_t pendingDestroyCount() const { return destroyObjects_.size() + delayedDestroys_.size(); }
 
     bool inFrame() const { return inFrame_; }
     /// Physics steps on or off (off measures the game logic alone); FixedUpdate still runs. Default on.

@@ -278,7 +278,7 @@ TEST(DemoLoopEndToEnd, PlaysOnPastTheFirstRoundAndReportsEveryGameMinute) {
     // One line per game minute, the frames counted in 1/60 s, the memory read, nothing logged amiss.
     static const std::regex kSoak(
         R"(^minute ([0-9]+), frames ([0-9]+), resident ([0-9]+) KiB, live objects ([0-9]+), tombstones [0-9]+, )"
-        R"(routines [0-9]+, log lines [0-9]+, warnings 0, errors 0$)");
+        R"(pending destroys [0-9]+, routines [0-9]+, log lines [0-9]+, warnings 0, errors 0$)");
     ASSERT_EQ(soak.size(), static_cast<size_t>(kMinutes)) << r.out;
     for (size_t i = 0; i < soak.size(); ++i) {
         SCOPED_TRACE(soak[i]->detail);

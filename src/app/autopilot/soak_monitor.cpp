@@ -77,12 +77,12 @@ void SoakMonitor::Report() {
         objects += scene->objectCount();
         live += scene->liveObjectCount();
     }
-    out_.Line(
-        Now(), "soak",
-        fmt::format("minute {:.0f}, frames {}, resident {} KiB, live objects {}, tombstones {}, routines {}, "
-                    "log lines {}, warnings {}, errors {}",
-                    std::floor(Now() / 60.0 + 1e-6), runner_.framesRun(), ResidentBytes() / 1024, live,
-                    objects - live, engine.routineCount(), engine.log().lines().size(), warnings_, errors_));
+    out_.Line(Now(), "soak",
+              fmt::format("minute {:.0f}, frames {}, resident {} KiB, live objects {}, tombstones {}, "
+                          "pending destroys {}, routines {}, log lines {}, warnings {}, errors {}",
+                          std::floor(Now() / 60.0 + 1e-6), runner_.framesRun(), ResidentBytes() / 1024, live,
+                          objects - live, engine.pendingDestroyCount(), engine.routineCount(),
+                          engine.log().lines().size(), warnings_, errors_));
 }
 
 }  // namespace citydrive

@@ -1,11 +1,12 @@
 #pragma once
 // Watches a long run for growth: once per interval of game time it writes one line with the frames run, the
-// process's resident memory, the objects of both scenes (live and tombstones), the routines running and the
-// log lines held, and every warning or error the game logs is written out as it comes (the first ones in
-// full, then counted), so a soak script can tell a steady run from a leaking or complaining one:
+// process's resident memory, the objects of both scenes (live and tombstones), the objects waiting to be
+// destroyed, the routines running and the log lines held, and every warning or error the game logs is
+// written out as it comes (the first ones in full, then counted), so a soak script can tell a steady run
+// from a leaking or complaining one:
 //
 //   [  300.00] soak: minute 5, frames 18000, resident 61234 KiB, live objects 2410, tombstones 12,
-//              routines 9, log lines 4711, warnings 0, errors 0
+//              pending destroys 0, routines 9, log lines 4711, warnings 0, errors 0
 //
 // (one line in the output).
 #include <cstddef>
