@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/engine.h"
@@ -108,8 +109,17 @@ float AiDriving::ClearSpeed(float along) {
     const float reach = 4.0f + std::max(0.0f, along) * lookAheadTime;
     const Vec3 nose = t.position() + forward * (halfLength + 0.05f);
     const QueryFilter filter{false, &t.root()};
-    const TrafficController* traffic = TrafficController::instance;
     float best = 1e9f;
+    // Only bodies count, and most looks ahead find none in reach: one look at the bodies' boxes first.
+    Vec3 lo = nose, hi = nose;
+    for (const Vec3& corner : {nose + right * (halfWidth * 0.8f), nose - right * (halfWidth * 0.8f)}) {
+        for (const Vec3& p : {corner, corner + forward * reach}) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    if (!physics.AnyBodyShapeIn(lo, hi, filter.ignore)) return best;
+    const TrafficController* traffic = TrafficController::instance;
     for (float side : {0.0f, -0.8f, 0.8f}) {
         auto hit = physics.Raycast(nose + right * (halfWidth * side), forward, reach, filter);
         if (!hit || hit->rigidbody() == nullptr) continue;  // streets and buildings are the lanes' business

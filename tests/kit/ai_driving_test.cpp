@@ -150,7 +150,7 @@ TEST(TrafficLanes, StopsAtADeadEndAndSaysWhere) {
     EXPECT_TRUE(world.engine.log().Contains("lane node \"End\" has no way on ahead"));
 }
 
-enum class Blocker { ParkedCar, PlayersCar, WalkingPlayer, Pedestrian };
+enum class Blocker { ParkedCar, PlayersCar, WalkingPlayer, Pedestrian, OffsetBarrier };
 
 struct BlockCase {
     const char* name;
@@ -193,6 +193,17 @@ TEST_P(TrafficStopTest, StopsBehindWhatStandsInTheLane) {
             blocker->GetComponent<StreetPedestrian>()->walkSpeed = 0.0f;
             halfDepth = 0.3f;
             break;
+        case Blocker::OffsetBarrier: {
+            // Its origin stands 8 m off the lane; its long shape reaches across it.
+            blocker = &world.scene.CreateObject("Barrier");
+            blocker->transform().SetPosition({-8, 0, at});
+            auto& box = blocker->AddComponent<BoxCollider>();
+            box.size = {14, 1, 1};
+            box.center = {8, 0, 0};
+            blocker->AddComponent<Rigidbody>().mass = 5000.0f;
+            halfDepth = 0.5f;
+            break;
+        }
     }
     auto& hits = blocker->AddComponent<HitCounter>();
     world.Seconds(4.0f);
@@ -210,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Blockers, TrafficStopTest,
                          ::testing::Values(BlockCase{"ParkedCar", Blocker::ParkedCar, 1.0f},
                                            BlockCase{"PlayersCar", Blocker::PlayersCar, 3.5f},
                                            BlockCase{"WalkingPlayer", Blocker::WalkingPlayer, 3.5f},
-                                           BlockCase{"Pedestrian", Blocker::Pedestrian, 3.5f}),
+                                           BlockCase{"Pedestrian", Blocker::Pedestrian, 3.5f},
+                                           BlockCase{"OffsetBarrier", Blocker::OffsetBarrier, 1.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A mission car does not give way: a chase target must not stop for the police car in its path.

@@ -713,6 +713,26 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     return hits;
 }
 
+bool PhysicsWorld::AnyBodyShapeIn(const Vec3& a, const Vec3& b, const Transform* ignore) {
+    BuildPendingFixtures();
+    const b2Vec2 pa = ground::ToPlane(a), pb = ground::ToPlane(b);
+    b2AABB box;
+    box.lowerBound = b2Vec2(std::min(pa.x, pb.x), std::min(pa.y, pb.y));
+    box.upperBound = b2Vec2(std::max(pa.x, pb.x), std::max(pa.y, pb.y));
+    // A fixture's box holds its shape where the body is now (swept over the last step), so no overlap here
+    // means no ray inside the box can reach the shape.
+    for (Rigidbody* rb : bodies_) {
+        for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            const Collider* c = ColliderOf(f);
+            if (c == nullptr || (ignore && c->transform().IsChildOf(*ignore))) continue;
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                if (b2TestOverlap(f->GetAABB(i), box)) return true;
+        }
+    }
+    return false;
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 const QueryFilter& filter) {
     std::vector<RaycastHit> hits = RaycastAll(origin, direction, maxDistance, filter);

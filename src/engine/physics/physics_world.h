@@ -63,6 +63,10 @@ class PhysicsWorld {
                                        const QueryFilter& filter = {});
     /// Colliders overlapping a circle in the ground plane, in a fixed order (oldest enabled first).
     std::vector<Collider*> OverlapCircle(const Vec3& center, float radius, const QueryFilter& filter = {});
+    /// Whether a solid shape on a rigid body (not under `ignore`) may reach into the ground-plane box with
+    /// corners `a` and `b`. A quick look before ray casts that only care about bodies: false means none of
+    /// them can hit one inside the box.
+    bool AnyBodyShapeIn(const Vec3& a, const Vec3& b, const Transform* ignore = nullptr);
 
     /// Number of fixed steps taken so far.
     int64_t stepCount() const { return steps_; }
