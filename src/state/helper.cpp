@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cstring>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -19,61 +20,65 @@ namespace citydrive {
 
 namespace {
 
-void AppendInt(std::string& out, int32_t value) {
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end);
-}
+// Written by hand rather than through a formatter: the whole record is written at every change. The text
+// goes straight into a buffer sized by TextSizeBound.
+class TextWriter {
+  public:
+    explicit TextWriter(char* at) : at_(at) {}
+    char* end() const { return at_; }
 
-// Written by hand rather than through a formatter: the whole record is written at every change.
+    void Put(std::string_view text) {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void Put(int32_t value) { at_ = std::to_chars(at_, at_ + 11, value).ptr; }
+
+  private:
+    char* at_;
+};
+
 struct WriteField {
-    std::string& out;
+    TextWriter& out;
     const SaveState& state;
     std::string_view name;
 
     void Open() const {
-        out += "  <";
-        out += name;
-        out += '>';
+        out.Put("  <");
+        out.Put(name);
+        out.Put(">");
     }
     void Close() const {
-        out += "</";
-        out += name;
-        out += ">\n";
+        out.Put("</");
+        out.Put(name);
+        out.Put(">\n");
     }
     void operator()(int32_t SaveState::*m) const {
         Open();
-        AppendInt(out, state.*m);
+        out.Put(state.*m);
         Close();
     }
     void operator()(float SaveState::*m) const {
         Open();
-        out += FloatText(state.*m);
+        out.Put(FloatText(state.*m));
         Close();
     }
     void operator()(SharedIntList SaveState::*m) const {
         const SharedIntList& list = state.*m;
         if (!list) return;
         if (list->empty()) {
-            out += "  <";
-            out += name;
-            out += " />\n";
+            out.Put("  <");
+            out.Put(name);
+            out.Put(" />\n");
             return;
         }
         Open();
-        out += '\n';
-        // Most of the text is these lines: each is put together on the stack and appended at once.
-        constexpr std::string_view kOpen = "    <int>";
-        constexpr std::string_view kClose = "</int>\n";
-        char line[kOpen.size() + 11 + kClose.size()];
-        kOpen.copy(line, kOpen.size());
+        out.Put("\n");
         for (int32_t entry : *list) {
-            char* end = std::to_chars(line + kOpen.size(), line + sizeof line, entry).ptr;
-            end += kClose.copy(end, kClose.size());
-            out.append(line, end);
+            out.Put("    <int>");
+            out.Put(entry);
+            out.Put("</int>\n");
         }
-        out += ' ';
-        out += ' ';
+        out.Put("  ");
         Close();
     }
 };
@@ -153,13 +158,13 @@ struct ReadField {
     }
 };
 
-// Enough room for the whole text, so that writing it never moves what is already written.
+// At least the size of the whole text.
 size_t TextSizeBound(const SaveState& state) {
     constexpr size_t kEntryLine = sizeof "    <int>-2147483648</int>\n";
     size_t size = kSaveXmlDeclaration.size() + kSaveXmlRootOpen.size() + kSaveXmlRootClose.size() + 2;
     for (const SaveStateField& field : SaveStateFields()) {
-        // Both tags, indentation and the longest number of any kind ("-1.17549435E-38").
-        size += 2 * field.name.size() + 32;
+        // Both tags with their indentation and line end, and the longest number of either kind.
+        size += 2 * field.name.size() + sizeof "  <></>\n" + kFloatTextMaxSize;
         if (const auto* list = std::get_if<SharedIntList SaveState::*>(&field.member)) {
             if (const SharedIntList& entries = state.**list) size += entries->size() * kEntryLine;
         }
@@ -171,17 +176,18 @@ size_t TextSizeBound(const SaveState& state) {
 
 template <>
 std::string Helper<SaveState>::Serialize(const SaveState& toSerialize) {
-    std::string out;
-    out.reserve(TextSizeBound(toSerialize));
-    out += kSaveXmlDeclaration;
-    out += '\n';
-    out += kSaveXmlRootOpen;
-    out += '\n';
+    std::string text(TextSizeBound(toSerialize), '\0');
+    TextWriter out(text.data());
+    out.Put(kSaveXmlDeclaration);
+    out.Put("\n");
+    out.Put(kSaveXmlRootOpen);
+    out.Put("\n");
     for (const SaveStateField& field : SaveStateFields()) {
         std::visit(WriteField{out, toSerialize, field.name}, field.member);
     }
-    out += kSaveXmlRootClose;
-    return out;
+    out.Put(kSaveXmlRootClose);
+    text.resize(static_cast<size_t>(out.end() - text.data()));
+    return text;
 }
 
 template <>

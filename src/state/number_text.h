@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,8 +11,11 @@ namespace citydrive {
 // float; reading also takes what other XML writers produce for the same values ("3.40282347E+38", "1E-07",
 // "+5", surrounding whitespace). Both follow the XML Schema lexical forms, never the C locale.
 
+/// The longest text FloatText gives ("-1.1754942E-38"), so that writers can size their buffers.
+inline constexpr size_t kFloatTextMaxSize = 15;
+
 /// Shortest round-trip text of `value`: "350", "0.1", "512.5", "1E-07", "3.4028235E+38", "INF", "-INF",
-/// "NaN".
+/// "NaN". At most kFloatTextMaxSize characters.
 std::string FloatText(float value);
 
 /// Reads an XML Schema float: optional sign, digits with an optional ".", optional exponent; or "INF",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -98,6 +100,18 @@ TEST(NumberText, ParseFloatTextAcceptsXmlFormsAndRejectsTheRest) {
     }
     ASSERT_TRUE(ParseFloatText("NaN"));
     EXPECT_TRUE(std::isnan(*ParseFloatText("NaN")));
+}
+
+// Writers size their buffers by kFloatTextMaxSize: a longer text would be written past the end.
+TEST(NumberText, NoFloatTextIsLongerThanItsStatedMaximum) {
+    size_t longest = 0;
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4093) {
+        longest = std::max(longest, FloatText(std::bit_cast<float>(static_cast<uint32_t>(bits))).size());
+    }
+    for (float value : {-1.1754942e-38f, -1.17549435e-38f, -3.4028235e38f, -1.4e-45f, -1.0000001e-10f}) {
+        longest = std::max(longest, FloatText(value).size());
+    }
+    EXPECT_EQ(longest, kFloatTextMaxSize);
 }
 
 TEST(NumberText, ParseIntTextTakesExactly32Bits) {
