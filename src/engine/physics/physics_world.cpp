@@ -714,23 +714,28 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
 }
 
 bool PhysicsWorld::AnyBodyShapeIn(const Vec3& a, const Vec3& b, const Transform* ignore) {
+    if (!Finite(a) || !Finite(b)) return false;
     BuildPendingFixtures();
     const b2Vec2 pa = ground::ToPlane(a), pb = ground::ToPlane(b);
     b2AABB box;
     box.lowerBound = b2Vec2(std::min(pa.x, pb.x), std::min(pa.y, pb.y));
     box.upperBound = b2Vec2(std::max(pa.x, pb.x), std::max(pa.y, pb.y));
-    // A fixture's box holds its shape where the body is now (swept over the last step), so no overlap here
-    // means no ray inside the box can reach the shape.
-    for (Rigidbody* rb : bodies_) {
-        for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
-            if (f->IsSensor()) continue;
+    // The broad phase's boxes hold each shape where its body is now, so no body's box here means no ray
+    // inside this box can reach a body; the search stops at the first one.
+    struct Finder : b2QueryCallback {
+        const Transform* ignore = nullptr;
+        bool found = false;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->IsSensor() || f->GetBody()->GetType() == b2_staticBody) return true;
             const Collider* c = ColliderOf(f);
-            if (c == nullptr || (ignore && c->transform().IsChildOf(*ignore))) continue;
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
-                if (b2TestOverlap(f->GetAABB(i), box)) return true;
+            if (c == nullptr || (ignore && c->transform().IsChildOf(*ignore))) return true;
+            found = true;
+            return false;
         }
-    }
-    return false;
+    } finder;
+    finder.ignore = ignore;
+    world_->QueryAABB(&finder, box);
+    return finder.found;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
