@@ -56,13 +56,16 @@ void Component::LateUpdate() {
 }
 
 void Component::SetLive(bool live) {
+    static_assert(kAllFrameHooks == (Scene::kFixedUpdateHook | Scene::kUpdateHook | Scene::kLateUpdateHook));
     live_ = live;
-    if (gameObject_) gameObject_->scene().hookListsDirty_ = true;
+    // A component known to use no per-frame hook is in no list: switching it (a collider, a body) costs
+    // nothing.
+    if (gameObject_ && unusedHooks_ != kAllFrameHooks) gameObject_->scene().hookListsDirty_ = true;
 }
 
 void Component::MarkStarted() {
     started_ = true;
-    if (gameObject_) gameObject_->scene().hookListsDirty_ = true;
+    if (gameObject_ && unusedHooks_ != kAllFrameHooks) gameObject_->scene().hookListsDirty_ = true;
 }
 
 void Component::NoteHookUnused(unsigned hookBit) {

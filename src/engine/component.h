@@ -114,6 +114,7 @@ class Component {
     bool started_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    static constexpr unsigned char kAllFrameHooks = 7;  // the three hook bits of Scene
     unsigned char unusedHooks_ = 0;
     uint64_t sceneOrder_ = 0;  // position in its scene's component order (grows with each registration)
     std::vector<std::function<void()>> instanceClearers_;
