@@ -182,7 +182,11 @@ AutopilotJob::Status MissionJob::ToStarter(AutopilotContext& context) {
         Enter(Phase::Offer, context);
         return Status::Running;
     }
-    if (ScreenShown(MissionScreen::VehicleRequired) && !hub->inMission) {
+    // The screen may be shared with other kinds and be up for another kind's starter driven over on the
+    // way: it only says something to this job when this level wants a vehicle other than the one driven.
+    if (const std::string wanted = VehicleFor(level_); ScreenShown(MissionScreen::VehicleRequired) &&
+                                                       !hub->inMission && !wanted.empty() &&
+                                                       AutopilotContext::DrivingType() != wanted) {
         context.Say("vehicle", fmt::format("{} needs another vehicle", Level()));
         vehicleType_ = VehicleFor(level_);
         switcher_.Reset();

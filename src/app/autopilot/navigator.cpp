@@ -8,9 +8,12 @@
 #include "app/autopilot/path_finder.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene.h"
 #include "engine/transform.h"
+#include "kit/vehicle_driving.h"
 
 namespace citydrive {
 
@@ -27,6 +30,11 @@ constexpr float kGapMargin = 5.0f;
 /// the steering backs out if it must), seconds; and for how long.
 constexpr float kBlockedPatience = 2.5f;
 constexpr float kPushOnTime = 4.0f;
+/// A vehicle slower than this when a route is planned is planned round, m/s.
+constexpr float kStandingSpeed = 0.5f;
+/// A standing vehicle this near the goal is left off the map: it is what the goal is about (the vehicle to
+/// get into) or a way round it would only lead past the goal, metres.
+constexpr float kNearGoal = 8.0f;
 
 Vec3 Flat(const Vec3& v) {
     return {v.x, 0.0f, v.z};
@@ -81,7 +89,7 @@ float Navigator::TurnSpeed(const Vec3& start, size_t index) const {
 }
 
 std::vector<Vec3> Navigator::AroundObstacles(const Vec3& start, const std::vector<Vec3>& route,
-                                             const ObstacleMap& obstacles) {
+                                             const ObstacleMap& obstacles, const ObstacleMap* fallback) {
     std::vector<Vec3> out;
     Vec3 from = start;
     for (const Vec3& point : route) {
@@ -89,6 +97,9 @@ std::vector<Vec3> Navigator::AroundObstacles(const Vec3& start, const std::vecto
             out.push_back(point);
         } else {
             std::vector<Vec3> way = obstacles.FindWay(from, point);
+            if (way.empty() && fallback != nullptr)
+                way =
+                    fallback->Clear(from, point) ? std::vector<Vec3>{point} : fallback->FindWay(from, point);
             if (way.empty()) way.push_back(point);  // no way round: straight, and the steering copes
             out.insert(out.end(), way.begin(), way.end());
         }
@@ -97,11 +108,33 @@ std::vector<Vec3> Navigator::AroundObstacles(const Vec3& start, const std::vecto
     return out;
 }
 
-void Navigator::Plan(const StreetGraph& graph, const Vec3& from, const Vec3& to, bool driving) {
+void Navigator::BlockStandingVehicles(ObstacleMap& map, GameObject& vehicle, const Vec3& goal) {
+    for (VehicleDriving* other : vehicle.scene().FindObjectsOfType<VehicleDriving>()) {
+        GameObject& car = other->gameObject();
+        if (&car == &vehicle || StreetGraph::Distance(car.transform().position(), goal) < kNearGoal) continue;
+        const Rigidbody* body = car.GetComponent<Rigidbody>();
+        const BoxCollider* box = car.GetComponent<BoxCollider>();
+        if (body == nullptr || !body->isActiveAndEnabled() || box == nullptr || !box->enabled()) continue;
+        const Vec3 v = body->velocity();
+        if (std::hypot(v.x, v.z) > kStandingSpeed) continue;
+        map.BlockBox(*box, map.clearance());
+    }
+}
+
+void Navigator::Plan(const StreetGraph& graph, const Vec3& from, const Vec3& to, bool driving,
+                     GameObject& player) {
     route_ = PathFinder::Route(graph, from, to);
     if (driving) route_ = KeepRight(from, route_, laneOffset);
-    if (const ObstacleMap* obstacles = driving ? drivingObstacles_ : walkingObstacles_)
-        route_ = AroundObstacles(from, route_, *obstacles);
+    if (driving && drivingObstacles_ != nullptr) {
+        // A car left standing (by the player or in a jam) is driven round like a wall, not pushed along;
+        // where standing cars close every way (parked across a gate) the way is the buildings' alone.
+        // The copy reuses its cells from plan to plan: the map of a city is large.
+        withVehicles_ = *drivingObstacles_;
+        BlockStandingVehicles(withVehicles_, player, to);
+        route_ = AroundObstacles(from, route_, withVehicles_, drivingObstacles_);
+    } else if (!driving && walkingObstacles_ != nullptr) {
+        route_ = AroundObstacles(from, route_, *walkingObstacles_);
+    }
     next_ = 0;
     plannedGoal_ = to;
     plannedFrom_ = from;
@@ -141,7 +174,7 @@ bool Navigator::Update(AutopilotControls& controls, const StreetGraph& graph, Ga
     const Vec3 goal = Flat(to.point);
     if (!planned_ || driving != plannedDriving_ || StreetGraph::Distance(goal, plannedGoal_) > kGoalMoved ||
         StreetGraph::Distance(here, lastPosition_) > kJump)
-        Plan(graph, here, goal, driving);
+        Plan(graph, here, goal, driving, player);
     lastPosition_ = here;
     if (route_.empty()) route_.push_back(goal);
 
@@ -181,7 +214,7 @@ bool Navigator::Update(AutopilotControls& controls, const StreetGraph& graph, Ga
 
     if (LostHeadway(toGoal, dt)) {
         // Wedged somewhere (a parked car, a corner): plan afresh from here, the way round what the map knows.
-        Plan(graph, here, goal, driving);
+        Plan(graph, here, goal, driving, player);
         return false;
     }
 

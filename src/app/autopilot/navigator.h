@@ -10,6 +10,7 @@
 // no headway for a while, stuck again and again (wedged against a parked car).
 #include <vector>
 
+#include "app/autopilot/obstacle_map.h"
 #include "app/autopilot/steering_controller.h"
 #include "app/autopilot/street_graph.h"
 #include "engine/math.h"
@@ -18,7 +19,6 @@ namespace citydrive {
 
 class AutopilotControls;
 class GameObject;
-class ObstacleMap;
 
 /// How to reach a point.
 struct Destination {
@@ -59,14 +59,20 @@ class Navigator {
     /// The route shifted `offset` metres to the right of the direction of travel, the end points kept: each
     /// inner corner moves along the bisector so both streets keep the offset.
     static std::vector<Vec3> KeepRight(const Vec3& start, const std::vector<Vec3>& route, float offset);
-    /// `route` from `start` with every straight piece that `obstacles` blocks replaced by a way round.
+    /// `route` from `start` with every straight piece that `obstacles` blocks replaced by a way round; a
+    /// piece with no way round takes the way `fallback` (a map with less on it) gives, if any.
     static std::vector<Vec3> AroundObstacles(const Vec3& start, const std::vector<Vec3>& route,
-                                             const ObstacleMap& obstacles);
+                                             const ObstacleMap& obstacles,
+                                             const ObstacleMap* fallback = nullptr);
+    /// Blocks on `map` (grown by its clearance) every vehicle of the scene but `vehicle` that stands still,
+    /// but those near `goal`.
+    static void BlockStandingVehicles(ObstacleMap& map, GameObject& vehicle, const Vec3& goal);
     /// Speed wanted through route point `index` from the turn there.
     float TurnSpeed(const Vec3& start, size_t index) const;
 
   private:
-    void Plan(const StreetGraph& graph, const Vec3& from, const Vec3& to, bool driving);
+    void Plan(const StreetGraph& graph, const Vec3& from, const Vec3& to, bool driving, GameObject& player);
+
     /// Tracks the headway toward the goal; true when the vehicle should go back to the streets.
     bool LostHeadway(float toGoal, float dt);
     /// Lowest speed that keeps clear of a body ahead of `vehicle`, m/s (cruise when nothing is there).
@@ -74,6 +80,7 @@ class Navigator {
 
     const ObstacleMap* drivingObstacles_ = nullptr;
     const ObstacleMap* walkingObstacles_ = nullptr;
+    ObstacleMap withVehicles_;  ///< the driving map with the vehicles standing at the last plan
     SteeringController steering_;
     std::vector<Vec3> route_;
     size_t next_ = 0;

@@ -68,13 +68,11 @@ ObstacleMap ObstacleMap::FromScene(Scene& scene, float clearance) {
     for (SphereCollider* d : discs) cover(d->transform().TransformPoint(d->center), d->radius * 4.0f);
     if (lo.x > hi.x) return ObstacleMap();
     ObstacleMap map(lo - Vec2{kMargin, kMargin}, hi + Vec2{kMargin, kMargin});
+    map.clearance_ = clearance;
 
     for (BoxCollider* b : boxes) {
         if (!b->gameObject().activeInHierarchy() || !b->enabled()) continue;
-        const Vec3 scale = b->transform().lossyScale();
-        const Vec2 half{std::fabs(b->size.x * scale.x) * 0.5f + clearance,
-                        std::fabs(b->size.z * scale.z) * 0.5f + clearance};
-        map.BlockRectangle(b->transform().TransformPoint(b->center), half, YawOf(b->transform().rotation()));
+        map.BlockBox(*b, clearance);
     }
     for (SphereCollider* d : discs) {
         if (!d->gameObject().activeInHierarchy() || !d->enabled()) continue;
@@ -83,6 +81,13 @@ ObstacleMap ObstacleMap::FromScene(Scene& scene, float clearance) {
                       d->radius * std::max(std::fabs(scale.x), std::fabs(scale.z)) + clearance);
     }
     return map;
+}
+
+void ObstacleMap::BlockBox(const BoxCollider& box, float clearance) {
+    const Vec3 scale = box.transform().lossyScale();
+    const Vec2 half{std::fabs(box.size.x * scale.x) * 0.5f + clearance,
+                    std::fabs(box.size.z * scale.z) * 0.5f + clearance};
+    BlockRectangle(box.transform().TransformPoint(box.center), half, YawOf(box.transform().rotation()));
 }
 
 int32_t ObstacleMap::CellX(float x) const {

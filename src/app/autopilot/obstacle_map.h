@@ -13,6 +13,7 @@
 
 namespace citydrive {
 
+class BoxCollider;
 class Scene;
 
 class ObstacleMap {
@@ -33,6 +34,10 @@ class ObstacleMap {
     void BlockRectangle(const Vec3& center, Vec2 halfExtents, float yawDegrees);
     /// Blocks a disc.
     void BlockDisc(const Vec3& center, float radius);
+    /// Blocks the ground footprint of a box collider grown by `clearance` metres.
+    void BlockBox(const BoxCollider& box, float clearance);
+    /// What FromScene grew everything by, metres (0 for a map built by hand).
+    float clearance() const { return clearance_; }
 
     /// Whether `point` lies on a blocked cell; points outside the map are free.
     bool Blocked(const Vec3& point) const;
@@ -56,6 +61,7 @@ class ObstacleMap {
     int32_t NearestFree(int32_t x, int32_t z) const;
 
     Vec2 min_{0, 0};
+    float clearance_ = 0.0f;
     int32_t width_ = 0;
     int32_t height_ = 0;
     std::vector<uint8_t> blocked_;

@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
 #include "frontend/wasted_trigger.h"
+#include "kit/car_driving.h"
 
 namespace citydrive {
 namespace {
@@ -106,6 +107,55 @@ TEST(ObstacleMapTest, ReadsBuildingsAndDeadlyVolumesButNotWhatMoves) {
     Vec3 at{-15, 0, 0};
     for (const Vec3& p : route) {
         EXPECT_TRUE(map.Clear(at, p));
+        at = p;
+    }
+}
+
+TEST(ObstacleMapTest, StandingCarsAreDrivenRoundUnlessTheyCloseTheOnlyWay) {
+    Engine engine;
+    engine.log().SetEcho(false);
+    Scene& scene = engine.activeScene();
+    auto car = [&](const char* name, Vec3 at, float yaw) -> GameObject& {
+        GameObject& o = scene.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.transform().SetRotation(YawDegrees(yaw));
+        o.AddComponent<BoxCollider>().size = {2, 1, 4.5f};
+        o.AddComponent<Rigidbody>();
+        o.AddComponent<CarDriving>();
+        return o;
+    };
+    // A yard closed by a wall along x = 0 with a gate between z = -2 and z = 2.
+    ObstacleMap walls({-40, -40}, {40, 40});
+    walls.BlockRectangle({0, 0, 21}, {1.0f, 19.0f}, 0.0f);
+    walls.BlockRectangle({0, 0, -21}, {1.0f, 19.0f}, 0.0f);
+    GameObject& driven = car("Driven", {-20, 0, 0}, 90.0f);
+    car("Parked in the gate", {0, 0, 0}, 0.0f);
+    car("Parked in the yard", {12, 0, -12}, 90.0f);
+    car("Passing", {-12, 0, 12}, 0.0f).GetComponent<Rigidbody>()->SetVelocity({0, 0, 6});
+    car("At the goal", {20, 0, 20}, 0.0f);
+
+    ObstacleMap seen = walls;
+    Navigator::BlockStandingVehicles(seen, driven, {20, 0, 20});
+    EXPECT_TRUE(seen.Blocked({12, 0, -12})) << "a parked car is driven round";
+    EXPECT_TRUE(seen.Blocked({0, 0, 0}));
+    EXPECT_FALSE(seen.Blocked({-20, 0, 0})) << "not the car driven";
+    EXPECT_FALSE(seen.Blocked({-12, 0, 12})) << "a moving car will not be there";
+    EXPECT_FALSE(seen.Blocked({20, 0, 20})) << "the car at the goal is what the goal is about";
+
+    // Through the yard past the parked car there, on a way clear of it.
+    const std::vector<Vec3> round = Navigator::AroundObstacles({4, 0, -20}, {{20, 0, -4}}, seen, &walls);
+    Vec3 at{4, 0, -20};
+    for (const Vec3& p : round) {
+        EXPECT_TRUE(seen.Clear(at, p)) << "towards " << p.x << ", " << p.z;
+        at = p;
+    }
+    // The car in the gate closes the only way in: the walls' way is taken (pushing through), not a
+    // straight line into the wall.
+    const std::vector<Vec3> in = Navigator::AroundObstacles({-20, 0, 10}, {{20, 0, 10}}, seen, &walls);
+    ASSERT_GE(in.size(), 2u);
+    at = {-20, 0, 10};
+    for (const Vec3& p : in) {
+        EXPECT_TRUE(walls.Clear(at, p)) << "towards " << p.x << ", " << p.z;
         at = p;
     }
 }
