@@ -16,9 +16,10 @@ namespace {
 const std::string kCity = std::string(CITYDRIVE_ASSETS_DIR) + "/scenes/City.json";
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// The city loaded and running, with `cars` traffic cars and `peds` street pedestrians kept around the player.
+/// The city loaded and running, with `cars` traffic cars and `peds` street pedestrians kept around the
+/// player.
 class RunningCity {
-public:
+  public:
     RunningCity(int cars, int peds) {
         engine.log().SetCapacity(256);
         SceneLoadResult loaded = SceneLoader::LoadFile(engine, kCity);
@@ -48,7 +49,7 @@ public:
     TrafficSpawner* spawner = nullptr;
     std::string error;
 
-private:
+  private:
     void Fill(std::vector<GameObject*>& pool, int wanted) {
         if (pool.empty()) return;
         GameObject* original = pool.front();
@@ -75,7 +76,9 @@ BENCHMARK(BM_Frame)
     ->ArgsProduct({{0, 50, 200}, {100, 400}})
     ->Unit(benchmark::kMicrosecond);
 
-/// The same city frame with physics steps switched off: the game logic alone.
+/// The city frame with physics steps switched off: the game logic alone. It runs the city as shipped (100
+/// pedestrians kept by the spawner, no extra traffic): with physics off no body moves, so a crowd of stuck
+/// cars would measure their look-ahead against each other rather than a frame of the game.
 void BM_FrameLogicOnly(benchmark::State& state) {
     RunningCity city(0, 100);
     if (!city.error.empty()) {
