@@ -76,9 +76,9 @@ BENCHMARK(BM_Frame)
     ->ArgsProduct({{0, 50, 200}, {100, 400}})
     ->Unit(benchmark::kMicrosecond);
 
-/// The city frame with physics steps switched off: the game logic alone. It runs the city as shipped (100
-/// pedestrians kept by the spawner, no extra traffic): with physics off no body moves, so a crowd of stuck
-/// cars would measure their look-ahead against each other rather than a frame of the game.
+/// The city frame with physics steps switched off: the game logic alone, with 100 street pedestrians and no
+/// traffic cars. With physics off no body moves, so a crowd of stuck cars would measure their look-ahead
+/// against each other rather than a frame of the game.
 void BM_FrameLogicOnly(benchmark::State& state) {
     RunningCity city(0, 100);
     if (!city.error.empty()) {
