@@ -165,7 +165,6 @@ void Scene::CompactDestroyed() {
     // Most frames destroy nothing; the lists are only walked when something went.
     if (!compactPending_) return;
     compactPending_ = false;
-    hookListsDirty_ = true;
     components_.erase(
         std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
         components_.end());
