@@ -37,12 +37,13 @@ inline std::string ShellQuoted(const std::string& s) {
 }
 
 /// Runs the built binary with `args` (and `env` words such as "SDL_VIDEODRIVER=dummy" before it). A run that
-/// hangs is stopped after two minutes, so a fault can never block the whole suite.
+/// hangs is stopped after `timeoutSeconds` (two minutes unless said), so a fault can never block the whole
+/// suite.
 inline CommandResult RunBinary(const std::vector<std::string>& args, const TempDir& dir,
-                               const std::vector<std::string>& env = {}) {
+                               const std::vector<std::string>& env = {}, int timeoutSeconds = 120) {
     std::string command;
     for (const std::string& e : env) command += e + " ";
-    command += "timeout 120 " + ShellQuoted(CITYDRIVE_EXE);
+    command += "timeout " + std::to_string(timeoutSeconds) + " " + ShellQuoted(CITYDRIVE_EXE);
     for (const std::string& a : args) command += " " + ShellQuoted(a);
     const std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
     command += " >" + ShellQuoted(outPath) + " 2>" + ShellQuoted(errPath) + " </dev/null";

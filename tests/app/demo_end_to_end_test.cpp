@@ -27,16 +27,7 @@ const std::string kCityScene = CITYDRIVE_ASSETS_DIR "/scenes/City.json";
 /// The demo plays several minutes of game time; headless that is seconds, but a sanitizer build is slower
 /// than the two minutes RunBinary allows.
 CommandResult RunLong(const std::vector<std::string>& args, const TempDir& dir) {
-    std::string command = "timeout 900 " + ShellQuoted(CITYDRIVE_EXE);
-    for (const std::string& a : args) command += " " + ShellQuoted(a);
-    const std::string outPath = dir / "long-stdout.txt", errPath = dir / "long-stderr.txt";
-    command += " >" + ShellQuoted(outPath) + " 2>" + ShellQuoted(errPath) + " </dev/null";
-    const int status = std::system(command.c_str());
-    CommandResult result;
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFileBytes(outPath);
-    result.err = ReadFileBytes(errPath);
-    return result;
+    return RunBinary(args, dir, {}, 900);
 }
 
 /// One transcript line: "[  12.34] event: detail".
