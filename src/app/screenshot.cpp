@@ -7,6 +7,7 @@
 #include "app/frame_painter.h"
 #include "app/game_runner.h"
 #include "app/offscreen_canvas.h"
+#include "app/output_file.h"
 #include "app/overlay_layout.h"
 #include "app/player_locator.h"
 #include "app/png_file.h"
@@ -24,6 +25,12 @@ int TakeScreenshot(RunOptions options, const std::string& outPath, int frames, s
         err << "citydrive: " << error << "\n";
         return 1;
     }
+    // Checked once the store is open, so a name that is one of its files is known for what it is.
+    const OutputFile output(outPath, runner.services().prefsPath);
+    if (!output.Check(error)) {
+        err << "citydrive: " << error << "\n";
+        return 1;
+    }
     for (int i = 0; i < frames && !runner.finished(); ++i) runner.RunFrame();
 
     OffscreenCanvas canvas;
@@ -38,7 +45,8 @@ int TakeScreenshot(RunOptions options, const std::string& outPath, int frames, s
                       FindPlayerObject(runner.engine()));
         SDL_RenderPresent(canvas.renderer());
     }
-    if (!WritePng(canvas.surface(), outPath, error)) {
+    const std::optional<std::string> png = EncodePng(canvas.surface(), error);
+    if (!png || !output.Write(*png, error)) {
         err << "citydrive: " << error << "\n";
         return 1;
     }
