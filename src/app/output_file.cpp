@@ -13,6 +13,7 @@
 #include "platform/private_files.h"
 #include "platform/simulated_ads_package.h"
 #include "platform/sqlite_preference_store.h"
+#include "platform/store_lock.h"
 
 namespace citydrive {
 
@@ -80,6 +81,8 @@ OutputFile::OutputFile(std::string path, const std::string& storePath) : path_(s
     for (const std::string& store : stores) {
         for (const char* companion : kStoreCompanions) guarded_.push_back(store + companion);
         guarded_.push_back(SimulatedAdsPackage::ConsentPathNextTo(store));
+        // Replaced by a rename, the lock file would become a new file that a second game locks afresh.
+        guarded_.push_back(StoreLock::LockPathOf(store));
     }
 }
 

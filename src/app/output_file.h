@@ -6,9 +6,9 @@
 // truncated one.
 //
 // It is never one of the player's own files: the preference store named with --prefs and the player's
-// default one, each with its -wal, -shm and -journal companions and the consent file kept beside it. Those
-// are compared as files (device and inode), or by resolved path when one does not exist yet, never as
-// strings, so "./x.db", a symbolic link or a hard link to the store are caught as well.
+// default one, each with its -wal, -shm and -journal companions, its lock file and the consent file kept
+// beside it. Those are compared as files (device and inode), or by resolved path when one does not exist
+// yet, never as strings, so "./x.db", a symbolic link or a hard link to the store are caught as well.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -60,6 +60,7 @@ TEST_F(OutputFileTest, EveryFileOfEitherStoreIsRefusedAndLeftAsItWas) {
         dir_ / "prefs.db-shm",
         dir_ / "prefs.db-journal",
         dir_ / "ads-consent",
+        dir_ / "prefs.db.lock",
         dir_ / "link.db",
         dir_ / "hard.db",
         defaultStore,
