@@ -17,6 +17,7 @@
 #include "app/scene_check_command.h"
 #include "app/screenshot.h"
 #include "platform/preference_store.h"
+#include "platform/store_lock.h"
 
 namespace citydrive {
 
@@ -63,7 +64,9 @@ struct Request {
     RunOptions run;
     bool json = false;
     std::string file;                     ///< save import
-    std::string key;                      ///< prefs get / delete
+    std::string key;                      ///< prefs get / set / delete
+    std::string kind;                     ///< prefs set
+    std::string value;                    ///< prefs set
     ScreenshotOptions shot;               ///< screenshot
     std::string shotSize;                 ///< screenshot: WIDTHxHEIGHT
     std::vector<std::string> sceneFiles;  ///< scene check
@@ -80,8 +83,17 @@ void AddSeedOption(CLI::App& app, Request& r) {
         ->type_name("N");
 }
 
-int WithStore(const Request& r, std::ostream& err, const std::function<int(PreferenceStore&)>& work) {
+/// Runs `work` on the store. A tool that changes the store takes it first, as a game does, so that it never
+/// changes a store under a running game (whose next save would undo the change anyway); reading needs no
+/// lock.
+int WithStore(const Request& r, std::ostream& err, bool changes,
+              const std::function<int(PreferenceStore&)>& work) {
     std::string error;
+    std::shared_ptr<StoreLock> lock;
+    if (changes && !(lock = TakePreferenceStore(r.run.prefsPath, error))) {
+        err << "citydrive: " << error << "; nothing was changed\n";
+        return 1;
+    }
     std::shared_ptr<PreferenceStore> store = OpenPreferenceStore(r.run.prefsPath, error);
     if (!store) {
         err << "citydrive: " << error << "\n";
@@ -105,7 +117,7 @@ std::string UnknownCommandWord(const std::vector<std::string>& args) {
     static const Group kGroups[] = {{"play", {}},
                                     {"demo", {}},
                                     {"save", {"show", "export", "import", "reset"}},
-                                    {"prefs", {"list", "get", "delete", "delete-all"}},
+                                    {"prefs", {"list", "get", "set", "delete", "delete-all"}},
                                     {"screenshot", {}},
                                     {"scene", {"check"}}};
     auto join = [](const std::vector<const char*>& words) {
@@ -215,6 +227,10 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     CLI::App* prefsList = prefs->add_subcommand("list", "Every key with its kind and value");
     CLI::App* prefsGet = prefs->add_subcommand("get", "The value of one key");
     prefsGet->add_option("KEY", r.key, "Preference key")->required();
+    CLI::App* prefsSet = prefs->add_subcommand("set", "Store one value (KIND: int or text)");
+    prefsSet->add_option("KEY", r.key, "Preference key")->required();
+    prefsSet->add_option("KIND", r.kind, "int or text")->required();
+    prefsSet->add_option("VALUE", r.value, "The value (an int in decimal, a text as given)")->required();
     CLI::App* prefsDelete = prefs->add_subcommand("delete", "Delete one key");
     prefsDelete->add_option("KEY", r.key, "Preference key")->required();
     CLI::App* prefsDeleteAll = prefs->add_subcommand("delete-all", "Delete every key");
@@ -299,9 +315,15 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         }
         return r.run.headless ? runner.RunHeadless() : RunInWindow(runner, err_);
     }
-    if (demo->parsed()) return RunDemo(r.run, out_, err_);
+    if (demo->parsed()) {
+        // The autopilot plays in a store of its own: it never leaves its money, cars or finished levels in
+        // the player's store unless a store is named.
+        r.run.memoryPrefs = r.run.prefsPath.empty();
+        return RunDemo(r.run, out_, err_);
+    }
     if (save->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = saveImport->parsed() || saveReset->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             SaveTool tool(store, out_, err_);
             if (saveShow->parsed()) return tool.Show(r.json);
             if (saveExport->parsed()) return tool.Export();
@@ -311,10 +333,12 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         });
     }
     if (prefs->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = prefsSet->parsed() || prefsDelete->parsed() || prefsDeleteAll->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             PrefsTool tool(store, out_, err_);
             if (prefsList->parsed()) return tool.List();
             if (prefsGet->parsed()) return tool.Get(r.key);
+            if (prefsSet->parsed()) return tool.Set(r.key, r.kind, r.value);
             if (prefsDelete->parsed()) return tool.Delete(r.key);
             if (prefsDeleteAll->parsed()) return tool.DeleteAll();
             return kBadArguments;
