@@ -48,7 +48,7 @@ std::string MissionFinish::DoubleRewardLine() const {
 }
 
 void MissionFinish::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player") && !other.CompareTag("Vehicle")) return;
+    if (paid_ || (!other.CompareTag("Player") && !other.CompareTag("Vehicle"))) return;
     SetActive(missionCompletedGUI, true);
     if (rewardText != nullptr) rewardText->text = RewardLine();
     if (doubleRewardText != nullptr) doubleRewardText->text = DoubleRewardLine();
@@ -59,6 +59,11 @@ void MissionFinish::OnTriggerEnter(Collider& other) {
 }
 
 void MissionFinish::Pay(int32_t amount) {
+    if (paid_) {
+        Log::Infof("MissionFinish on \"{}\": the reward was already paid", name());
+        return;
+    }
+    paid_ = true;
     PreferenceStore& store = gameObject().scene().engine().services().preferences();
     store.SetInt(kMissionKeyPrefix + std::to_string(activeMissionNumber), MissionStart::kFinished);
     if (Money_System_Script != nullptr && !Money_System_Script->destroyed()) {

@@ -46,6 +46,10 @@ class MissionFinish : public Component {
   private:
     int32_t DoubleReward() const;
     void Pay(int32_t amount);
+
+    // A gate pays once: entering it again (or a second press) after the reward was taken shows nothing and
+    // pays nothing. Only scene wiring kept this before (the gate's course is hidden once paid).
+    bool paid_ = false;
 };
 
 }  // namespace citydrive
