@@ -40,7 +40,9 @@ struct Request {
     RunOptions run;
     bool json = false;
     std::string file;                     ///< save import
-    std::string key;                      ///< prefs get / delete
+    std::string key;                      ///< prefs get / set / delete
+    std::string kind;                     ///< prefs set
+    std::string value;                    ///< prefs set
     std::string outPath;                  ///< screenshot
     int frames = 60;                      ///< screenshot
     std::vector<std::string> sceneFiles;  ///< scene check
@@ -82,7 +84,7 @@ std::string UnknownCommandWord(const std::vector<std::string>& args) {
     static const Group kGroups[] = {{"play", {}},
                                     {"demo", {}},
                                     {"save", {"show", "export", "import", "reset"}},
-                                    {"prefs", {"list", "get", "delete", "delete-all"}},
+                                    {"prefs", {"list", "get", "set", "delete", "delete-all"}},
                                     {"screenshot", {}},
                                     {"scene", {"check"}}};
     auto join = [](const std::vector<const char*>& words) {
@@ -192,6 +194,10 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     CLI::App* prefsList = prefs->add_subcommand("list", "Every key with its kind and value");
     CLI::App* prefsGet = prefs->add_subcommand("get", "The value of one key");
     prefsGet->add_option("KEY", r.key, "Preference key")->required();
+    CLI::App* prefsSet = prefs->add_subcommand("set", "Store one value (KIND: int or text)");
+    prefsSet->add_option("KEY", r.key, "Preference key")->required();
+    prefsSet->add_option("KIND", r.kind, "int or text")->required();
+    prefsSet->add_option("VALUE", r.value, "The value (an int in decimal, a text as given)")->required();
     CLI::App* prefsDelete = prefs->add_subcommand("delete", "Delete one key");
     prefsDelete->add_option("KEY", r.key, "Preference key")->required();
     CLI::App* prefsDeleteAll = prefs->add_subcommand("delete-all", "Delete every key");
@@ -262,7 +268,12 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         }
         return r.run.headless ? runner.RunHeadless() : RunInWindow(runner, err_);
     }
-    if (demo->parsed()) return RunDemo(r.run, out_, err_);
+    if (demo->parsed()) {
+        // The autopilot plays in a store of its own: it never leaves its money, cars or finished levels in
+        // the player's store unless a store is named.
+        r.run.memoryPrefs = r.run.prefsPath.empty();
+        return RunDemo(r.run, out_, err_);
+    }
     if (save->parsed()) {
         return WithStore(r, err_, [&](PreferenceStore& store) {
             SaveTool tool(store, out_, err_);
@@ -278,6 +289,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
             PrefsTool tool(store, out_, err_);
             if (prefsList->parsed()) return tool.List();
             if (prefsGet->parsed()) return tool.Get(r.key);
+            if (prefsSet->parsed()) return tool.Set(r.key, r.kind, r.value);
             if (prefsDelete->parsed()) return tool.Delete(r.key);
             if (prefsDeleteAll->parsed()) return tool.DeleteAll();
             return kBadArguments;

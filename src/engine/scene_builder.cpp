@@ -364,7 +364,7 @@ AnimationClipRef SceneBuilder::ResolveAnimation(const std::string& name) {
 // --- listeners
 // ----------------------------------------------------------------------------------------------
 
-void SceneBuilder::ReadListeners(const json& j, std::vector<PersistentCall>& out, int valueKind) {
+void SceneBuilder::ReadListeners(const json& j, std::vector<PersistentCall>& out, ArgKind valueKind) {
     if (!j.is_array())
         Fail("a list of listeners {\"target\": \"#id:Type\", \"method\": ..., \"arg\": ...}", j);
     std::vector<PersistentCall> calls;
@@ -439,15 +439,13 @@ void SceneBuilder::ReadListeners(const json& j, std::vector<PersistentCall>& out
             const bool hasArg = arg != entry.end() && !arg->is_null();
             // An event that hands a value (a toggle's state, a slider's value) passes it to an operation that
             // takes that kind when the listener gives no fixed argument.
-            const int opValueKind = op->arg == ArgKind::Int     ? 1
-                                    : op->arg == ArgKind::Float ? 2
-                                    : op->arg == ArgKind::Bool  ? 3
-                                                                : -1;
+            const bool takesEventValue =
+                op->arg == valueKind &&
+                (op->arg == ArgKind::Int || op->arg == ArgKind::Float || op->arg == ArgKind::Bool);
             if (op->arg == ArgKind::None) {
                 if (hasArg) Raise(what + " takes no argument, got " + DescribeJson(*arg));
             } else if (!hasArg) {
-                if (opValueKind != valueKind)
-                    Raise(what + " takes " + ArgKindName(op->arg) + "; give it an \"arg\"");
+                if (!takesEventValue) Raise(what + " takes " + ArgKindName(op->arg) + "; give it an \"arg\"");
                 call.passValue = true;
             } else {
                 switch (op->arg) {
@@ -457,9 +455,12 @@ void SceneBuilder::ReadListeners(const json& j, std::vector<PersistentCall>& out
                         call.arg = v;
                         break;
                     }
-                    case ArgKind::Float:
-                        call.arg = detail::FloatOf(*arg, *this);
+                    case ArgKind::Float: {
+                        float v = 0;
+                        FieldCodec<float>::Read(*arg, v, *this);
+                        call.arg = v;
                         break;
+                    }
                     case ArgKind::Bool:
                         if (!arg->is_boolean()) Fail("true or false", *arg);
                         call.arg = arg->get<bool>();

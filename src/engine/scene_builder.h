@@ -60,7 +60,7 @@ class SceneBuilder : public SceneValueContext {
     TextureRef ResolveTexture(const std::string& name) override;
     AudioClipRef ResolveClip(const std::string& name) override;
     AnimationClipRef ResolveAnimation(const std::string& name) override;
-    void ReadListeners(const nlohmann::json& j, std::vector<PersistentCall>& out, int valueKind) override;
+    void ReadListeners(const nlohmann::json& j, std::vector<PersistentCall>& out, ArgKind valueKind) override;
 
   private:
     enum class Kind { Object, Prefab, CopyRoot };
