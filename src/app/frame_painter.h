@@ -20,6 +20,8 @@ class FramePainter {
     explicit FramePainter(SDL_Renderer* renderer);
 
     void Paint(Engine& engine, const OverlayState& overlays, const GameObject* player);
+    /// What the UI shows as hovered and focused from now on.
+    void SetUiHighlights(UiPainter::Highlights highlights) { ui_.SetHighlights(highlights); }
 
   private:
     SDL_Renderer* renderer_;

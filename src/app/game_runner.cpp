@@ -175,16 +175,20 @@ void GameRunner::Teleport(const ScriptAction& action) {
 void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     Input& input = engine_->input();
     for (Key k : frame.repress) input.SetKey(k, false);
-    std::array<bool, kKeys> scriptKeys{};
-    for (Key k : frame.held) scriptKeys[static_cast<size_t>(k)] = true;
+    std::array<bool, kKeys> keys{};
+    for (Key k : frame.held) keys[static_cast<size_t>(k)] = true;
     std::vector<Key> held;
     for (size_t i = 1; i < kKeys; ++i) {
-        const bool down = deviceKeys_[i] || latchedKeys_[i] || scriptKeys[i];
-        input.SetKey(static_cast<Key>(i), down);
-        if (down) held.push_back(static_cast<Key>(i));
+        keys[i] = keys[i] || deviceKeys_[i] || latchedKeys_[i];
+        if (keys[i]) held.push_back(static_cast<Key>(i));
     }
     latchedKeys_.fill(false);
+    // The recording keeps the keys as pressed: a replay moves the focus the same way, so the press it makes
+    // is not recorded as a tap of its own.
     if (recorder_) recorder_->Frame(std::move(held));
+    if (PressTarget press = navigation_.Step(CollectUiElements(*engine_), keys, Time::timeScale() == 0.0f))
+        taps_.push_back({press, {}, std::nullopt, {}});
+    for (size_t i = 1; i < kKeys; ++i) input.SetKey(static_cast<Key>(i), keys[i]);
 
     if (scriptPointer_) {
         input.SetPointer(*scriptPointer_, true);

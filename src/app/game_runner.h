@@ -14,6 +14,7 @@
 
 #include "app/app_services.h"
 #include "app/input_recorder.h"
+#include "app/menu_navigation.h"
 #include "app/run_options.h"
 #include "app/script_player.h"
 #include "app/ui_pointer.h"
@@ -63,6 +64,8 @@ class GameRunner {
     /// Writes the recording and the snapshot the options ask for; 0, or 1 when a file could not be written.
     int Finish();
 
+    /// The keyboard and gamepad focus on the UI (the front end draws it and hides it on pointer use).
+    MenuNavigation& navigation() { return navigation_; }
     Engine& engine() { return *engine_; }
     AppServices& services() { return services_; }
     const RunOptions& options() const { return options_; }
@@ -93,6 +96,7 @@ class GameRunner {
     std::optional<InputRecorder> recorder_;
     uint32_t seed_ = 0;
 
+    MenuNavigation navigation_;
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     std::array<bool, kKeys> deviceKeys_{};
     std::array<bool, kKeys> latchedKeys_{};  ///< pressed and let go again between two frames

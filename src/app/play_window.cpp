@@ -102,8 +102,8 @@ void PointerPress(GameRunner& runner, Vec2 canvas) {
         runner.QueuePress(target);
 }
 
-/// Feeds one window event to the run; false when the window was closed.
-bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e) {
+/// Feeds one window event to the run; false when the window was closed. `hovered` follows the mouse.
+bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e, const GameObject*& hovered) {
     switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -117,9 +117,13 @@ bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e) {
                 if (auto key = KeyFromSdl(e.key.keysym.sym)) runner.SetDeviceKey(*key, e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (auto p = window.WindowMapping().ToCanvas(
-                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}))
+                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)})) {
                 runner.SetPointer(*p, (e.motion.state & SDL_BUTTON_LMASK) != 0);
+                runner.navigation().PointerUsed();
+                hovered = FindPressTarget(CollectUiElements(runner.engine()), *p).object;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -128,6 +132,7 @@ bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e) {
                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 runner.SetPointer(*p, down);
+                runner.navigation().PointerUsed();
                 if (down) PointerPress(runner, *p);
             } else if (e.type == SDL_MOUSEBUTTONUP) {
                 runner.SetPointer({0, 0}, false);
@@ -149,10 +154,11 @@ int Play(GameRunner& runner, Window& window) {
     const double speed = std::max(0.01f, runner.options().speed);
     Uint64 last = SDL_GetPerformanceCounter();
     double behind = frameSeconds;  // the first frame runs at once
+    const GameObject* hovered = nullptr;
     while (!runner.finished()) {
         SDL_Event e;
         bool open = true;
-        while (SDL_PollEvent(&e)) open = Feed(runner, window, e) && open;
+        while (SDL_PollEvent(&e)) open = Feed(runner, window, e, hovered) && open;
         if (!open) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -166,6 +172,11 @@ int Play(GameRunner& runner, Window& window) {
         if (behind > kMaxCatchUpFrames * frameSeconds) behind = 0.0;  // too slow: drop time, never spiral
         audio.SetPaused(engine.audio().paused || !runner.focused());
 
+        // A hovered control that went away since the mouse last moved is no longer drawn as hovered.
+        if (hovered && !(FindPressTarget(CollectUiElements(engine), engine.input().pointerPosition()).object ==
+                         hovered))
+            hovered = nullptr;
+        painter.SetUiHighlights({hovered, runner.navigation().focused()});
         window.Present(painter, engine,
                        OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
                        FindPlayerObject(engine));
