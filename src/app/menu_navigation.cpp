@@ -20,7 +20,9 @@ constexpr float kRowTolerance = 12.0f;
 /// A slider moves by this share of its range per arrow press.
 constexpr float kSliderStep = 0.1f;
 
-size_t At(Key key) { return static_cast<size_t>(key); }
+size_t At(Key key) {
+    return static_cast<size_t>(key);
+}
 
 /// Reading order: rows from the top of the canvas (its origin is bottom-left), left to right within one.
 bool ReadsBefore(const RectTransform::Rect& a, const RectTransform::Rect& b) {
@@ -31,7 +33,8 @@ bool ReadsBefore(const RectTransform::Rect& a, const RectTransform::Rect& b) {
 
 }  // namespace
 
-std::vector<MenuNavigation::Candidate> MenuNavigation::Focusable(const std::vector<UiElement>& elements) const {
+std::vector<MenuNavigation::Candidate> MenuNavigation::Focusable(
+    const std::vector<UiElement>& elements) const {
     std::vector<Candidate> out;
     for (const UiElement& e : elements) {
         PressTarget target = FindPressTarget(elements, e.area.center());
@@ -92,7 +95,8 @@ const MenuNavigation::Candidate* MenuNavigation::MoveFrom(const std::vector<Cand
 
 PressTarget MenuNavigation::Step(const std::vector<UiElement>& elements, KeyStates& keys, bool worldFrozen) {
     const Move move = Pressed(keys);
-    const bool confirm = Edge(keys, Key::Return) || (showing_ && Edge(keys, Key::Space));
+    // Space is the handbrake while the game runs; over a frozen world it presses like Enter.
+    const bool confirm = Edge(keys, Key::Return) || (showing_ && worldFrozen && Edge(keys, Key::Space));
     bool worldKey = false;
     for (Key k : kWorldKeys) worldKey = worldKey || Edge(keys, k);
     for (size_t i = 0; i < kKeys; ++i) heldFrames_[i] = keys[i] ? heldFrames_[i] + 1 : 0;
@@ -104,8 +108,8 @@ PressTarget MenuNavigation::Step(const std::vector<UiElement>& elements, KeyStat
     if (!showing_ && move == Move::None && !confirm) return {};
 
     const std::vector<Candidate> all = Focusable(elements);
-    const auto current = std::find_if(all.begin(), all.end(),
-                                       [&](const Candidate& c) { return c.target.object == focused_; });
+    const auto current =
+        std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.target.object == focused_; });
     const bool menuKey = move != Move::None || confirm;
     // Arrows drive the car while no menu is up: only Tab, or a menu over a frozen world, calls the focus up.
     const bool callsFocus = move == Move::Next || move == Move::Previous || (worldFrozen && menuKey);
@@ -126,14 +130,17 @@ PressTarget MenuNavigation::Step(const std::vector<UiElement>& elements, KeyStat
             }
         } else if (confirm && !current->target.slider) {
             press = current->target;
+            // A button pressed over the running game (a mission's Start) hands the keys back to driving.
+            if (!worldFrozen) showing_ = false;
         }
     } else if (all.empty()) {
         focused_ = nullptr;
         showing_ = false;
     }
 
-    if (showing_)
-        for (Key k : kNavigationKeys) keys[At(k)] = false;
+    if (showing_ || press)
+        for (Key k : kNavigationKeys)
+            if (k != Key::Space || worldFrozen) keys[At(k)] = false;
     return press;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // Keyboard and gamepad use of the UI: a visible focus on one control, moved with the arrow keys (the pad's
-// d-pad) to the nearest control that way or with Tab / Shift+Tab in reading order, pressed with Enter or Space
-// (the pad's A). Only controls a tap at their centre would reach can take the focus, so a panel on top keeps
-// it to itself and a greyed-out button is skipped.
+// d-pad) to the nearest control that way or with Tab / Shift+Tab in reading order, pressed with Enter or
+// Space (the pad's A; Space only over a frozen world, since it is the handbrake). Only controls a tap at
+// their centre would reach can take the focus, so a panel on top keeps it to itself and a greyed-out button
+// is skipped.
 //
 // The focus shows once a navigation key is used, or by itself while the game's time stands still (a menu is
 // up). While it shows, the navigation keys belong to the menus: the game does not see them, so the arrows
-// never steer the car behind a menu. Using the pointer, a driving key, or the game's time starting again
-// (the menu closed) hides it.
+// never steer the car behind a menu. Using the pointer, a driving key, the game's time starting again (the
+// menu closed), or a press over the running game (a mission's Start) hides it.
 #include <array>
 #include <vector>
 
@@ -33,6 +34,12 @@ class MenuNavigation {
 
     /// The pointer was used: the focus hides until a navigation key is pressed again.
     void PointerUsed() { showing_ = false; }
+    /// Puts the focus on `object` and shows it (the autopilot's pad aims this way before it presses A). It
+    /// holds only while a tap at the object's centre would reach it.
+    void FocusOn(GameObject& object) {
+        focused_ = &object;
+        showing_ = true;
+    }
 
     bool showing() const { return showing_ && focused_ != nullptr; }
     /// The focused control's object while the focus shows, else null.

@@ -9,6 +9,7 @@
 #include "app/canvas_mapping.h"
 #include "app/frame_painter.h"
 #include "app/game_runner.h"
+#include "app/gamepads.h"
 #include "app/overlay_layout.h"
 #include "app/player_locator.h"
 #include "app/sdl_keys.h"
@@ -148,6 +149,8 @@ bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e, const Ga
 int Play(GameRunner& runner, Window& window) {
     FramePainter painter(window.renderer());
     AudioOutput audio;
+    Gamepads pads;
+    pads.Start();
     Engine& engine = runner.engine();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frameSeconds = GameRunner::kFrameSeconds;
@@ -158,7 +161,8 @@ int Play(GameRunner& runner, Window& window) {
     while (!runner.finished()) {
         SDL_Event e;
         bool open = true;
-        while (SDL_PollEvent(&e)) open = Feed(runner, window, e, hovered) && open;
+        while (SDL_PollEvent(&e))
+            if (!pads.Feed(e, runner.gamepad())) open = Feed(runner, window, e, hovered) && open;
         if (!open) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -173,8 +177,8 @@ int Play(GameRunner& runner, Window& window) {
         audio.SetPaused(engine.audio().paused || !runner.focused());
 
         // A hovered control that went away since the mouse last moved is no longer drawn as hovered.
-        if (hovered && !(FindPressTarget(CollectUiElements(engine), engine.input().pointerPosition()).object ==
-                         hovered))
+        if (hovered &&
+            !(FindPressTarget(CollectUiElements(engine), engine.input().pointerPosition()).object == hovered))
             hovered = nullptr;
         painter.SetUiHighlights({hovered, runner.navigation().focused()});
         window.Present(painter, engine,

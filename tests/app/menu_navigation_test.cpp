@@ -92,9 +92,9 @@ TEST_F(MenuNavigationTest, ArrowsMoveToTheNearestControlThatWayAndEnterPressesIt
     };
     Frame({Key::DownArrow});  // a frozen world shows the focus on the first key
     ASSERT_EQ(Focused(), "Play");
-    for (const Case& c : {Case{Key::RightArrow, "Options"}, Case{Key::DownArrow, "Volume"},
-                          Case{Key::UpArrow, "Quit"}, Case{Key::UpArrow, "Play"}, Case{Key::UpArrow, "Play"},
-                          Case{Key::LeftArrow, "Play"}})
+    for (const Case& c :
+         {Case{Key::RightArrow, "Options"}, Case{Key::DownArrow, "Volume"}, Case{Key::UpArrow, "Quit"},
+          Case{Key::UpArrow, "Play"}, Case{Key::UpArrow, "Play"}, Case{Key::LeftArrow, "Play"}})
         EXPECT_EQ((Frame({c.key}), Focused()), c.focusedAfter) << KeyName(c.key);
     Frame({Key::Return});
     Frame({Key::DownArrow});
