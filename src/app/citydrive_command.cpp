@@ -17,6 +17,7 @@
 #include "app/scene_check_command.h"
 #include "app/screenshot.h"
 #include "platform/preference_store.h"
+#include "platform/store_lock.h"
 
 namespace citydrive {
 
@@ -59,8 +60,17 @@ void AddSeedOption(CLI::App& app, Request& r) {
         ->type_name("N");
 }
 
-int WithStore(const Request& r, std::ostream& err, const std::function<int(PreferenceStore&)>& work) {
+/// Runs `work` on the store. A tool that changes the store takes it first, as a game does, so that it never
+/// changes a store under a running game (whose next save would undo the change anyway); reading needs no
+/// lock.
+int WithStore(const Request& r, std::ostream& err, bool changes,
+              const std::function<int(PreferenceStore&)>& work) {
     std::string error;
+    std::shared_ptr<StoreLock> lock;
+    if (changes && !(lock = TakePreferenceStore(r.run.prefsPath, error))) {
+        err << "citydrive: " << error << "; nothing was changed\n";
+        return 1;
+    }
     std::shared_ptr<PreferenceStore> store = OpenPreferenceStore(r.run.prefsPath, error);
     if (!store) {
         err << "citydrive: " << error << "\n";
@@ -276,7 +286,8 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         return RunDemo(r.run, out_, err_);
     }
     if (save->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = saveImport->parsed() || saveReset->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             SaveTool tool(store, out_, err_);
             if (saveShow->parsed()) return tool.Show(r.json);
             if (saveExport->parsed()) return tool.Export();
@@ -286,7 +297,8 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         });
     }
     if (prefs->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = prefsSet->parsed() || prefsDelete->parsed() || prefsDeleteAll->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             PrefsTool tool(store, out_, err_);
             if (prefsList->parsed()) return tool.List();
             if (prefsGet->parsed()) return tool.Get(r.key);

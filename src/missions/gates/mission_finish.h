@@ -45,7 +45,12 @@ class MissionFinish : public Component {
 
   private:
     int32_t DoubleReward() const;
+    /// Pays `amount` and stores the done mark in one transaction; when the store refuses, nothing is paid and
+    /// the reward screen stays open for another try.
     void Pay(int32_t amount);
+
+    /// The wake-time read of the mission number failed; Pay reads it again.
+    bool missionNumberUnknown_ = false;
 };
 
 }  // namespace citydrive
