@@ -35,6 +35,29 @@ struct SceneNameValidator : public CLI::Validator {
     }
 };
 
+/// Reads "WIDTHxHEIGHT"; false when it is not two whole numbers from 16 to 8192.
+bool ParsePictureSize(const std::string& text, int& width, int& height) {
+    static const std::regex kSize("([0-9]{2,4})x([0-9]{2,4})");
+    std::smatch m;
+    if (!std::regex_match(text, m, kSize)) return false;
+    const int w = std::stoi(m[1].str()), h = std::stoi(m[2].str());
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+struct PictureSizeValidator : public CLI::Validator {
+    PictureSizeValidator() {
+        name_ = "SIZE";
+        func_ = [](const std::string& text) {
+            int w = 0, h = 0;
+            if (ParsePictureSize(text, w, h)) return std::string();
+            return "a picture size is WIDTHxHEIGHT, each 16 to 8192 (got \"" + text + "\")";
+        };
+    }
+};
+
 /// What the parsed command line asks for.
 struct Request {
     std::string command;  ///< "play", "demo", "save show", ...
@@ -44,8 +67,8 @@ struct Request {
     std::string key;                      ///< prefs get / set / delete
     std::string kind;                     ///< prefs set
     std::string value;                    ///< prefs set
-    std::string outPath;                  ///< screenshot
-    int frames = 60;                      ///< screenshot
+    ScreenshotOptions shot;               ///< screenshot
+    std::string shotSize;                 ///< screenshot: WIDTHxHEIGHT
     std::vector<std::string> sceneFiles;  ///< scene check
     uint32_t seed = 0;
 };
@@ -215,10 +238,24 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
 
     // screenshot
     CLI::App* shot = app.add_subcommand("screenshot", "Run a few frames headless and write a PNG");
-    shot->add_option("--out", r.outPath, "PNG file to write")->type_name("FILE.png")->required();
-    shot->add_option("--frames", r.frames, "Frames to run before the picture (default 60)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 1000000));
+    shot->add_option("--out", r.shot.outPath, "PNG file to write")->type_name("FILE.png")->required();
+    CLI::Option* shotFrames =
+        shot->add_option("--frames", r.shot.frames, "Frames to run before the picture (default 60)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 1000000));
+    shot->add_option("--script", r.shot.scriptPath,
+                     "Input script to play first; the picture is taken when it ends")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile)
+        ->excludes(shotFrames);
+    shot->add_option("--camera", r.shot.camera,
+                     "View: top or chase (default: the one last chosen in the game)")
+        ->type_name("VIEW")
+        ->check(CLI::IsMember({"top", "chase"}));
+    shot->add_option("--size", r.shotSize, "Picture size in pixels (default 1280x720)")
+        ->type_name("WxH")
+        ->check(PictureSizeValidator());
+    shot->add_flag("--flat", r.shot.flat, "Draw the flat 2D view instead of the 3D one");
     CLI::Option* shotScene = shot->add_option("--scene", r.run.sceneName, "Scene by name")
                                  ->type_name("NAME")
                                  ->check(SceneNameValidator());
@@ -313,7 +350,8 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         r.run.memoryPrefs = r.run.prefsPath.empty();
         r.run.headless = true;
         r.run.echoLog = false;
-        return TakeScreenshot(r.run, r.outPath, r.frames, out_, err_);
+        if (!r.shotSize.empty()) ParsePictureSize(r.shotSize, r.shot.width, r.shot.height);
+        return TakeScreenshot(r.run, r.shot, out_, err_);
     }
     if (sceneCheck->parsed()) return CheckSceneFiles(r.sceneFiles, out_, err_);
     return kBadArguments;
