@@ -1,13 +1,13 @@
 #include "app/game_runner.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 #include <random>
 
 #include "app/front_end_notes.h"
 #include "app/front_end_pump.h"
 #include "app/input_script.h"
+#include "app/output_file.h"
 #include "app/player_locator.h"
 #include "app/scene_source.h"
 #include "app/session_snapshot.h"
@@ -47,6 +47,10 @@ bool GameRunner::Start(std::string& error) {
     std::optional<AppServices> services = AppServices::Install(*engine_, options_, error);
     if (!services) return false;
     services_ = std::move(*services);
+    // Before the run, so a wrong output name costs the player nothing; the store is open, so a name that is
+    // one of its files is known for what it is.
+    for (const std::string* output : {&options_.recordPath, &options_.dumpPath})
+        if (!output->empty() && !OutputFile(*output, services_.prefsPath).Check(error)) return false;
 
     seed_ = options_.seed ? *options_.seed : std::random_device{}();
     engine_->random().Seed(seed_);
@@ -307,21 +311,17 @@ int GameRunner::RunHeadless() {
 
 int GameRunner::Finish() {
     int code = 0;
-    if (recorder_) {
-        std::string error;
-        if (!recorder_->Script().Save(options_.recordPath, error)) {
-            err_ << "citydrive: " << error << "\n";
-            code = 1;
-        }
+    std::string error;
+    if (recorder_ &&
+        !OutputFile(options_.recordPath, services_.prefsPath).Write(recorder_->Script().ToText(), error)) {
+        err_ << "citydrive: the recording was not written: " << error << "\n";
+        code = 1;
     }
     if (!options_.dumpPath.empty() && engine_) {
         const std::string text = TakeSessionSnapshot(*engine_).dump(
             2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        std::ofstream out(options_.dumpPath, std::ios::binary | std::ios::trunc);
-        out << text << "\n";
-        out.close();
-        if (!out) {
-            err_ << "citydrive: " << options_.dumpPath << ": cannot write the snapshot\n";
+        if (!OutputFile(options_.dumpPath, services_.prefsPath).Write(text + "\n", error)) {
+            err_ << "citydrive: the snapshot was not written: " << error << "\n";
             code = 1;
         }
     }
