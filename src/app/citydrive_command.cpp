@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "app/app_services.h"
+#include "app/audio_command.h"
 #include "app/autopilot/demo_run.h"
 #include "app/game_runner.h"
 #include "app/play_window.h"
@@ -84,6 +85,7 @@ std::string UnknownCommandWord(const std::vector<std::string>& args) {
                                     {"save", {"show", "export", "import", "reset"}},
                                     {"prefs", {"list", "get", "delete", "delete-all"}},
                                     {"screenshot", {}},
+                                    {"audio", {}},
                                     {"scene", {"check"}}};
     auto join = [](const std::vector<const char*>& words) {
         std::string out;
@@ -212,6 +214,26 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     AddPrefsOption(*shot, r);
     AddSeedOption(*shot, r);
 
+    // audio
+    CLI::App* audio =
+        app.add_subcommand("audio", "Run the game headless and write what it sounds like as a WAV");
+    audio->add_option("--out", r.outPath, "WAV file to write (stereo, 44100 Hz)")
+        ->type_name("FILE.wav")
+        ->required();
+    audio->add_option("--scene", r.run.sceneName, "First scene by name")
+        ->type_name("NAME")
+        ->check(SceneNameValidator());
+    audio->add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    audio
+        ->add_option("--seconds", r.run.seconds,
+                     "Length of the run (default: the script's, or 10 without a script)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 3600.0));
+    AddPrefsOption(*audio, r);
+    AddSeedOption(*audio, r);
+
     // scene
     CLI::App* scene = app.add_subcommand("scene", "Scene file tools");
     scene->require_subcommand(1, 1);
@@ -241,7 +263,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         return kBadArguments;
     }
 
-    for (CLI::App* sub : {play, demo, shot})
+    for (CLI::App* sub : {play, demo, shot, audio})
         if (sub->parsed() && sub->count("--seed") > 0) r.run.seed = r.seed;
 
     if (play->parsed()) {
@@ -290,6 +312,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         r.run.echoLog = false;
         return TakeScreenshot(r.run, r.outPath, r.frames, out_, err_);
     }
+    if (audio->parsed()) return RenderAudio(r.run, r.outPath, out_, err_);
     if (sceneCheck->parsed()) return CheckSceneFiles(r.sceneFiles, out_, err_);
     return kBadArguments;
 }

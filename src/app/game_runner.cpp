@@ -18,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/simulated_ads_package.h"
 #include "platform/simulated_rate_popup.h"
+#include "state/sound_settings.h"
 
 namespace citydrive {
 
@@ -47,6 +48,7 @@ bool GameRunner::Start(std::string& error) {
     std::optional<AppServices> services = AppServices::Install(*engine_, options_, error);
     if (!services) return false;
     services_ = std::move(*services);
+    SoundSettings::Load(*engine_);
 
     seed_ = options_.seed ? *options_.seed : std::random_device{}();
     engine_->random().Seed(seed_);
