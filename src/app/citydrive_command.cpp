@@ -18,6 +18,7 @@
 #include "app/scene_check_command.h"
 #include "app/screenshot.h"
 #include "platform/preference_store.h"
+#include "platform/store_lock.h"
 
 namespace citydrive {
 
@@ -35,15 +36,41 @@ struct SceneNameValidator : public CLI::Validator {
     }
 };
 
+/// Reads "WIDTHxHEIGHT"; false when it is not two whole numbers from 16 to 8192.
+bool ParsePictureSize(const std::string& text, int& width, int& height) {
+    static const std::regex kSize("([0-9]{2,4})x([0-9]{2,4})");
+    std::smatch m;
+    if (!std::regex_match(text, m, kSize)) return false;
+    const int w = std::stoi(m[1].str()), h = std::stoi(m[2].str());
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+struct PictureSizeValidator : public CLI::Validator {
+    PictureSizeValidator() {
+        name_ = "SIZE";
+        func_ = [](const std::string& text) {
+            int w = 0, h = 0;
+            if (ParsePictureSize(text, w, h)) return std::string();
+            return "a picture size is WIDTHxHEIGHT, each 16 to 8192 (got \"" + text + "\")";
+        };
+    }
+};
+
 /// What the parsed command line asks for.
 struct Request {
     std::string command;  ///< "play", "demo", "save show", ...
     RunOptions run;
     bool json = false;
     std::string file;                     ///< save import
-    std::string key;                      ///< prefs get / delete
-    std::string outPath;                  ///< screenshot
-    int frames = 60;                      ///< screenshot
+    std::string key;                      ///< prefs get / set / delete
+    std::string kind;                     ///< prefs set
+    std::string value;                    ///< prefs set
+    ScreenshotOptions shot;               ///< screenshot
+    std::string shotSize;                 ///< screenshot: WIDTHxHEIGHT
+    std::string audioOut;                 ///< audio: the WAV file
     std::vector<std::string> sceneFiles;  ///< scene check
     uint32_t seed = 0;
 };
@@ -58,8 +85,17 @@ void AddSeedOption(CLI::App& app, Request& r) {
         ->type_name("N");
 }
 
-int WithStore(const Request& r, std::ostream& err, const std::function<int(PreferenceStore&)>& work) {
+/// Runs `work` on the store. A tool that changes the store takes it first, as a game does, so that it never
+/// changes a store under a running game (whose next save would undo the change anyway); reading needs no
+/// lock.
+int WithStore(const Request& r, std::ostream& err, bool changes,
+              const std::function<int(PreferenceStore&)>& work) {
     std::string error;
+    std::shared_ptr<StoreLock> lock;
+    if (changes && !(lock = TakePreferenceStore(r.run.prefsPath, error))) {
+        err << "citydrive: " << error << "; nothing was changed\n";
+        return 1;
+    }
     std::shared_ptr<PreferenceStore> store = OpenPreferenceStore(r.run.prefsPath, error);
     if (!store) {
         err << "citydrive: " << error << "\n";
@@ -83,7 +119,7 @@ std::string UnknownCommandWord(const std::vector<std::string>& args) {
     static const Group kGroups[] = {{"play", {}},
                                     {"demo", {}},
                                     {"save", {"show", "export", "import", "reset"}},
-                                    {"prefs", {"list", "get", "delete", "delete-all"}},
+                                    {"prefs", {"list", "get", "set", "delete", "delete-all"}},
                                     {"screenshot", {}},
                                     {"audio", {}},
                                     {"scene", {"check"}}};
@@ -194,16 +230,34 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     CLI::App* prefsList = prefs->add_subcommand("list", "Every key with its kind and value");
     CLI::App* prefsGet = prefs->add_subcommand("get", "The value of one key");
     prefsGet->add_option("KEY", r.key, "Preference key")->required();
+    CLI::App* prefsSet = prefs->add_subcommand("set", "Store one value (KIND: int or text)");
+    prefsSet->add_option("KEY", r.key, "Preference key")->required();
+    prefsSet->add_option("KIND", r.kind, "int or text")->required();
+    prefsSet->add_option("VALUE", r.value, "The value (an int in decimal, a text as given)")->required();
     CLI::App* prefsDelete = prefs->add_subcommand("delete", "Delete one key");
     prefsDelete->add_option("KEY", r.key, "Preference key")->required();
     CLI::App* prefsDeleteAll = prefs->add_subcommand("delete-all", "Delete every key");
 
     // screenshot
     CLI::App* shot = app.add_subcommand("screenshot", "Run a few frames headless and write a PNG");
-    shot->add_option("--out", r.outPath, "PNG file to write")->type_name("FILE.png")->required();
-    shot->add_option("--frames", r.frames, "Frames to run before the picture (default 60)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 1000000));
+    shot->add_option("--out", r.shot.outPath, "PNG file to write")->type_name("FILE.png")->required();
+    CLI::Option* shotFrames =
+        shot->add_option("--frames", r.shot.frames, "Frames to run before the picture (default 60)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 1000000));
+    shot->add_option("--script", r.shot.scriptPath,
+                     "Input script to play first; the picture is taken when it ends")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile)
+        ->excludes(shotFrames);
+    shot->add_option("--camera", r.shot.camera,
+                     "View: top or chase (default: the one last chosen in the game)")
+        ->type_name("VIEW")
+        ->check(CLI::IsMember({"top", "chase"}));
+    shot->add_option("--size", r.shotSize, "Picture size in pixels (default 1280x720)")
+        ->type_name("WxH")
+        ->check(PictureSizeValidator());
+    shot->add_flag("--flat", r.shot.flat, "Draw the flat 2D view instead of the 3D one");
     CLI::Option* shotScene = shot->add_option("--scene", r.run.sceneName, "Scene by name")
                                  ->type_name("NAME")
                                  ->check(SceneNameValidator());
@@ -217,7 +271,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     // audio
     CLI::App* audio =
         app.add_subcommand("audio", "Run the game headless and write what it sounds like as a WAV");
-    audio->add_option("--out", r.outPath, "WAV file to write (stereo, 44100 Hz)")
+    audio->add_option("--out", r.audioOut, "WAV file to write (stereo, 44100 Hz)")
         ->type_name("FILE.wav")
         ->required();
     audio->add_option("--scene", r.run.sceneName, "First scene by name")
@@ -284,9 +338,15 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         }
         return r.run.headless ? runner.RunHeadless() : RunInWindow(runner, err_);
     }
-    if (demo->parsed()) return RunDemo(r.run, out_, err_);
+    if (demo->parsed()) {
+        // The autopilot plays in a store of its own: it never leaves its money, cars or finished levels in
+        // the player's store unless a store is named.
+        r.run.memoryPrefs = r.run.prefsPath.empty();
+        return RunDemo(r.run, out_, err_);
+    }
     if (save->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = saveImport->parsed() || saveReset->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             SaveTool tool(store, out_, err_);
             if (saveShow->parsed()) return tool.Show(r.json);
             if (saveExport->parsed()) return tool.Export();
@@ -296,10 +356,12 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         });
     }
     if (prefs->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = prefsSet->parsed() || prefsDelete->parsed() || prefsDeleteAll->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             PrefsTool tool(store, out_, err_);
             if (prefsList->parsed()) return tool.List();
             if (prefsGet->parsed()) return tool.Get(r.key);
+            if (prefsSet->parsed()) return tool.Set(r.key, r.kind, r.value);
             if (prefsDelete->parsed()) return tool.Delete(r.key);
             if (prefsDeleteAll->parsed()) return tool.DeleteAll();
             return kBadArguments;
@@ -310,9 +372,10 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         r.run.memoryPrefs = r.run.prefsPath.empty();
         r.run.headless = true;
         r.run.echoLog = false;
-        return TakeScreenshot(r.run, r.outPath, r.frames, out_, err_);
+        if (!r.shotSize.empty()) ParsePictureSize(r.shotSize, r.shot.width, r.shot.height);
+        return TakeScreenshot(r.run, r.shot, out_, err_);
     }
-    if (audio->parsed()) return RenderAudio(r.run, r.outPath, out_, err_);
+    if (audio->parsed()) return RenderAudio(r.run, r.audioOut, out_, err_);
     if (sceneCheck->parsed()) return CheckSceneFiles(r.sceneFiles, out_, err_);
     return kBadArguments;
 }

@@ -40,11 +40,15 @@ const char* LevelName(LogLevel level) {
 
 nlohmann::ordered_json SaveRecord(Engine& engine) {
     PreferenceStore& store = engine.services().preferences();
-    if (!store.HasKey(SaveManager::kSaveKey)) return nullptr;
-    const std::optional<SaveState> state =
-        Helper<SaveState>::Deserialize(store.GetString(SaveManager::kSaveKey));
-    if (!state) return "unreadable";
-    return SaveStateToJson(*state);
+    try {
+        if (!store.HasKey(SaveManager::kSaveKey)) return nullptr;
+        const std::optional<SaveState> state =
+            Helper<SaveState>::Deserialize(store.GetString(SaveManager::kSaveKey));
+        if (!state) return "unreadable";
+        return SaveStateToJson(*state);
+    } catch (const PreferenceStoreError& error) {
+        return std::string("the store cannot be read: ") + error.what();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene_file.h"
 #include "engine/scene_loader.h"
 #include "engine/scene_messages.h"
+#include "platform/assets_directory.h"
 
 namespace citydrive {
 
@@ -56,7 +57,7 @@ std::optional<std::vector<std::string>> ReadBuildList(const std::filesystem::pat
 }
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine), directory_(CITYDRIVE_ASSETS_DIR "/scenes") {}
+SceneManager::SceneManager(Engine& engine) : engine_(engine), directory_(AssetsDirectory() / "scenes") {}
 
 SceneManager::~SceneManager() {
     // Operations may be held by game code longer than the engine lives; the scenes they were building go now.

@@ -330,5 +330,18 @@ TEST(ScriptedPlayEndToEnd, ARecordedSessionReplaysToAnIdenticalSnapshot) {
                              << "\nreplay: " << second.dump(1).substr(0, 4000);
 }
 
+TEST(DemoWithoutAStore, LeavesThePlayersOwnStoreAlone) {
+    // `make run` on a machine without a display runs the autopilot: it must leave no money, car or finished
+    // level where the player's real game will look for them.
+    TempDir dir;
+    const std::string data = dir / "data", home = dir / "home";
+    const CommandResult r =
+        RunBinary({"demo", "--headless", "--seed", "2"}, dir,
+                  {"XDG_DATA_HOME=" + ShellQuoted(data), "HOME=" + ShellQuoted(home)}, 900);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the demo wrote under the XDG data folder";
+    EXPECT_FALSE(std::filesystem::exists(home)) << "the demo wrote under the home folder";
+}
+
 }  // namespace
 }  // namespace citydrive::testing

@@ -135,14 +135,14 @@ TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
     SDL_FreeSurface(png);
 }
 
-TEST(Render, ScreenshotCommandDrawsASceneFileWithoutADisplay) {
+TEST(Render, ScreenshotCommandDrawsTheFlatViewOfASceneFileWithoutADisplay) {
     TempDir dir;
     for (const char* driver : {"offscreen", "dummy"}) {
         SCOPED_TRACE(driver);
         const std::string out = dir / (std::string(driver) + ".png");
         const CommandResult r =
             RunBinary({"screenshot", "--scene-file", CITYDRIVE_TEST_DATA "/app/street.json", "--out", out,
-                       "--frames", "5"},
+                       "--frames", "5", "--flat"},
                       dir, {"env", "-u", "DISPLAY", std::string("SDL_VIDEODRIVER=") + driver});
         ASSERT_EQ(r.code, 0) << r.err;
         SDL_Surface* png = IMG_Load(out.c_str());

@@ -168,6 +168,7 @@ class ForwardingStore : public PreferenceStore {
     void SetString(const std::string& key, const std::string& value) override { inner.SetString(key, value); }
     void DeleteKey(const std::string& key) override { inner.DeleteKey(key); }
     void DeleteAll() override { inner.DeleteAll(); }
+    void Apply(const PreferenceBatch& batch) override { inner.Apply(batch); }
     std::vector<std::string> Keys() const override { return inner.Keys(); }
 
     MemoryPreferenceStore inner;

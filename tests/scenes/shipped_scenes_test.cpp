@@ -45,6 +45,7 @@
 #include "missions/van/van_missions_manager.h"
 #include "platform/ads_package.h"
 #include "platform/preference_store.h"
+#include "scenes/scene_fixture.h"
 #include "state/audio_manager.h"
 #include "state/save_manager.h"
 
@@ -64,43 +65,7 @@ std::string LogProblems(const Log& log) {
 }
 
 /// One shipped scene loaded into its own engine, as the game loads it (by name, from assets/scenes).
-class ShippedScene : public ::testing::Test {
-  protected:
-    void Load(const std::string& name) {
-        ASSERT_TRUE(engine.sceneManager().LoadScene(name))
-            << ::testing::PrintToString(engine.sceneManager().lastErrors());
-        engine.Step(kFrame);
-    }
-
-    GameObject* Find(const std::string& id) {
-        if (GameObject* o = engine.activeScene().FindById(id)) return o;
-        return engine.persistentScene().FindById(id);
-    }
-    GameObject& Object(const std::string& id) {
-        GameObject* o = Find(id);
-        if (o == nullptr) ADD_FAILURE() << "no object with id " << id;
-        return o ? *o : engine.activeScene().CreateObject("missing " + id);
-    }
-    std::string TextOf(const std::string& id) {
-        const Text* t = Object(id).GetComponent<Text>();
-        return t ? t->text : "<no text on " + id + ">";
-    }
-    bool Shown(const std::string& id) { return Find(id) && Find(id)->activeInHierarchy(); }
-    bool Click(const std::string& id) {
-        auto* button = Object(id).GetComponent<Button>();
-        return button != nullptr && button->Click();
-    }
-    template <class F>
-    bool StepUntil(F done, float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            engine.Step(kFrame);
-        }
-        return done();
-    }
-
-    Engine engine;
-};
+using ShippedScene = citydrive::testing::SceneFixture;
 
 // --- Files -----------------------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "app/front_end_notes.h"
 #include "app/sprite_cache.h"
 #include "engine/audio/mixer.h"
+#include "platform/assets_directory.h"
 
 namespace citydrive {
 
@@ -23,7 +24,7 @@ std::unique_ptr<std::vector<float>> ClipSamples::Load(const std::string& file) {
                       file);
         return nullptr;
     }
-    const std::string path = std::string(CITYDRIVE_ASSETS_DIR) + "/" + file;
+    const std::string path = (AssetsDirectory() / file).string();
     SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;

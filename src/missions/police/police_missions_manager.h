@@ -85,6 +85,8 @@ class PoliceMissionsManager : public MissionManager {
     void UpdateGoalDisplay() override;
 
   private:
+    /// Ends a scene still running when the level is quit, without going on to the next goal.
+    void AbandonScene();
     void StepScene();
     /// The siren wails on the police car the player drives while one of its levels runs (chase, robbery or
     /// call), and stops when the level ends.

@@ -1,0 +1,342 @@
+"""The consent splash scene and the City's canvas: HUD, mission screens, shop, gifts and menus."""
+
+from .buildings import GIFT_URLS, SHOWROOM_CARS, VENDOR_PRICES
+from .kit import BUTTON, GOLD, GO_GREEN, GREY_BUTTON, STOP_RED, comp, listener, obj, ref
+from .levels import KIND, KINDS
+from .widgets import (BOTTOM_LEFT, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
+    set_false, set_true, text_comp)
+
+
+# The consent splash: the game's first scene. It waits, asks for the privacy policy and the advert consent when
+# they are not answered yet, then loads the City behind a bar and a percentage.
+
+PRIVACY_URL = "https://citydrive.example.com/privacy"
+
+
+def splash_scene():
+    splash = ref("splash", "SplashScreenOK")
+    privacy = panel("splashPrivacyWindow", size=(760, 420), children=[
+        label("splashPrivacyTitle", "<b>Your privacy</b>", pos=(0, 160), size=(700, 50), font=34),
+        obj("splashPolicyText", "splashPolicyText", comps=[
+            rect(pos=(0, 75), size=(700, 110)),
+            text_comp("We save your progress on this device and show adverts to keep the game free.\n"
+                      "Please read our <link=" + PRIVACY_URL + "><color=#66ccff>privacy policy</color></link>.", 22),
+            comp("OpenHyperlinksRichText", {"pText": "#splashPolicyText:Text", "pCamera": "#splashCamera:Camera"})]),
+        button("splashPolicyLinkButton", "Read the privacy policy",
+               [listener(splash, "OpenURL", PRIVACY_URL)], pos=(0, 0), size=(320, 48), color=GREY_BUTTON, font=22),
+        obj("splashPolicyToggle", "splashPolicyToggle", comps=[
+            rect(pos=(-150, -70), size=(40, 40)),
+            comp("Toggle", {"onValueChanged": [
+                listener(splash, "SetConfirmButtonInteractable", "#splashPolicyToggle:Toggle")]})]),
+        label("splashPolicyToggleLabel", "I have read and accept the privacy policy", pos=(80, -70), size=(420, 40),
+              font=22),
+        button("splashAcceptButton", "Accept", [listener(splash, "ConfirmButtonPressed")], pos=(120, -150),
+               size=(240, 70), color=GO_GREEN, interactable=False),
+        button("splashQuitButton", "Quit", [listener(splash, "QuitAppButtonPressed")], pos=(-160, -150),
+               size=(200, 70), color=STOP_RED),
+    ])
+    ads = panel("splashAdsWindow", size=(760, 360), children=[
+        label("splashAdsTitle", "<b>Adverts</b>", pos=(0, 130), size=(700, 50), font=34),
+        label("splashAdsText", "May we show adverts that match your interests?\n"
+              "You will see adverts either way; this only changes which ones.", pos=(0, 50), size=(700, 90), font=22),
+        button("splashPersonalizedAdsButton", "Yes, personalised", [listener(splash, "PersonalizedAdsButtonPressed")],
+               pos=(-180, -100), size=(320, 80), color=GO_GREEN),
+        button("splashNonPersonalizedAdsButton", "No, thanks", [listener(splash, "NonPersonalizedAdsButtonPressed")],
+               pos=(180, -100), size=(320, 80), color=GREY_BUTTON),
+    ])
+    canvas = obj("splashCanvas", "Canvas", comps=[rect(stretch=True)], children=[
+        panel("splashBackground", size=(1280, 720), color=(0.06, 0.08, 0.12, 1),
+              extra=[], children=[
+                  label("splashTitle", "<b>CITY DRIVE</b>", pos=(0, 170), size=(900, 120), font=96, color=GOLD),
+                  label("splashSubtitle", "Missions, money and mayhem", pos=(0, 90), size=(900, 50), font=32),
+                  obj("splashLoadingBar", "splashLoadingBar", comps=[
+                      rect(pos=(0, -200), size=(700, 30)), comp("Slider", {"minValue": 0, "maxValue": 1,
+                                                                           "interactable": False})]),
+                  label("splashPercentText", "0%", pos=(0, -245), size=(200, 40), font=26),
+              ]),
+        obj("splashGDPRPanel", "splashGDPRPanel", active=False, comps=[rect(stretch=True)],
+            children=[privacy, ads]),
+    ])
+    objects = [
+        obj("save", "SaveManager", comps=[comp("SaveManager")]),
+        obj("audio", "Audio", comps=[comp("AudioSource"), comp("AudioManager", {"buttonClicked": "click"})]),
+        obj("splashCamera", "Splash camera", comps=[comp("Camera", {"background": [0.06, 0.08, 0.12, 1]})]),
+        obj("splash", "Splash", comps=[comp("SplashScreenOK", {
+            "NextSceneToLoad": "City", "delay": 3, "loadingBar": "#splashLoadingBar:Slider",
+            "percentText": "#splashPercentText:Text", "GDPRPanel": "#splashGDPRPanel",
+            "WindowGDPR": "#splashPrivacyWindow", "confirmButton": "#splashAcceptButton:Button",
+            "WindowUserConsentAds": "#splashAdsWindow"})]),
+        canvas,
+    ]
+    return {"assets": {"clips": {"click": {"synth": "click", "length": 0.06, "tone": 1200}}}, "objects": objects}
+
+
+# ------------------------------------------------------------------------------------------------------------
+# The canvas. Layout (1280x720, origin bottom-left): money and HUD buttons top-left, the minimap (drawn by the
+# front end) top-right with the call buttons under it, timer and goal top-centre under the advert banner,
+# offers and results in the centre, controls along the bottom. Later elements draw on top and take presses
+# first, so the modal panels come last.
+
+
+def hud():
+    hub = "#missions:AllMissionsManager"
+    return obj("hud", "HUD", comps=[rect(stretch=True)], children=[
+        panel("moneyDisplay", HUD, (16, -16), (270, 50), pivot=(0, 1), color=(0, 0, 0, 0.55), extra=[
+            comp("Animator", {"defaultState": "shown", "transitions": ["*>CollectMoney>shown"]}),
+            comp("UpdateMoneyGarage", {"totalMoneyTextUI": "#moneyText:Text", "moneyTextUIAnimator":
+                                       "#moneyDisplay:Animator"})],
+            children=[label("moneyText", "$ 0", size=(260, 46), font=32, color=(0.45, 1, 0.45, 1))]),
+        panel("cashDisplay", HUD, (16, -72), (270, 36), pivot=(0, 1), color=(0, 0, 0, 0.45), extra=[
+            comp("Animator", {"defaultState": "shown", "transitions": ["*>CollectMoney>shown"]})],
+            children=[label("cashLabel", "Gate cash", pos=(-70, 0), size=(120, 30), font=18),
+                      label("cashText", "$ 0", pos=(60, 0), size=(140, 30), font=22, color=(1, 0.85, 0.3, 1))]),
+        panel("pickupCounterDisplay", HUD, (16, -114), (270, 30), pivot=(0, 1), color=(0, 0, 0, 0.35), extra=[
+            comp("CollectibleCounter", {"counterText": "#pickupCounterText:Text", "prefix": "Pickups: "})],
+            children=[label("pickupCounterText", "Pickups: 0", size=(260, 28), font=18)]),
+        button("pauseButton", "Pause", [listener("#pauseMenu:PauseMenu", "PauseGame"), CLICK_SOUND], HUD, (16, -156),
+               (190, 56), pivot=(0, 1), color=GREY_BUTTON),
+        button("giftButton", "Gifts", [listener("#giftController:GiftButton", "ShowGiftPanel"), CLICK_SOUND], HUD,
+               (16, -218), (190, 56), pivot=(0, 1), color=(0.75, 0.25, 0.55, 1)),
+        button("freeMoneyButton", "+$1000 (video)", [listener(hub, "ShowAdConsensus", "1000Reward"), CLICK_SOUND],
+               HUD, (16, -280), (190, 56), pivot=(0, 1), color=(0.85, 0.6, 0.1, 1), font=22),
+        obj("taxiCallUi", "Taxi calls", active=False, comps=[rect(stretch=True)], children=[
+            button("taxiRequestButton", "Find a fare", [listener(hub, "StartSpecialMission"), CLICK_SOUND],
+                   TOP_RIGHT, (-12, -214), (190, 60), pivot=(1, 1), color=(0.85, 0.7, 0.05, 1), active=False)]),
+        obj("policeCallUi", "Police calls", active=False, comps=[rect(stretch=True)], children=[
+            button("policeRequestButton", "Take a call", [listener(hub, "StartSpecialMission"), CLICK_SOUND],
+                   TOP_RIGHT, (-12, -214), (190, 60), pivot=(1, 1), color=(0.2, 0.35, 0.85, 1), active=False)]),
+        panel("walkControls", BOTTOM_LEFT, (16, 16), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.4), children=[
+            label("walkHint", "On foot: WASD walk, Shift run\nE: get into a vehicle", size=(280, 52), font=18)]),
+        obj("driveControls", "driveControls", active=False, comps=[rect(stretch=True)], children=[
+            panel("driveHintPanel", BOTTOM_LEFT, (16, 78), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.4), children=[
+                label("driveHint", "Driving: W/S speed, A/D steer\nSpace brake, E get out", size=(280, 52),
+                      font=18)]),
+            button("getOutButton", "Get out", [listener("#player:VehicleEntering", "LeaveVehicle")], BOTTOM_RIGHT,
+                   (-16, 16), (190, 64), pivot=(1, 0), color=GREY_BUTTON)]),
+    ])
+
+
+def running_screen(kind):
+    hub = "#missions:AllMissionsManager"
+    kids = [
+        panel(kind + "TimerPanel", TOP, (0, -122), (640, 96), color=(0, 0, 0, 0.45), children=[
+            label(kind + "TimerText", "00:00:00", pos=(0, 20), size=(280, 48), font=40),
+            label(kind + "GoalText", "", pos=(20, -24), size=(580, 36), font=24, color=(1, 0.9, 0.5, 1)),
+            obj(kind + "GoalIcon", kind + "GoalIcon", comps=[rect(pos=(-295, -24), size=(30, 30)),
+                                                            comp("Image", {"sprite": KIND[kind][8]})])]),
+        button(kind + "QuitButton", "Quit mission", [listener(hub, "QuitMissionButton"), CLICK_SOUND], BOTTOM_RIGHT,
+               (-16, 96), (190, 60), pivot=(1, 0), color=STOP_RED, font=22),
+    ]
+    if kind == "police":
+        kids.append(panel("policeBustedBarPanel", TOP, (0, -190), (420, 26), color=(0, 0, 0, 0.6), active=False,
+                          children=[
+                              obj("policeBustedBar", "Busted bar", comps=[rect(size=(410, 18))], children=[
+                                  obj("policeBustedBarFill", "Fill", comps=[rect(size=(205, 18), pivot=(0, 0.5)),
+                                                                            comp("Image", {"color": [0.2, 0.45, 1, 1]})])]),
+                              label("policeBustedLabel", "BUSTED  <  >  ESCAPED", pos=(0, -24), size=(420, 22),
+                                    font=16)]))
+    return obj(kind + "RunningScreen", kind + " running", active=False, comps=[rect(stretch=True)], children=kids)
+
+
+def mission_screens():
+    hub = "#missions:AllMissionsManager"
+    screens = [
+        panel("missionOfferScreen", pos=(0, 20), size=(640, 340), active=False, children=[
+            label("missionTitleText", "", pos=(0, 125), size=(600, 50), font=36, color=GOLD),
+            label("missionRewardText", "", pos=(0, 75), size=(600, 40), font=28, color=(0.45, 1, 0.45, 1)),
+            label("missionDescriptionText", "", pos=(0, 5), size=(600, 90), font=22),
+            button("missionStartButton", "Start", [listener(hub, "StartMission"), CLICK_SOUND], pos=(-140, -110),
+                   size=(240, 76), color=GO_GREEN, font=30),
+            button("rejectMissionButton", "Reject", [listener(hub, "RejectSpecialMission"), CLICK_SOUND],
+                   pos=(140, -110), size=(240, 76), color=STOP_RED, font=30, active=False)]),
+        obj("missionCountdownScreen", "missionCountdownScreen", active=False, comps=[rect(pos=(0, 60), size=(320, 180))],
+            children=[label("countdownText", "3", size=(320, 180), font=140, color=GOLD)]),
+        panel("missionFinishedScreen", pos=(0, 30), size=(680, 330), active=False, children=[
+            label("missionFinishedTitle", "<b>Mission complete!</b>", pos=(0, 120), size=(640, 56), font=42,
+                  color=GOLD),
+            button("rewardButton", None, [listener(hub, "GetReward"), CLICK_SOUND], pos=(-165, -40), size=(300, 130),
+                   color=GO_GREEN, children=[
+                       label("rewardButtonLabel", "Take reward", pos=(0, 28), size=(280, 40), font=26),
+                       label("rewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)]),
+            button("doubleRewardButton", None, [listener(hub, "ShowAdConsensus", "doubleReward"), CLICK_SOUND],
+                   pos=(165, -40), size=(300, 130), color=(0.85, 0.6, 0.1, 1), children=[
+                       label("doubleRewardButtonLabel", "Double it (video)", pos=(0, 28), size=(280, 40), font=26),
+                       label("doubleRewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)])]),
+        panel("missionFailedScreen", pos=(0, 30), size=(720, 300), active=False, children=[
+            label("missionFailedTitle", "<b>Time is up!</b>", pos=(0, 100), size=(680, 56), font=42,
+                  color=(1, 0.4, 0.3, 1)),
+            button("retryButton", "Retry", [listener(hub, "ResetMissionButton"), CLICK_SOUND], pos=(-230, -50),
+                   size=(200, 84), color=BUTTON),
+            button("moreTimeButton", "+60 s (video)", [listener(hub, "ShowAdConsensus", "moreTime"), CLICK_SOUND],
+                   pos=(0, -50), size=(200, 84), color=(0.85, 0.6, 0.1, 1), font=24),
+            button("quitMissionButton", "Quit", [listener(hub, "QuitMissionButton"), CLICK_SOUND], pos=(230, -50),
+                   size=(200, 84), color=STOP_RED)]),
+        panel("vehicleRequiredScreen", pos=(0, -190), size=(680, 120), active=False, children=[
+            obj("vehicleRequiredImage", "vehicleRequiredImage",
+                comps=[rect(pos=(-280, 0), size=(90, 90)), comp("Image", {"sprite": "needPoliceCar"})]),
+            label("vehicleRequiredText", "", pos=(50, 0), size=(540, 100), font=26)]),
+        panel("outOfVehicleScreen", pos=(0, 130), size=(720, 130), active=False, color=(0.35, 0.05, 0.05, 0.85),
+              children=[
+                  label("outOfVehicleText", "", pos=(0, 25), size=(690, 44), font=28),
+                  label("outOfVehicleTimerText", "", pos=(0, -28), size=(690, 44), font=30, color=(1, 0.9, 0.2, 1))]),
+    ]
+    return obj("missionScreens", "Mission screens", comps=[rect(stretch=True)],
+               children=screens + [running_screen(k[0]) for k in KINDS])
+
+
+def shop_ui():
+    shop = "#showroom:CarVendorManager"
+    price0 = SHOWROOM_CARS[0][2]
+    out = [panel("showroomPanel", (0.5, 0), (0, 16), (640, 150), pivot=(0.5, 0), active=False, children=[
+        label("showroomTitle", "<b>Showroom</b>", pos=(-205, 45), size=(200, 40), font=28, color=GOLD),
+        label("showroomPriceText", "$ %s" % format(price0, ","), pos=(-205, 0), size=(200, 44), font=32),
+        button("showroomPrevButton", "<", [listener(shop, "PrevCar"), CLICK_SOUND], pos=(-55, -35), size=(80, 60)),
+        button("showroomNextButton", ">", [listener(shop, "NextCar"), CLICK_SOUND], pos=(35, -35), size=(80, 60)),
+        button("showroomBuyButton", "Buy", [listener(shop, "BuyCar"), CLICK_SOUND], pos=(200, -35), size=(200, 60),
+               color=GO_GREEN, active=False),
+        panel("showroomNotEnoughMoney", pos=(170, 30), size=(280, 56), color=(0.4, 0.08, 0.08, 0.9), active=False,
+              children=[label("showroomNotEnoughLabel", "Not enough money. Price:", pos=(0, 12), size=(270, 26),
+                              font=18),
+                        label("showroomMoneyNeededText", "", pos=(0, -14), size=(270, 26), font=20,
+                              color=(1, 0.85, 0.3, 1))]),
+        button("showroomDriveNowButton", "Drive it (E)", [listener(shop, "CloseShopWindow"), CLICK_SOUND],
+               pos=(-10, 35), size=(170, 48), color=GREY_BUTTON, font=20),
+    ])]
+    for ident, backup in (("vendor1", False), ("vendor2", True)):
+        price = format(VENDOR_PRICES[ident], ",")
+        kind = "CarVendorBackup" if backup else "CarVendor"
+        out.append(button(ident + "BuyButton", "Buy this car: $ %s%s" % (price, " (gate cash)" if backup else ""),
+                          [listener(ref(ident, kind), "BuyItem"), CLICK_SOUND], (0.5, 0), (0, 180), (380, 70),
+                          pivot=(0.5, 0), color=GO_GREEN, active=False, font=24))
+        out.append(panel(ident + "NotEnoughMoney", (0.5, 0), (0, 180), (420, 60), pivot=(0.5, 0),
+                         color=(0.4, 0.08, 0.08, 0.9), active=False, children=[
+                             label(ident + "NotEnoughText", "Not enough %s for this car ($ %s)" % (
+                                 "gate cash" if backup else "money", price), size=(410, 50), font=22)]))
+        out.append(label(ident + "PriceText", "", (0.5, 0), (0, 250), (300, 30), font=20, active=False))
+    return out
+
+
+def gift_ui():
+    gifts = "#giftController:GiftButton"
+    rows = []
+    for k, (service, caption, method) in enumerate((
+            ("youtube", "YouTube", "Youtube"), ("instagram", "Instagram", "Instagram"),
+            ("facebook", "Facebook", "Facebook"), ("twitter", "Twitter", "Twitter"))):
+        y = 120 - 80 * k
+        cap = service[0].upper() + service[1:]
+        rows += [
+            label("gift%sText" % cap, "", pos=(-110, y), size=(440, 60), font=22),
+            button("gift%sButton" % cap, caption, [listener(gifts, method + "ButtonClickedWait"), CLICK_SOUND],
+                   pos=(220, y), size=(180, 60), color=(0.75, 0.25, 0.55, 1)),
+            panel("gift%sClaimed" % cap, pos=(220, y), size=(180, 60), color=(0.25, 0.25, 0.3, 1), active=False,
+                  children=[label("gift%sClaimedLabel" % cap, "Claimed", size=(170, 50), font=24)]),
+        ]
+    close = button("giftCloseButton", "Close", [set_false("giftPanel"), CLICK_SOUND], pos=(0, -200), size=(200, 60),
+                   color=GREY_BUTTON)
+    return panel("giftPanel", pos=(0, 0), size=(720, 480), active=False, children=[
+        label("giftTitle", "<b>Free gifts</b>", pos=(0, 195), size=(680, 50), font=36, color=GOLD)] + rows + [close])
+
+
+def menus():
+    hub = "#missions:AllMissionsManager"
+    out = []
+    out.append(panel("adConsensusPanel", pos=(0, 0), size=(540, 300), active=False, color=(0.05, 0.05, 0.1, 0.96),
+                     children=[
+                         label("adConsensusTitle", "Watch a short video to get", pos=(0, 105), size=(500, 40), font=28),
+                         panel("adCashWindow", pos=(0, 40), size=(360, 70), color=(0.15, 0.3, 0.15, 1), children=[
+                             label("adRewardAmountText", "", size=(350, 64), font=40, color=(0.5, 1, 0.5, 1))]),
+                         button("adWatchButton", "Watch", [listener(hub, "AdConsensusWatchButton"), CLICK_SOUND],
+                                pos=(-120, -80), size=(210, 72), color=GO_GREEN),
+                         button("adCancelButton", "No, thanks", [
+                             listener("#adConsensus:AdConsensusManager", "HideAdConsensus"),
+                             listener("#adManager:AdManager", "ShowBanner"), CLICK_SOUND],
+                                pos=(120, -80), size=(210, 72), color=GREY_BUTTON)]))
+    rate = listener("#ratePopup:RateGamePopup", "ForceShowPopup")
+    out.append(panel("pauseScreen", size=(1280, 720), color=(0, 0, 0, 0.7), active=False, children=[
+        label("pauseTitle", "<b>PAUSED</b>", pos=(0, 250), size=(600, 80), font=64),
+        button("resumeButton", "Resume", [listener("#pauseMenu:PauseMenu", "UnpauseGame"), CLICK_SOUND],
+               pos=(0, 150), size=(320, 70), color=GO_GREEN),
+        button("restartButton", "Restart", [listener("#loader:LoadRestartLevelAsync", "RestartLevel"), CLICK_SOUND],
+               pos=(0, 65), size=(320, 70)),
+        button("rateButton", "Rate the game", [rate, CLICK_SOUND], pos=(0, -20), size=(320, 70)),
+        button("rateUsButton", "Rate us in the store", [listener("#storeLinks:RateUsMoreGamesLink", "RateUsLink"),
+                                                         CLICK_SOUND], pos=(0, -105), size=(320, 70), font=24),
+        button("moreGamesButton", "More games", [listener("#storeLinks:RateUsMoreGamesLink", "MoreGamesLink"),
+                                                 CLICK_SOUND], pos=(0, -190), size=(320, 70)),
+        button("exitGameButton", "Exit game", [set_true("exitMenu"), CLICK_SOUND], pos=(0, -275), size=(320, 70),
+               color=STOP_RED),
+        obj("moreGamesIconsContainer", "More games icons", active=False, comps=[rect(pos=(420, 0), size=(200, 420))],
+            children=[
+                button("moreGamesIcon1", "Sky Racer", [listener("#moreGames:MoreGamesIcons", "IconOneClicked")],
+                       pos=(0, 100), size=(180, 150), color=(0.9, 0.4, 0.2, 1), active=False, font=22),
+                button("moreGamesIcon2", "Harbour Boss", [listener("#moreGames:MoreGamesIcons", "IconTwoClicked")],
+                       pos=(0, -100), size=(180, 150), color=(0.3, 0.7, 0.9, 1), active=False, font=22)]),
+    ]))
+    out.append(panel("exitMenu", size=(560, 240), color=(0.1, 0.1, 0.15, 0.97), active=False, children=[
+        label("exitQuestion", "Quit the game?", pos=(0, 60), size=(520, 60), font=38),
+        button("exitYesButton", "Quit", [listener("#exitController:exit", "ExitGame")], pos=(-130, -50),
+               size=(220, 72), color=STOP_RED),
+        button("exitNoButton", "Keep playing", [set_false("exitMenu"), CLICK_SOUND], pos=(130, -50), size=(220, 72),
+               color=GO_GREEN, font=24)]))
+    for ident, text in (("noInternetPanel", "No internet connection. Try again later."),
+                        ("noVideosAvailablePanel", "No videos available right now. Try again later.")):
+        out.append(panel(ident, size=(560, 200), color=(0.15, 0.1, 0.1, 0.97), active=False, children=[
+            label(ident + "Text", text, pos=(0, 40), size=(520, 60), font=26),
+            button(ident + "OkButton", "OK", [set_false(ident), CLICK_SOUND], pos=(0, -50), size=(180, 64))]))
+    out.append(panel("wastedPanel", size=(1280, 720), color=(0.35, 0, 0, 0.75), active=False, children=[
+        label("wastedTitle", "<b>WASTED</b>", pos=(0, 80), size=(800, 140), font=110, color=(1, 0.25, 0.2, 1)),
+        button("wastedRestartButton", "Try again", [listener("#wastedManager:WastedManager", "RestartLevel")],
+               pos=(0, -100), size=(300, 80), color=GREY_BUTTON)]))
+    out.append(panel("loadingScreen", size=(1280, 720), color=(0.05, 0.06, 0.1, 1), active=False, children=[
+        label("loadingTitle", "Loading...", pos=(0, 40), size=(600, 80), font=48),
+        obj("loadingBar", "loadingBar", comps=[rect(pos=(0, -60), size=(700, 30)),
+                                               comp("Slider", {"minValue": 0, "maxValue": 1, "interactable": False})])]))
+    out.append(label("notificationText", "", TOP, (0, -270), (760, 50), font=34, color=(1, 0.9, 0.2, 1),
+                     active=False))
+    return out
+
+
+def frontend_objects():
+    return [
+        obj("adManager", "Ads", comps=[comp("AdManager", {"noInternetPanel": "#noInternetPanel",
+                                                         "noVideosAvailablePanel": "#noVideosAvailablePanel"}),
+                                       comp("DorvAdsInitialize")]),
+        obj("adConsensus", "Video offer", comps=[comp("AdConsensusManager", {
+            "adConsensusPanel": "#adConsensusPanel", "cashWindow": "#adCashWindow",
+            "rewardAmountText": "#adRewardAmountText:Text", "cancelButton": "#adCancelButton:Button",
+            "watchButton": "#adWatchButton:Button"})]),
+        obj("pauseMenu", "Pause", comps=[comp("PauseMenu", {"PauseScreen": "#pauseScreen", "panelsUI": "#hud"})]),
+        obj("exitController", "Exit", comps=[comp("exit", {"exitMenu": "#exitMenu"})]),
+        obj("notification", "Notifications", comps=[comp("NotificationWindow", {
+            "notificationText": "#notificationText:Text"})]),
+        obj("loader", "Loader", comps=[comp("LoadRestartLevelAsync", {"loading": "#loadingScreen",
+                                                                      "loadingBar": "#loadingBar:Slider"})]),
+        obj("wastedManager", "Wasted", comps=[comp("WastedManager", {"wastedPanel": "#wastedPanel"})]),
+        obj("ratePopup", "Rating", comps=[comp("RateGamePopup", {"rateButton": "#rateButton:Button"})]),
+        obj("storeLinks", "Store links", comps=[comp("RateUsMoreGamesLink", {
+            "buildForGoogleStore": True,
+            "googleRateUsURL": "https://play.google.com/store/apps/details?id=com.example.citydrive",
+            "googleMoreGamesURL": "https://play.google.com/store/apps/developer?id=City+Drive+Games",
+            "buildForHuaweiStore": False,
+            "huaweiRateUsURL": "https://appgallery.huawei.com/app/C000000000",
+            "huaweiMoreGamesURL": "https://appgallery.huawei.com/developer/citydrive"})]),
+        obj("moreGames", "More games", comps=[comp("MoreGamesIcons", {
+            "moreGamesIconsContainer": "#moreGamesIconsContainer", "showGameIcon1": True,
+            "gameIcon1": "#moreGamesIcon1", "showGameIcon2": True, "gameIcon2": "#moreGamesIcon2",
+            "buildForGoogleStore": True,
+            "googleGameOneURL": "https://play.google.com/store/apps/details?id=com.example.skyracer",
+            "googleGameTwoURL": "https://play.google.com/store/apps/details?id=com.example.harbourboss",
+            "huaweiGameOneURL": "https://appgallery.huawei.com/app/C000000001",
+            "huaweiGameTwoURL": "https://appgallery.huawei.com/app/C000000002"})]),
+        obj("giftController", "Gifts", comps=[comp("GiftButton", {
+            "GiftPanel": "#giftPanel", "noInternetPanel": "#noInternetPanel",
+            "textSmallYT": "#giftYoutubeText:Text", "youtubeButtonPressed": "#giftYoutubeClaimed",
+            "youtubeButton": "#giftYoutubeButton", "youtubeUrl": GIFT_URLS["youtube"],
+            "textSmallINST": "#giftInstagramText:Text", "instagramButtonPressed": "#giftInstagramClaimed",
+            "instagramButton": "#giftInstagramButton", "instagramUrl": GIFT_URLS["instagram"],
+            "textSmallFB": "#giftFacebookText:Text", "facebookButtonPressed": "#giftFacebookClaimed",
+            "facebookButton": "#giftFacebookButton", "facebookUrl": GIFT_URLS["facebook"],
+            "textSmallTW": "#giftTwitterText:Text", "twitterButtonPressed": "#giftTwitterClaimed",
+            "twitterButton": "#giftTwitterButton", "twitterUrl": GIFT_URLS["twitter"],
+            "YouTubeReward": 5000, "InstagramReward": 2000, "FBReward": 2000, "TwitterReward": 2000})]),
+    ]
