@@ -2,57 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <ostream>
-#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "app/game_runner.h"
+#include "app/output_file.h"
 #include "app/run_options.h"
 #include "app/sound/game_soundscape.h"
 #include "app/wav_file.h"
 #include "engine/audio/mixer.h"
-#include "platform/simulated_ads_package.h"
-#include "platform/sqlite_preference_store.h"
 
 namespace citydrive {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-fs::path Resolved(const std::string& path) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? fs::path(path).lexically_normal() : p;
-}
-
-bool SameFile(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
-    return a == b;
-}
-
-}  // namespace
-
-bool OutputHitsPreferenceStore(const std::string& outPath, const std::string& prefsPath) {
-    const std::string store = prefsPath.empty() ? SqlitePreferenceStore::DefaultPath() : prefsPath;
-    const fs::path out = Resolved(outPath);
-    for (const std::string& guarded : {store, store + "-wal", store + "-shm", store + "-journal",
-                                       SimulatedAdsPackage::ConsentPathNextTo(store)})
-        if (SameFile(out, Resolved(guarded))) return true;
-    return false;
-}
-
 int RenderAudio(RunOptions options, const std::string& outPath, std::ostream& out, std::ostream& err) {
-    if (OutputHitsPreferenceStore(outPath, options.prefsPath)) {
-        err << "citydrive: " << outPath
-            << " is the preference store (or one of its files); choose another --out\n";
-        return 2;
-    }
     const double seconds = options.seconds;
     options.headless = true;
     options.echoLog = false;
@@ -61,6 +26,13 @@ int RenderAudio(RunOptions options, const std::string& outPath, std::ostream& ou
     GameRunner runner(options, err);
     std::string error;
     if (!runner.Start(error)) {
+        err << "citydrive: " << error << "\n";
+        return 1;
+    }
+    // Checked once the store is open, so a name that is one of its files is known for what it is; written
+    // whole at the end.
+    const OutputFile output(outPath, runner.services().prefsPath);
+    if (!output.Check(error)) {
         err << "citydrive: " << error << "\n";
         return 1;
     }
@@ -82,7 +54,12 @@ int RenderAudio(RunOptions options, const std::string& outPath, std::ostream& ou
     pcm.resize(at + 2 * static_cast<size_t>(Mixer::kSampleRate / 4));
     mixer->Render(pcm.data() + at, Mixer::kSampleRate / 4);
 
-    if (!WriteStereoWav(outPath, pcm, Mixer::kSampleRate, error)) {
+    const std::string wav = StereoWavBytes(pcm, Mixer::kSampleRate);
+    if (wav.empty()) {
+        err << "citydrive: " << outPath << ": too much sound for one WAV file\n";
+        return 1;
+    }
+    if (!output.Write(wav, error)) {
         err << "citydrive: " << error << "\n";
         return 1;
     }

@@ -4,10 +4,8 @@
 
 namespace citydrive {
 
-/// Writes interleaved stereo float samples (-1..1) as a 16-bit PCM WAV file. The file is written beside
-/// `path` under a temporary name and renamed over it only once every byte is on disk, so a failed or
-/// interrupted write never leaves half a file where the old one was. False with the reason in `error`.
-bool WriteStereoWav(const std::string& path, const std::vector<float>& interleaved, int sampleRate,
-                    std::string& error);
+/// The bytes of a 16-bit PCM WAV file of interleaved stereo float samples (-1..1, clipped beyond).
+/// Empty when there are too many samples for the format's 32-bit sizes.
+std::string StereoWavBytes(const std::vector<float>& interleaved, int sampleRate);
 
 }  // namespace citydrive

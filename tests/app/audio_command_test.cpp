@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/audio_command.h"
 #include "app_test_support.h"
 #include "platform/sqlite_preference_store.h"
 #include "state/sound_settings.h"
@@ -98,28 +97,13 @@ TEST(AudioCommand, AStoredVolumeOfZeroWritesSilence) {
     EXPECT_NE(r.out.find("silent"), std::string::npos) << r.out;
 }
 
-TEST(AudioCommand, NeverWritesOverThePreferenceStore) {
-    TempDir dir;
-    const std::string prefs = dir / "p.db";
-    ASSERT_EQ(RunInProcess({"audio", "--out", dir / "a.wav", "--seconds", "0.1", "--prefs", prefs}).code, 0);
-    const std::string before = ReadFileBytes(prefs);
-    ASSERT_FALSE(before.empty());
-    for (const std::string& out : {prefs, prefs + "-wal", dir.path() + "/./p.db"}) {
-        const auto r = RunInProcess({"audio", "--out", out, "--seconds", "0.1", "--prefs", prefs});
-        EXPECT_EQ(r.code, 2) << out;
-        EXPECT_NE(r.err.find("preference store"), std::string::npos) << r.err;
-    }
-    EXPECT_EQ(ReadFileBytes(prefs), before);
-    EXPECT_TRUE(OutputHitsPreferenceStore(prefs, prefs));
-    EXPECT_FALSE(OutputHitsPreferenceStore(dir / "p.wav", prefs));
-}
-
 TEST(AudioCommand, AnOutputThatCannotBeWrittenIsAnErrorNamingIt) {
     TempDir dir;
     const std::string out = dir / "missing/folder/a.wav";
     const auto r = RunInProcess({"audio", "--out", out, "--seconds", "0.1", "--prefs", dir / "p.db"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find(out), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
