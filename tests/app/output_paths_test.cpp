@@ -1,5 +1,5 @@
-// The files the command writes (--dump, --record, screenshot --out, audio --out) in the shipped city: never over the
-// preference store, and never reported as written when they were not.
+// The files the command writes (--dump, --record, screenshot --out, audio --out) in the shipped city: never
+// over the preference store, and never reported as written when they were not.
 #include <gtest/gtest.h>
 
 #include "app_test_support.h"

@@ -180,7 +180,7 @@ TEST(Soundscape, StoppedTimeSilencesTheWorldButNotAClick) {
     EXPECT_GT(Rms(running, 0, 0.3f, 0.5f), 0.01) << "the engine idles";
     EXPECT_GT(h.soundscape.playerEngineHz(), 0.0f);
 
-    h.w.engine.time().timeScale_ = 0.0f;
+    h.w.engine.time().SetScale(0.0f);
     const testing::Stereo paused = h.Run(0.5f);
     EXPECT_EQ(Rms(paused, 0, 0.1f, 0.5f), 0.0);
     ui.PlayOneShot(clip);

@@ -614,7 +614,7 @@ TEST_F(ShippedCityPlay, ACheckpointRaceSoundsItsCountdownItsGoalsAndItsSuccess) 
     Drive("car1");
     StandAt(Object("checkpointStarter1").transform().position());
     EXPECT_EQ(PlayedCount(engine, "missionStarter"), 1u);
-    ASSERT_TRUE(Click("missionStartButton"));
+    ASSERT_TRUE(Click(std::string(m.kind().typeKey) + "StartButton"));
     ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));
     EXPECT_EQ(PlayedCount(engine, "countdownBeep"), 3u) << "3, 2, 1";
     EXPECT_EQ(PlayedCount(engine, "countdownGo"), 1u);
@@ -632,7 +632,7 @@ TEST_F(ShippedCityPlay, ThePoliceCarsSirenWailsWhileItsCallRunsAndStopsWithIt) {
     EXPECT_FALSE(car.sirenOn);
     ASSERT_TRUE(Click("policeRequestButton"));
     engine.Step(kFrame);
-    ASSERT_TRUE(Click("missionStartButton"));
+    ASSERT_TRUE(Click(std::string(m.kind().typeKey) + "StartButton"));
     ASSERT_TRUE(StepUntil([&] { return m.counting; }, 2.0f));
     engine.Step(kFrame);
     EXPECT_TRUE(car.sirenOn);

@@ -99,8 +99,8 @@ float GameSoundscape::playerEngineHz() const {
 }
 
 void GameSoundscape::UpdateLevels(Engine& engine) {
-    const Levels now{engine.audio().masterVolume, engine.audio().effectsVolume,
-                     engine.time().timeScale_ <= 0.0f, engine.audio().paused};
+    const Levels now{engine.audio().masterVolume, engine.audio().effectsVolume, engine.time().scale() <= 0.0f,
+                     engine.audio().paused};
     if (levels_ && *levels_ == now) return;
     levels_ = now;
     mixer_.SetLevels(now.master, now.effects, now.worldSilenced, now.allSilenced);
