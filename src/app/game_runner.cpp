@@ -137,13 +137,13 @@ void GameRunner::ApplyFocus(bool focused) {
     Time& time = engine_->time();
     if (!focused) {
         ReleaseDeviceKeys();
-        scaleBeforeFocusLoss_ = time.timeScale_;
-        time.timeScale_ = 0.0f;
+        scaleBeforeFocusLoss_ = time.scale();
+        time.SetScale(0.0f);
         pausedByFocus_ = true;
         Log::Info("Window lost focus: game paused");
     } else if (pausedByFocus_) {
         pausedByFocus_ = false;
-        if (time.timeScale_ == 0.0f) time.timeScale_ = scaleBeforeFocusLoss_;
+        if (time.scale() == 0.0f) time.SetScale(scaleBeforeFocusLoss_);
         Log::Info("Window has focus again: game resumed");
     }
 }
