@@ -1,8 +1,8 @@
 #include "engine/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -24,21 +24,29 @@ class DuplicateKeys {
         switch (event) {
             case json::parse_event_t::object_start:
                 EnterValue();
-                frames_.push_back({true, {}, {}, 0});
+                frames_.push_back({true, keys_.size(), {}, 0});
                 break;
             case json::parse_event_t::array_start:
                 EnterValue();
-                frames_.push_back({false, {}, {}, 0});
+                frames_.push_back({false, keys_.size(), {}, 0});
                 break;
             case json::parse_event_t::object_end:
             case json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
+                if (!frames_.empty()) {
+                    keys_.resize(frames_.back().firstKey);
+                    frames_.pop_back();
+                }
                 break;
             case json::parse_event_t::key:
                 if (!frames_.empty() && parsed.is_string()) {
+                    // Objects hold a handful of keys: a look through the few before is cheaper than a set.
                     Frame& f = frames_.back();
-                    f.key = parsed.get<std::string>();
-                    if (!f.keys.insert(f.key).second) duplicates.push_back({Path(), f.key});
+                    const auto& key = parsed.get_ref<const std::string&>();
+                    const auto first = keys_.begin() + static_cast<std::ptrdiff_t>(f.firstKey);
+                    const bool again = std::find(first, keys_.end(), key) != keys_.end();
+                    keys_.push_back(key);
+                    f.key = key;
+                    if (again) duplicates.push_back({Path(), key});
                 }
                 break;
             case json::parse_event_t::value:
@@ -53,7 +61,7 @@ class DuplicateKeys {
   private:
     struct Frame {
         bool object;
-        std::set<std::string> keys;
+        size_t firstKey;  ///< where this object's keys start in keys_
         std::string key;
         size_t next;
     };
@@ -73,6 +81,7 @@ class DuplicateKeys {
         return out;
     }
     std::vector<Frame> frames_;
+    std::vector<std::string> keys_;  ///< the keys of every open object, innermost last
 };
 
 /// Line (1-based) of byte `offset` in `text`.
