@@ -8,7 +8,9 @@
 #include <regex>
 
 #include "app/app_services.h"
+#include "app/audio_command.h"
 #include "app/autopilot/demo_run.h"
+#include "app/controls_reference.h"
 #include "app/game_runner.h"
 #include "app/play_window.h"
 #include "app/prefs_tool.h"
@@ -17,6 +19,7 @@
 #include "app/scene_check_command.h"
 #include "app/screenshot.h"
 #include "platform/preference_store.h"
+#include "platform/store_lock.h"
 
 namespace citydrive {
 
@@ -34,22 +37,63 @@ struct SceneNameValidator : public CLI::Validator {
     }
 };
 
+/// Reads "WIDTHxHEIGHT"; false when it is not two whole numbers from 16 to 8192.
+bool ParsePictureSize(const std::string& text, int& width, int& height) {
+    static const std::regex kSize("([0-9]{2,4})x([0-9]{2,4})");
+    std::smatch m;
+    if (!std::regex_match(text, m, kSize)) return false;
+    const int w = std::stoi(m[1].str()), h = std::stoi(m[2].str());
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+struct PictureSizeValidator : public CLI::Validator {
+    PictureSizeValidator() {
+        name_ = "SIZE";
+        func_ = [](const std::string& text) {
+            int w = 0, h = 0;
+            if (ParsePictureSize(text, w, h)) return std::string();
+            return "a picture size is WIDTHxHEIGHT, each 16 to 8192 (got \"" + text + "\")";
+        };
+    }
+};
+
 /// What the parsed command line asks for.
 struct Request {
     std::string command;  ///< "play", "demo", "save show", ...
     RunOptions run;
     bool json = false;
     std::string file;                     ///< save import
-    std::string key;                      ///< prefs get / delete
-    std::string outPath;                  ///< screenshot
-    int frames = 60;                      ///< screenshot
+    std::string key;                      ///< prefs get / set / delete
+    std::string kind;                     ///< prefs set
+    std::string value;                    ///< prefs set
+    ScreenshotOptions shot;               ///< screenshot
+    std::string shotSize;                 ///< screenshot: WIDTHxHEIGHT
+    std::string audioOut;                 ///< audio: the WAV file
     std::vector<std::string> sceneFiles;  ///< scene check
     uint32_t seed = 0;
 };
 
+/// An empty --prefs (an unset variable in a script) must not quietly become the player's own store: the
+/// tools that delete and import would then work on it.
+struct StorePathValidator : public CLI::Validator {
+    StorePathValidator() {
+        name_ = "PATH";
+        func_ = [](const std::string& path) {
+            if (path.find_first_not_of(" \t\r\n") != std::string::npos) return std::string();
+            return std::string(
+                "the path of the preference database is empty; leave --prefs out to use "
+                "the player's own store");
+        };
+    }
+};
+
 void AddPrefsOption(CLI::App& app, Request& r) {
     app.add_option("--prefs", r.run.prefsPath, "Preference database (default: the player's own)")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->check(StorePathValidator());
 }
 
 void AddSeedOption(CLI::App& app, Request& r) {
@@ -57,8 +101,17 @@ void AddSeedOption(CLI::App& app, Request& r) {
         ->type_name("N");
 }
 
-int WithStore(const Request& r, std::ostream& err, const std::function<int(PreferenceStore&)>& work) {
+/// Runs `work` on the store. A tool that changes the store takes it first, as a game does, so that it never
+/// changes a store under a running game (whose next save would undo the change anyway); reading needs no
+/// lock.
+int WithStore(const Request& r, std::ostream& err, bool changes,
+              const std::function<int(PreferenceStore&)>& work) {
     std::string error;
+    std::shared_ptr<StoreLock> lock;
+    if (changes && !(lock = TakePreferenceStore(r.run.prefsPath, error))) {
+        err << "citydrive: " << error << "; nothing was changed\n";
+        return 1;
+    }
     std::shared_ptr<PreferenceStore> store = OpenPreferenceStore(r.run.prefsPath, error);
     if (!store) {
         err << "citydrive: " << error << "\n";
@@ -82,8 +135,9 @@ std::string UnknownCommandWord(const std::vector<std::string>& args) {
     static const Group kGroups[] = {{"play", {}},
                                     {"demo", {}},
                                     {"save", {"show", "export", "import", "reset"}},
-                                    {"prefs", {"list", "get", "delete", "delete-all"}},
+                                    {"prefs", {"list", "get", "set", "delete", "delete-all"}},
                                     {"screenshot", {}},
+                                    {"audio", {}},
                                     {"scene", {"check"}}};
     auto join = [](const std::vector<const char*>& words) {
         std::string out;
@@ -132,6 +186,7 @@ int CitydriveCommand::Run(int argc, const char* const* argv) {
 int CitydriveCommand::Run(const std::vector<std::string>& args) {
     Request r;
     CLI::App app{"City driving game", "citydrive"};
+    app.footer("\nControls in the game:\n" + ControlsReference());
     app.require_subcommand(1, 1);
     app.fallthrough();
 
@@ -149,6 +204,9 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     play->add_flag("--no-fill", r.run.noFill, "The ads package has no adverts to show");
     AddSeedOption(*play, r);
     play->add_flag("--headless", r.run.headless, "No window: fixed 1/60 s frames as fast as possible");
+    play->add_flag(
+        "--touch", r.run.touch,
+        "Show the on-screen touch controls (they also appear on the first touch; the mouse works them)");
     play->add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
@@ -162,6 +220,8 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     // demo
     CLI::App* demo = app.add_subcommand("demo", "Let the autopilot play every mission kind");
     demo->add_flag("--headless", r.run.headless, "No window: as fast as possible");
+    demo->add_flag("--gamepad", r.run.demoGamepad,
+                   "The autopilot plays with a game controller's buttons and sticks");
     AddPrefsOption(*demo, r);
     AddSeedOption(*demo, r);
     demo->add_option("--speed", r.run.speed, "Time multiplier in the window (default 1)")
@@ -192,16 +252,35 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     CLI::App* prefsList = prefs->add_subcommand("list", "Every key with its kind and value");
     CLI::App* prefsGet = prefs->add_subcommand("get", "The value of one key");
     prefsGet->add_option("KEY", r.key, "Preference key")->required();
+    CLI::App* prefsSet = prefs->add_subcommand("set", "Store one value (KIND: int or text)");
+    prefsSet->add_option("KEY", r.key, "Preference key")->required();
+    prefsSet->add_option("KIND", r.kind, "int or text")->required();
+    prefsSet->add_option("VALUE", r.value, "The value (an int in decimal, a text as given)")->required();
     CLI::App* prefsDelete = prefs->add_subcommand("delete", "Delete one key");
     prefsDelete->add_option("KEY", r.key, "Preference key")->required();
     CLI::App* prefsDeleteAll = prefs->add_subcommand("delete-all", "Delete every key");
 
     // screenshot
     CLI::App* shot = app.add_subcommand("screenshot", "Run a few frames headless and write a PNG");
-    shot->add_option("--out", r.outPath, "PNG file to write")->type_name("FILE.png")->required();
-    shot->add_option("--frames", r.frames, "Frames to run before the picture (default 60)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 1000000));
+    shot->add_option("--out", r.shot.outPath, "PNG file to write")->type_name("FILE.png")->required();
+    CLI::Option* shotFrames =
+        shot->add_option("--frames", r.shot.frames, "Frames to run before the picture (default 60)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 1000000));
+    shot->add_option("--script", r.shot.scriptPath,
+                     "Input script to play first; the picture is taken when it ends")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile)
+        ->excludes(shotFrames);
+    shot->add_option("--camera", r.shot.camera,
+                     "View: top or chase (default: the one last chosen in the game)")
+        ->type_name("VIEW")
+        ->check(CLI::IsMember({"top", "chase"}));
+    shot->add_option("--size", r.shotSize, "Picture size in pixels (default 1280x720)")
+        ->type_name("WxH")
+        ->check(PictureSizeValidator());
+    shot->add_flag("--flat", r.shot.flat, "Draw the flat 2D view instead of the 3D one");
+    shot->add_flag("--touch", r.run.touch, "Show the on-screen touch controls");
     CLI::Option* shotScene = shot->add_option("--scene", r.run.sceneName, "Scene by name")
                                  ->type_name("NAME")
                                  ->check(SceneNameValidator());
@@ -211,6 +290,26 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         ->excludes(shotScene);
     AddPrefsOption(*shot, r);
     AddSeedOption(*shot, r);
+
+    // audio
+    CLI::App* audio =
+        app.add_subcommand("audio", "Run the game headless and write what it sounds like as a WAV");
+    audio->add_option("--out", r.audioOut, "WAV file to write (stereo, 44100 Hz)")
+        ->type_name("FILE.wav")
+        ->required();
+    audio->add_option("--scene", r.run.sceneName, "First scene by name")
+        ->type_name("NAME")
+        ->check(SceneNameValidator());
+    audio->add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    audio
+        ->add_option("--seconds", r.run.seconds,
+                     "Length of the run (default: the script's, or 10 without a script)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 3600.0));
+    AddPrefsOption(*audio, r);
+    AddSeedOption(*audio, r);
 
     // scene
     CLI::App* scene = app.add_subcommand("scene", "Scene file tools");
@@ -241,7 +340,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         return kBadArguments;
     }
 
-    for (CLI::App* sub : {play, demo, shot})
+    for (CLI::App* sub : {play, demo, shot, audio})
         if (sub->parsed() && sub->count("--seed") > 0) r.run.seed = r.seed;
 
     if (play->parsed()) {
@@ -262,9 +361,15 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         }
         return r.run.headless ? runner.RunHeadless() : RunInWindow(runner, err_);
     }
-    if (demo->parsed()) return RunDemo(r.run, out_, err_);
+    if (demo->parsed()) {
+        // The autopilot plays in a store of its own: it never leaves its money, cars or finished levels in
+        // the player's store unless a store is named.
+        r.run.memoryPrefs = r.run.prefsPath.empty();
+        return RunDemo(r.run, out_, err_);
+    }
     if (save->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = saveImport->parsed() || saveReset->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             SaveTool tool(store, out_, err_);
             if (saveShow->parsed()) return tool.Show(r.json);
             if (saveExport->parsed()) return tool.Export();
@@ -274,10 +379,12 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         });
     }
     if (prefs->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = prefsSet->parsed() || prefsDelete->parsed() || prefsDeleteAll->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             PrefsTool tool(store, out_, err_);
             if (prefsList->parsed()) return tool.List();
             if (prefsGet->parsed()) return tool.Get(r.key);
+            if (prefsSet->parsed()) return tool.Set(r.key, r.kind, r.value);
             if (prefsDelete->parsed()) return tool.Delete(r.key);
             if (prefsDeleteAll->parsed()) return tool.DeleteAll();
             return kBadArguments;
@@ -288,8 +395,10 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         r.run.memoryPrefs = r.run.prefsPath.empty();
         r.run.headless = true;
         r.run.echoLog = false;
-        return TakeScreenshot(r.run, r.outPath, r.frames, out_, err_);
+        if (!r.shotSize.empty()) ParsePictureSize(r.shotSize, r.shot.width, r.shot.height);
+        return TakeScreenshot(r.run, r.shot, out_, err_);
     }
+    if (audio->parsed()) return RenderAudio(r.run, r.audioOut, out_, err_);
     if (sceneCheck->parsed()) return CheckSceneFiles(r.sceneFiles, out_, err_);
     return kBadArguments;
 }

@@ -11,7 +11,7 @@ namespace citydrive {
 ///                    [--headless] [--script FILE] [--record FILE] [--dump FILE] [--seconds S]
 ///   citydrive demo   [--headless] [--prefs PATH] [--seed N] [--speed X] [--minutes M]
 ///   citydrive save   show [--json] | export | import FILE | reset      [--prefs PATH]
-///   citydrive prefs  list | get KEY | delete KEY | delete-all          [--prefs PATH]
+///   citydrive prefs  list | get KEY | set KEY int|text VALUE | delete KEY | delete-all  [--prefs PATH]
 ///   citydrive screenshot --out FILE.png [--frames N] [--scene NAME | --scene-file PATH] [--prefs PATH]
 ///   citydrive scene  check FILE...
 ///

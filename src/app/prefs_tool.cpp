@@ -1,10 +1,13 @@
 #include "app/prefs_tool.h"
 
-#include <fmt/format.h>
-
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <ostream>
 
 #include "platform/preference_store.h"
+#include "state/save_manager.h"
 
 namespace citydrive {
 
@@ -18,21 +21,19 @@ const char* KindName(PreferenceKind kind) {
             return "float";
         case PreferenceKind::String:
             return "text";
+        case PreferenceKind::Unreadable:
+            return "unreadable";
     }
     return "text";
 }
 
-std::string ValueText(const PreferenceStore& store, const std::string& key, PreferenceKind kind) {
-    switch (kind) {
-        case PreferenceKind::Int:
-            return std::to_string(store.GetInt(key));
-        case PreferenceKind::Float:
-            // fmt's shortest form reads back to the same float.
-            return fmt::format("{}", store.GetFloat(key));
-        case PreferenceKind::String:
-            return store.GetString(key);
-    }
-    return {};
+/// `text` read as a whole decimal 32-bit integer (an optional leading '-', digits, nothing else).
+std::optional<int32_t> ParseInt32(const std::string& text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -68,8 +69,8 @@ int PrefsTool::List() {
     for (const std::string& key : store_.Keys()) {
         const std::optional<PreferenceKind> kind = store_.KindOf(key);
         if (!kind) continue;
-        out_ << EscapeForLine(key) << '\t' << KindName(*kind) << '\t'
-             << EscapeForLine(ValueText(store_, key, *kind)) << '\n';
+        out_ << EscapeForLine(key) << '\t' << KindName(*kind) << '\t' << EscapeForLine(store_.StoredText(key))
+             << '\n';
     }
     return 0;
 }
@@ -80,7 +81,36 @@ int PrefsTool::Get(const std::string& key) {
         err_ << "citydrive: no preference key \"" << key << "\"\n";
         return 1;
     }
-    out_ << ValueText(store_, key, *kind) << '\n';
+    out_ << store_.StoredText(key) << '\n';
+    return 0;
+}
+
+int PrefsTool::Set(const std::string& key, const std::string& kind, const std::string& value) {
+    if (key.empty()) {
+        err_ << "citydrive: a preference key cannot be empty; nothing stored\n";
+        return 1;
+    }
+    if (key == SaveManager::kSaveKey) {
+        err_ << "citydrive: \"" << key << "\" holds the save record; use `citydrive save import FILE`, "
+             << "which checks the record first; nothing stored\n";
+        return 1;
+    }
+    if (kind == "int") {
+        const std::optional<int32_t> number = ParseInt32(value);
+        if (!number) {
+            err_ << "citydrive: \"" << EscapeForLine(value) << "\" is not a whole number from "
+                 << std::numeric_limits<int32_t>::min() << " to " << std::numeric_limits<int32_t>::max()
+                 << " (for the int value of \"" << key << "\"); nothing stored\n";
+            return 1;
+        }
+        store_.SetInt(key, *number);
+    } else if (kind == "text") {
+        store_.SetString(key, value);
+    } else {
+        err_ << "citydrive: unknown preference kind \"" << kind << "\" (int, text); nothing stored\n";
+        return 1;
+    }
+    out_ << "set \"" << key << "\" (" << kind << ")\n";
     return 0;
 }
 

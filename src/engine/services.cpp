@@ -3,16 +3,9 @@
 #include <stdexcept>
 
 #include "platform/ads_package.h"
+#include "platform/services_defaults.h"
 
 namespace citydrive {
-
-// Default (test) implementations are created by the platform layer; see services_defaults.cpp.
-std::shared_ptr<PreferenceStore> MakeDefaultPreferenceStore();
-std::shared_ptr<AdsPackage> MakeDefaultAdsPackage();
-std::shared_ptr<LinkOpener> MakeDefaultLinkOpener();
-std::shared_ptr<Network> MakeDefaultNetwork();
-std::shared_ptr<Application> MakeDefaultApplication();
-std::shared_ptr<RatePopup> MakeDefaultRatePopup(PreferenceStore& store);
 
 PreferenceStore& Services::preferences() {
     if (!preferences_) preferences_ = MakeDefaultPreferenceStore();
@@ -44,6 +37,7 @@ RatePopup& Services::ratePopup() {
 
 void Services::SetPreferences(std::shared_ptr<PreferenceStore> s) {
     preferences_ = std::move(s);
+    storeFailureReported_ = false;
     // The default popup holds a reference to the old store; it must not outlive it.
     if (ratePopupIsDefault_) ratePopup_.reset();
 }

@@ -39,11 +39,10 @@ class VehicleDriving;
 class AiDriving : public Component {
   public:
     VehicleStatus vehicleStatus =
-        VehicleStatus::EmptyOff;  ///< who drives now; set from `startStatus` on wake
-    std::string startStatus =
-        "EmptyOff";               ///< scene data: status name at wake ("AI" for traffic), default "EmptyOff"
-    float cruisingSpeed = 40.0f;  ///< speed it holds on its route, km/h, default 40
-    float currentSpeed = 0.0f;    ///< speed over ground, km/h; read-only for others
+        VehicleStatus::EmptyOff;                          ///< who drives now; set from `startStatus` on wake
+    VehicleStatus startStatus = VehicleStatus::EmptyOff;  ///< scene data: status at wake ("AI" for traffic)
+    float cruisingSpeed = 40.0f;                          ///< speed it holds on its route, km/h, default 40
+    float currentSpeed = 0.0f;                            ///< speed over ground, km/h; read-only for others
     float detectingDistance = 6.0f;  ///< distance at which a route point counts as reached, metres, default 6
     std::vector<GameObject*> route;  ///< the points it follows, in order; default none
     int32_t currentWaypoint = 0;     ///< index into `route` of the point it drives to, default 0
@@ -106,6 +105,9 @@ class AiDriving : public Component {
     void ApproachLimit(const Vec3& here, float& limitKmh);
     void LeaveJunction();
     float HalfLength();
+    /// Traffic held up behind something standing honks now and then: a short blast after kHonkAfter
+    /// seconds of waiting, again every kHonkEvery seconds while it still waits.
+    void StepHorn(VehicleDriving& driving, bool blocked);
     /// AI traffic on its lanes, free to drive: what may go without a body.
     bool MaySimplify();
     /// One physics step without a body: along the lanes toward the goal at the speed the lane allows.
@@ -118,7 +120,11 @@ class AiDriving : public Component {
     int senseCountdown_ = -1;                   ///< steps to the next look ahead; -1 before the first
     float clearSpeed_ = 1e9f;                   ///< speed the last look ahead allowed, m/s
     bool warnedNoWay_ = false;
-    VehicleDriving* driving_ = nullptr;  ///< looked up once, again when it goes
+    static constexpr float kHonkAfter = 2.5f;    ///< seconds stuck before the first blast
+    static constexpr float kHonkEvery = 6.0f;    ///< seconds between blasts while still stuck
+    static constexpr float kHonkSeconds = 0.4f;  ///< length of a blast
+    float stuckSeconds_ = 0.0f;                  ///< time held up behind something, physics time
+    VehicleDriving* driving_ = nullptr;          ///< looked up once, again when it goes
     BodySwitch body_;
     int simpleCountdown_ = 0;    ///< physics steps to its next move without a body
     int simpleStride_ = 1;       ///< moves without a body come this many times rarer, and go as much farther
