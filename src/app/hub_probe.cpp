@@ -5,7 +5,7 @@
 namespace citydrive {
 
 std::optional<HubState> ReadHubState() {
-    const AllMissionsManager* hub = AllMissionsManager::instance;
+    const AllMissionsManager* hub = MissionHub();
     if (!hub || hub->destroyed()) return std::nullopt;
     return HubState{hub->drivingCarType, hub->inMission, hub->missionTypeSelected};
 }

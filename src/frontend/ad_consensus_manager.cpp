@@ -39,8 +39,8 @@ void AdConsensusManager::ShowScreen(int32_t num) {
         case 2: {
             SetCashWindow(true);
             int32_t reward = 0;
-            if (AllMissionsManager::instance != nullptr) {
-                reward = AllMissionsManager::instance->GetCurrentMissionReward();
+            if (AllMissionsManager* hub = MissionHub()) {
+                reward = hub->GetCurrentMissionReward();
             } else {
                 Log::Warning("AdConsensusManager: no AllMissionsManager; the doubled reward shows as 0");
             }

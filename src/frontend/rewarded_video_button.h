@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/component.h"
-#include "frontend/rewarded_video_guard.h"
+#include "hub/rewarded_video_guard.h"
 
 namespace citydrive {
 

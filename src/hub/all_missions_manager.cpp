@@ -1,7 +1,10 @@
 #include "hub/all_missions_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/log.h"
 #include "engine/time.h"
@@ -18,8 +21,37 @@ namespace citydrive {
 
 namespace {
 
-constexpr size_t kTaxiEntry = 0;
-constexpr size_t kPoliceEntry = 1;
+using H = AllMissionsManager;
+
+/// How the hub reaches one mission kind: the kind (its type key), the scene field holding its manager, and
+/// for the kinds offered as calls the entry of `SpecialMissionsContainer` that is its call interface.
+struct HubKind {
+    const MissionKind* kind;
+    MissionManager* H::*manager;
+    std::optional<size_t> callInterface;
+};
+
+/// In registration order.
+const std::array<HubKind, 6> kHubKinds{{
+    {&MissionKinds::police, &H::policeMissionsManager, 1},
+    {&MissionKinds::checkpoint, &H::checkpointsMissionManager, std::nullopt},
+    {&MissionKinds::collect, &H::collectMissionManager, std::nullopt},
+    {&MissionKinds::van, &H::vanMissionsManager, std::nullopt},
+    {&MissionKinds::taxi, &H::taxiMissionManager, 0},
+    {&MissionKinds::bus, &H::busMissionManager, std::nullopt},
+}};
+
+const HubKind* HubKindOf(std::string_view key) {
+    for (const HubKind& entry : kHubKinds)
+        if (key == entry.kind->typeKey) return &entry;
+    return nullptr;
+}
+
+/// The call kind (police, taxi) whose vehicle has type key `key`; null for every other key.
+const HubKind* CallKindOf(std::string_view key) {
+    const HubKind* entry = HubKindOf(key);
+    return entry && entry->callInterface ? entry : nullptr;
+}
 
 void SetEntryActive(const std::vector<GameObject*>& list, size_t index, bool active) {
     if (index < list.size() && list[index]) list[index]->SetActive(active);
@@ -27,8 +59,12 @@ void SetEntryActive(const std::vector<GameObject*>& list, size_t index, bool act
 
 }  // namespace
 
+AllMissionsManager* MissionHub() {
+    return AllMissionsManager::instance_;
+}
+
 void AllMissionsManager::Start() {
-    PublishInstance(instance);
+    PublishInstance(instance_);
     TrafficController::RegisterGate(this);
     DisableMissions();
     InitiateMissions();
@@ -47,13 +83,8 @@ void AllMissionsManager::OnDestroy() {
 // --- Dispatch ------------------------------------------------------------------------------------------
 
 MissionManager* AllMissionsManager::ManagerForKey(const std::string& key) const {
-    if (key == "police") return policeMissionsManager;
-    if (key == "checkpoint") return checkpointsMissionManager;
-    if (key == "collect") return collectMissionManager;
-    if (key == "van") return vanMissionsManager;
-    if (key == "bus") return busMissionManager;
-    if (key == "taxi") return taxiMissionManager;
-    return nullptr;
+    const HubKind* entry = HubKindOf(key);
+    return entry ? this->*entry->manager : nullptr;
 }
 
 void AllMissionsManager::StartMission() {
@@ -119,12 +150,7 @@ void AllMissionsManager::EnableOnlyActiveMissions(int32_t to) {
 // --- Registration --------------------------------------------------------------------------------------
 
 void AllMissionsManager::InitiateMissions() {
-    InitPoliceMissions();
-    InitCheckPointMissions();
-    InitCollectCoinsMissions();
-    InitVanMissions();
-    initTaxiMissions();
-    InitBusMissions();
+    for (const HubKind& entry : kHubKinds) InitKindMissions(this->*entry.manager, *entry.kind);
 }
 
 void AllMissionsManager::InitPoliceMissions() {
@@ -186,13 +212,13 @@ void AllMissionsManager::InitKindMissions(MissionManager* manager, const Mission
 // --- Special missions ----------------------------------------------------------------------------------
 
 void AllMissionsManager::EnableSpecialMissions() {
-    if (drivingCarType == "taxi") {
-        SetEntryActive(SpecialMissionsContainer, kPoliceEntry, false);
-        SetEntryActive(SpecialMissionsContainer, kTaxiEntry, true);
-    } else if (drivingCarType == "police") {
-        SetEntryActive(SpecialMissionsContainer, kTaxiEntry, false);
-        SetEntryActive(SpecialMissionsContainer, kPoliceEntry, true);
-    }
+    const HubKind* call = CallKindOf(drivingCarType);
+    if (call == nullptr) return;
+    // The other call interfaces close before this one opens.
+    for (const HubKind& entry : kHubKinds)
+        if (entry.callInterface && &entry != call)
+            SetEntryActive(SpecialMissionsContainer, *entry.callInterface, false);
+    SetEntryActive(SpecialMissionsContainer, *call->callInterface, true);
 }
 
 void AllMissionsManager::CloseSpecialMissions() {
@@ -206,28 +232,21 @@ void AllMissionsManager::StartSpecialMission() {
         if (manager) manager->CancelCount();
     for (MissionManager* manager : {busMissionManager, collectMissionManager})
         if (manager) manager->isCanceling = false;
-    if (drivingCarType == "police") {
-        if (policeMissionsManager) policeMissionsManager->RequestRandomMission();
-        SetEntryActive(SpecialMissionsContainer, kTaxiEntry, false);
-        SetEntryActive(SpecialMissionsContainer, kPoliceEntry, true);
-    } else if (drivingCarType == "taxi") {
-        if (taxiMissionManager) taxiMissionManager->RequestRandomMission();
-        SetEntryActive(SpecialMissionsContainer, kTaxiEntry, true);
-        SetEntryActive(SpecialMissionsContainer, kPoliceEntry, false);
+    if (const HubKind* call = CallKindOf(drivingCarType)) {
+        if (MissionManager* manager = this->*call->manager) manager->RequestRandomMission();
+        EnableSpecialMissions();
     }
 }
 
 void AllMissionsManager::RejectSpecialMission() {
-    if (drivingCarType == "taxi") {
-        if (taxiMissionManager) taxiMissionManager->CancelRandomMission();
-    } else if (drivingCarType == "police") {
-        if (policeMissionsManager) policeMissionsManager->CancelRandomMission();
-    }
+    if (const HubKind* call = CallKindOf(drivingCarType))
+        if (MissionManager* manager = this->*call->manager) manager->CancelRandomMission();
 }
 
 void AllMissionsManager::ResetSpecialMissionStarterUI() {
-    if (taxiMissionManager) taxiMissionManager->CancelRandomMission();
-    if (policeMissionsManager) policeMissionsManager->CancelRandomMission();
+    for (const HubKind& entry : kHubKinds)
+        if (entry.callInterface)
+            if (MissionManager* manager = this->*entry.manager) manager->CancelRandomMission();
 }
 
 // --- Time ----------------------------------------------------------------------------------------------

@@ -6,15 +6,15 @@
 // which vehicle a mission was offered in, and whether entering and leaving vehicles is allowed (it is the
 // vehicle kit's gate).
 //
-// Dispatch compares the selected key with "police", "checkpoint", "collect", "van", "bus" and "taxi" in
-// turn; "none", "normalCar", "moto" and any other text reach no manager and do nothing.
+// Dispatch looks the selected key up in one table of the six kinds (type key, manager, call interface);
+// "none", "normalCar", "moto" and any other text reach no manager and do nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/assets.h"
 #include "engine/component.h"
-#include "frontend/rewarded_video_guard.h"
+#include "hub/rewarded_video_guard.h"
 #include "kit/vehicle_gate.h"
 
 namespace citydrive {
@@ -26,11 +26,14 @@ struct MissionKind;
 template <class T>
 class TypeBuilder;
 
+class AllMissionsManager;
+
+/// The scene's hub (published when it starts), or null when the scene has none. Missions that need it use
+/// MissionHub(caller) (missions/mission_links.h), which also says who went without it.
+AllMissionsManager* MissionHub();
+
 class AllMissionsManager : public Component, public VehicleGate {
   public:
-    /// The scene's hub; set when it starts.
-    static inline AllMissionsManager* instance = nullptr;
-
     // Scene data.
     bool isTesting = false;  ///< register every kind's levels afresh at start-up (all open), default false
     std::vector<GameObject*> MissionsContainers;        ///< one container per kind, by `missionGroupID`
@@ -149,6 +152,9 @@ class AllMissionsManager : public Component, public VehicleGate {
     MissionManager* ManagerForKey(const std::string& key) const;
 
   private:
+    friend AllMissionsManager* MissionHub();
+    static inline AllMissionsManager* instance_ = nullptr;
+
     /// Registers one kind's levels with manager `manager` (the algorithm shared by the Init* operations).
     void InitKindMissions(MissionManager* manager, const MissionKind& kind);
     bool warnedNoTrafficController_ = false;

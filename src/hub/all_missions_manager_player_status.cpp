@@ -70,7 +70,7 @@ void AllMissionsManager::CheckPlayerStatus() {
 void AllMissionsManager::ChangePlayerStatus(std::string to) {
     drivingCarType = std::move(to);
     if (inMission) return;
-    if (drivingCarType == "taxi" || drivingCarType == "police") EnableSpecialMissions();
+    EnableSpecialMissions();  // the call interface of a police car or taxi
     EnableCarMission();
 }
 

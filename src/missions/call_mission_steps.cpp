@@ -37,7 +37,7 @@ void CutToMainCamera(GameObject* mainCamera, GameObject* starterCamera) {
 
 void ReturnFromScene(GameObject* mainCamera, GameObject* starterCamera) {
     CutToMainCamera(mainCamera, starterCamera);
-    if (AllMissionsManager* hub = AllMissionsManager::instance) {
+    if (AllMissionsManager* hub = MissionHub()) {
         hub->SetFreezeInOutVehicle(false);
         hub->EnablePlayerControls();
         hub->SetPlayerBusy(false);

@@ -52,7 +52,7 @@ float DrawWait(const M& m) {
 /// player drove away from (left the kind's vehicle).
 template <class M>
 void StepCalls(M& m) {
-    AllMissionsManager* hub = AllMissionsManager::instance;
+    AllMissionsManager* hub = MissionHub();
     if (hub == nullptr) return;
     const std::string key = m.kind().typeKey;
     const bool eligible =
@@ -84,7 +84,7 @@ void StepCalls(M& m) {
 /// A call: a random level (finished ones included) is offered in the vehicle the player drives now.
 template <class M>
 void RequestCall(M& m) {
-    AllMissionsManager* hub = AllMissionsManager::instance;
+    AllMissionsManager* hub = MissionHub();
     const auto levels = static_cast<int32_t>(m.missionsList.size());
     if (levels == 0) {
         Log::Warningf("{} on \"{}\": no levels to offer; set missionsList", m.typeName(), m.name());

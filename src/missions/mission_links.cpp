@@ -20,7 +20,7 @@ T* Reach(T* instance, const Component& caller, const char* what) {
 }  // namespace
 
 AllMissionsManager* MissionHub(const Component& caller) {
-    return Reach(AllMissionsManager::instance, caller, "AllMissionsManager");
+    return Reach(MissionHub(), caller, "AllMissionsManager");
 }
 SaveManager* MissionSaves(const Component& caller) {
     return Reach(SaveManager::Instance, caller, "SaveManager");

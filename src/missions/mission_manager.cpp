@@ -307,7 +307,7 @@ void MissionManager::RunFrame() {
 }
 
 void MissionManager::StepStartButton() {
-    const AllMissionsManager* hub = AllMissionsManager::instance;
+    const AllMissionsManager* hub = MissionHub();
     if (MissionStartbutton && hub) MissionStartbutton->interactable = !hub->IsPlayerBusy;
 }
 
@@ -374,7 +374,7 @@ void MissionManager::TurnArrowToCurrentGoal() {
 
 void MissionManager::StepOutOfVehicleGuard() {
     if (!kind().requiresVehicle || !outOfVehicleWarning) return;
-    AllMissionsManager* hub = AllMissionsManager::instance;
+    AllMissionsManager* hub = MissionHub();
     outofVechilceD -= Time::deltaTime();
     SetText(warningDescription, kind().vehicle.outOfVehicleDescription);
     SetText(warningTimer,
@@ -392,7 +392,7 @@ void MissionManager::StepOutOfVehicleGuard() {
 }
 
 void MissionManager::CheckOutOfVehicle() {
-    AllMissionsManager* hub = AllMissionsManager::instance;
+    AllMissionsManager* hub = MissionHub();
     if (hub == nullptr || hub->isPlayerInMissionWithSameCar()) return;
     outOfVehicleWarning = true;
     outofVechilceD = outOfVehicleDelay;

@@ -190,7 +190,7 @@ void TargetCar::GetDamage(int32_t amount) {
 }
 
 void TargetCar::HitCar() {
-    AllMissionsManager* hub = AllMissionsManager::instance;
+    AllMissionsManager* hub = MissionHub();
     if (hub != nullptr && hub->IsPlayerInAnotherVehicle()) return;
     GameObject* player = AllMissionsManager::CurrentPlayer();
     CarDriving* car = player != nullptr ? player->GetComponent<CarDriving>() : nullptr;

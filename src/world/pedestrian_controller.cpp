@@ -63,7 +63,7 @@ void PedestrianController::ResetPedestrain() {
 }
 
 void PedestrianController::ShowRandomtexture(bool isRealRandom) {
-    AllMissionsManager* hub = AllMissionsManager::instance;
+    AllMissionsManager* hub = MissionHub();
     if (hub == nullptr) {
         Log::Warningf("PedestrianController on \"{}\": no mission hub to take skins from", name());
         return;

@@ -8,7 +8,7 @@
 namespace citydrive {
 
 void PedestriansSkinManager::ChangePedSkin(int32_t to) {
-    AllMissionsManager* hub = AllMissionsManager::instance;
+    AllMissionsManager* hub = MissionHub();
     if (hub == nullptr) {
         Log::Warningf("PedestriansSkinManager on \"{}\": no mission hub to take skins from", name());
         return;

@@ -83,7 +83,7 @@ TEST(Hub, StartUpOpensEveryContainerAndSetsThePlayerOnFoot) {
     world.hub->drivingCarType = "taxi";
     for (GameObject* container : world.containers) container->SetActive(false);
     world.Begin();
-    EXPECT_EQ(AllMissionsManager::instance, world.hub);
+    EXPECT_EQ(MissionHub(), world.hub);
     EXPECT_EQ(world.hub->drivingCarType, "none");
     for (GameObject* container : world.containers) EXPECT_TRUE(container->activeSelf());
     EXPECT_TRUE(world.engine.log().Contains("no PoliceMissionsManager is set"));

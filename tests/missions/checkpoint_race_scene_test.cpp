@@ -57,13 +57,13 @@ class CheckpointRaceScene : public ::testing::Test {
 };
 
 TEST_F(CheckpointRaceScene, ALevelIsOfferedCountedDownDrivenThroughAndPaid) {
-    ASSERT_NE(AllMissionsManager::instance, nullptr);
+    ASSERT_NE(MissionHub(), nullptr);
     ASSERT_NE(checkpointMissionManager::instance, nullptr);
     ASSERT_NE(SaveManager::Instance, nullptr);
     GameObject& car = Object("car");
     TrafficController::instance->EnterVehicle(&car);
     engine.Step(kFrame);
-    EXPECT_EQ(AllMissionsManager::instance->drivingCarType, "normalCar");
+    EXPECT_EQ(MissionHub()->drivingCarType, "normalCar");
     EXPECT_TRUE(Shown("starter0"));
     EXPECT_FALSE(Shown("offer"));
 
@@ -123,7 +123,7 @@ TEST_F(CheckpointRaceScene, ALevelIsOfferedCountedDownDrivenThroughAndPaid) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(Shown("finished"));
     EXPECT_FALSE(Shown("starter0"));
-    EXPECT_FALSE(AllMissionsManager::instance->inMission);
+    EXPECT_FALSE(MissionHub()->inMission);
 }
 
 TEST_F(CheckpointRaceScene, RunningOutOfTimeFailsAndRetryStartsAgainWithFullTime) {

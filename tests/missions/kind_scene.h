@@ -70,7 +70,7 @@ class KindScene : public ::testing::Test {
             if (s.clip && s.clip->name == clip) ++n;
         return n;
     }
-    AllMissionsManager& hub() { return *AllMissionsManager::instance; }
+    AllMissionsManager& hub() { return *MissionHub(); }
     SaveState& record() { return SaveManager::Instance->state; }
 
     void Frames(int n, float dt = kFrame) { engine.StepFrames(n, dt); }

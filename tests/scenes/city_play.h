@@ -18,10 +18,10 @@ class CityPlay : public SceneFixture {
   protected:
     void SetUp() override {
         Load("City");
-        ASSERT_NE(AllMissionsManager::instance, nullptr);
+        ASSERT_NE(MissionHub(), nullptr);
     }
 
-    AllMissionsManager& Hub() { return *AllMissionsManager::instance; }
+    AllMissionsManager& Hub() { return *MissionHub(); }
 
     MissionManager& Manager(const std::string& kind) {
         return *Object(kind + "Manager").GetComponent<MissionManager>();

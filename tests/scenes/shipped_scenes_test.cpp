@@ -114,9 +114,9 @@ TEST_F(ShippedCity, RunsTenSecondsWithoutAWarningAndStartsTheWayAPlayerFindsIt) 
     EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
         << LogProblems(engine.log());
 
-    ASSERT_NE(AllMissionsManager::instance, nullptr);
-    EXPECT_EQ(AllMissionsManager::instance->drivingCarType, "none");
-    EXPECT_FALSE(AllMissionsManager::instance->inMission);
+    ASSERT_NE(MissionHub(), nullptr);
+    EXPECT_EQ(MissionHub()->drivingCarType, "none");
+    EXPECT_FALSE(MissionHub()->inMission);
     EXPECT_EQ(AllMissionsManager::CurrentPlayer(), Find("player"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(TextOf("moneyText"), "$ 0");
@@ -170,7 +170,7 @@ TEST_F(ShippedCity, EveryKindHasFiveCompleteLevelsWithSaneTimesAndRewards) {
         // Levels across the city take longer and pay more than those in the centre.
         for (float t : m.missionsTime) EXPECT_TRUE(t >= 60.0f && t <= 300.0f) << t;
         for (int32_t r : m.missionReward) EXPECT_TRUE(r >= 500 && r <= 5000) << r;
-        EXPECT_EQ(AllMissionsManager::instance->MissionsContainers.at(static_cast<size_t>(m.missionGroupID)),
+        EXPECT_EQ(MissionHub()->MissionsContainers.at(static_cast<size_t>(m.missionGroupID)),
                   m.gameObject().transform().parent() ? &m.gameObject().transform().parent()->gameObject()
                                                       : nullptr);
         if (!vehicle.empty()) {
@@ -524,7 +524,7 @@ class ShippedCityPlay : public ShippedCity {
             StandAt(level->checkpoints[g]->transform().position());
             EXPECT_GT(level->checkPointIndex, before);
             // Stops, fares and police scenes hold the player for a few seconds.
-            ASSERT_TRUE(StepUntil([&] { return !AllMissionsManager::instance->IsPlayerBusy; }, 12.0f));
+            ASSERT_TRUE(StepUntil([&] { return !MissionHub()->IsPlayerBusy; }, 12.0f));
         }
     }
     /// The finished screen's reward taken, or its double reward through a watched video.
@@ -540,14 +540,14 @@ class ShippedCityPlay : public ShippedCity {
             ASSERT_TRUE(Shown("adConsensusPanel"));
             EXPECT_EQ(TextOf("adRewardAmountText"), std::to_string(2 * reward) + " $");
             ASSERT_TRUE(Click("adWatchButton"));
-            ASSERT_TRUE(StepUntil([&] { return !AllMissionsManager::instance->inMission; }, 10.0f));
+            ASSERT_TRUE(StepUntil([&] { return !MissionHub()->inMission; }, 10.0f));
             EXPECT_FALSE(Shown("adConsensusPanel"));
         } else {
             ASSERT_TRUE(Click(k + "RewardButton"));
         }
         EXPECT_EQ(SaveManager::Instance->state.money, moneyBefore + (doubled ? 2 : 1) * reward);
         EXPECT_EQ((*m.missionFinished)[static_cast<size_t>(m.selectMissionIndex)], 1);
-        EXPECT_FALSE(AllMissionsManager::instance->inMission);
+        EXPECT_FALSE(MissionHub()->inMission);
         EXPECT_EQ(Time::timeScale(), 1.0f);
         EXPECT_FALSE(Shown(k + "FinishedScreen"));
         // Paid once: the reward button went with its screen, and nothing pays later.
@@ -588,7 +588,7 @@ TEST_P(StarterKinds, TheFirstLevelIsOfferedPlayedAndPaid) {
     const int32_t money = SaveManager::Instance->state.money;
 
     ASSERT_TRUE(Click(k + "StartButton"));
-    EXPECT_TRUE(AllMissionsManager::instance->inMission);
+    EXPECT_TRUE(MissionHub()->inMission);
     if (c.countdown) {
         EXPECT_TRUE(Shown(k + "CountdownScreen"));
         ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));

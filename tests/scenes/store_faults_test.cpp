@@ -183,7 +183,7 @@ const WritePathCase kWritePaths[] = {
      }},
     {"level reward", [](CityRun&) {}, [](CityRun& run) { run.PlayTheFirstCheckpointLevel(); },
      [](CityRun& run) {
-         EXPECT_FALSE(AllMissionsManager::instance->inMission);
+         EXPECT_FALSE(MissionHub()->inMission);
          EXPECT_GT(run.Money(), 0) << "paid in memory";
      }},
     {"reset", [](CityRun&) { SaveManager::Instance->GetMoney(10); },

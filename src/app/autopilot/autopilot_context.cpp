@@ -42,7 +42,7 @@ void AutopilotContext::Problem(const std::string& what) {
 }
 
 AllMissionsManager* AutopilotContext::Hub() {
-    AllMissionsManager* hub = AllMissionsManager::instance;
+    AllMissionsManager* hub = MissionHub();
     return hub != nullptr && !hub->destroyed() ? hub : nullptr;
 }
 

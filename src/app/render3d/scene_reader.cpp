@@ -184,7 +184,7 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
     const int frame = engine.time().frames();
     if (const Camera* camera = Camera::Main()) out.sky = camera->background;
 
-    const AllMissionsManager* hub = AllMissionsManager::instance;
+    const AllMissionsManager* hub = MissionHub();
     const bool inMission = hub && hub->inMission;
     uint64_t key = 1469598103934665603ull;
     int order = 0;

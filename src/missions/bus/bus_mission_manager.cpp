@@ -213,7 +213,7 @@ void BusMissionManager::StepSequence() {
     if (!AtStop()) return;
     const bool boarding = isBusyWithPedestrians;
     // The player stays busy for the whole stop, whatever else changed it meanwhile.
-    AllMissionsManager* hub = AllMissionsManager::instance;
+    AllMissionsManager* hub = MissionHub();
     if (hub != nullptr && !hub->IsPlayerBusy) hub->SetPlayerBusy(true);
     pedestrainGetOffTime -= Time::deltaTime();
     const float t = pedestrainGetOffTime;
@@ -292,8 +292,8 @@ void BusMissionManager::TurnDoor(bool open) {
 
 void BusMissionManager::RunFrame() {
     StepStartButton();
-    if (quitMissonBtn != nullptr && AllMissionsManager::instance != nullptr)
-        quitMissonBtn->interactable = !AllMissionsManager::instance->IsPlayerBusy;
+    if (const AllMissionsManager* hub = MissionHub(); quitMissonBtn != nullptr && hub != nullptr)
+        quitMissonBtn->interactable = !hub->IsPlayerBusy;
     StepOfferClosing();
     StepGoalDisplay();
     StepSequence();

@@ -21,7 +21,7 @@ void VanMissionTrigger::OnTriggerEnter(Collider& other) {
         return;
     }
     if (isTriggerActive || !IsPlayer(other)) return;
-    const AllMissionsManager* hub = AllMissionsManager::instance;
+    const AllMissionsManager* hub = MissionHub();
     // Only an offer in the van names the warehouse; the wrong vehicle leaves the last choice as it was.
     const bool offered = hub != nullptr && carTypeAllowed == hub->drivingCarType;
     StarterReached();

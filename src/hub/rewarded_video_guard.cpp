@@ -1,4 +1,4 @@
-#include "frontend/rewarded_video_guard.h"
+#include "hub/rewarded_video_guard.h"
 
 #include <utility>
 
