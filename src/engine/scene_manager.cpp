@@ -250,7 +250,7 @@ std::shared_ptr<AsyncOperation> SceneManager::ReloadActiveAsync() {
 void SceneManager::OnFrameEnd() {
     if (queue_.empty()) return;
     AsyncOperation& op = *queue_.front();
-    const int frame = engine_.time().frameCount_;
+    const int frame = engine_.time().frames();
     if (!op.built_) {
         op.loader_->Step();
         if (!op.loader_->done()) {
