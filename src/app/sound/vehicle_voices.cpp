@@ -6,6 +6,7 @@
 #include "app/sound/engine_profile.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_patch.h"
+#include "kit/speed_units.h"
 #include "kit/vehicle_driving.h"
 
 namespace citydrive {
@@ -40,7 +41,7 @@ VehicleSoundState VehicleSoundState::Of(const VehicleDriving& driving, const Eng
     VehicleSoundState s;
     s.profile = &profile;
     s.engineOn = engineOn;
-    const float top = std::max(1.0f, driving.maxSpeed) / VehicleDriving::kKmhPerMps;
+    const float top = std::max(1.0f, driving.maxSpeed) / kKmhPerMps;
     s.speedFraction = std::isfinite(driving.forwardSpeed) ? std::fabs(driving.forwardSpeed) / top : 0.0f;
     s.throttle = std::clamp(std::fabs(driving.throttleInput), 0.0f, 1.0f);
     s.skidding = driving.isSkidding;
