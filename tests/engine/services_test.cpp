@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "platform/services_defaults.h"
+#include "test_case_names.h"
 
 namespace citydrive {
 namespace {
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Services& s) { return static_cast<const void*>(&s.application()); }},
         StandInCase{"RatePopup", "rate popup",
                     [](Services& s) { return static_cast<const void*>(&s.ratePopup()); }}),
-    [](const auto& param) { return std::string(param.param.name); });
+    NamedBy<&StandInCase::name>());
 
 TEST(ServicesStandIn, AnInstalledServiceIsNotAnnounced) {
     Engine engine;
