@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets; see README.md.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-asan bench demo soak fuzz format clean deps
+.PHONY: all build run test test-asan bench demo soak fuzz format clean deps package
 
 all: build
 
@@ -15,7 +15,9 @@ build/dev/build.ninja:
 build: build/dev/build.ninja
 	cmake --build --preset dev -j $(JOBS)
 
-run: build
+# Playing needs the game alone, not the tests and benchmarks.
+run: build/dev/build.ninja
+	cmake --build --preset dev -j $(JOBS) --target citydrive
 	scripts/run-game
 
 test: build
@@ -48,6 +50,13 @@ fuzz:
 	mkdir -p build/fuzz/corpus/save_state build/fuzz/corpus/scene_file
 	build/fuzz/fuzz/fuzz_save_state -runs=$(FUZZ_RUNS) build/fuzz/corpus/save_state fuzz/corpus/save_state
 	build/fuzz/fuzz/fuzz_scene_file -runs=$(FUZZ_RUNS) build/fuzz/corpus/scene_file fuzz/corpus/scene_file
+
+# The player build as a Debian package (build/release/citydrive_*.deb).
+package:
+	scripts/install-deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target citydrive
+	cd build/release && cpack
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

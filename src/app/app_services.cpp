@@ -9,14 +9,33 @@
 #include "platform/simulated_ads_package.h"
 #include "platform/simulated_rate_popup.h"
 #include "platform/sqlite_preference_store.h"
+#include "platform/store_lock.h"
 #include "platform/system_link_opener.h"
 
 namespace citydrive {
 
-std::shared_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string& error) {
+namespace {
+
+std::shared_ptr<SqlitePreferenceStore> OpenSqliteStore(const std::string& path, std::string& error,
+                                                       SqlitePreferenceStore::Options options) {
     try {
         const std::string where = path.empty() ? SqlitePreferenceStore::DefaultPath() : path;
-        return std::make_shared<SqlitePreferenceStore>(where);
+        return std::make_shared<SqlitePreferenceStore>(where, std::move(options));
+    } catch (const PreferenceStoreError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string& error) {
+    return OpenSqliteStore(path, error, {});
+}
+
+std::shared_ptr<StoreLock> TakePreferenceStore(const std::string& path, std::string& error) {
+    try {
+        return StoreLock::Acquire(path.empty() ? SqlitePreferenceStore::DefaultPath() : path, error);
     } catch (const PreferenceStoreError& e) {
         error = e.what();
         return nullptr;
@@ -29,9 +48,17 @@ std::optional<AppServices> AppServices::Install(Engine& engine, const RunOptions
     if (options.memoryPrefs && options.prefsPath.empty()) {
         s.preferences = std::make_shared<MemoryPreferenceStore>();
     } else {
-        auto sqlite = OpenPreferenceStore(options.prefsPath, error);
+        s.lock = TakePreferenceStore(options.prefsPath, error);
+        if (!s.lock) return std::nullopt;
+        if (!s.lock->note().empty()) Log::Warning(s.lock->note());
+        auto sqlite = OpenSqliteStore(options.prefsPath, error,
+                                      {.warn = [](const std::string& message) { Log::Warning(message); }});
         if (!sqlite) return std::nullopt;
-        s.prefsPath = static_cast<SqlitePreferenceStore&>(*sqlite).Path();
+        if (!sqlite->ReadOnlyReason().empty()) {
+            Log::Warningf("preference store '{}' opened for reading only ({}): nothing of this run is kept",
+                          sqlite->Path(), sqlite->ReadOnlyReason());
+        }
+        s.prefsPath = sqlite->Path();
         s.preferences = std::move(sqlite);
     }
 

@@ -8,6 +8,7 @@
 
 #include "app/front_end_notes.h"
 #include "app/sprite_cache.h"
+#include "platform/assets_directory.h"
 
 namespace citydrive {
 
@@ -60,7 +61,7 @@ std::shared_ptr<const std::vector<float>> AudioOutput::LoadWav(const std::string
         FrontEndNotef("Sound file \"{}\" is not a path inside assets/; a tone plays instead", file);
         return nullptr;
     }
-    const std::string path = std::string(CITYDRIVE_ASSETS_DIR) + "/" + file;
+    const std::string path = (AssetsDirectory() / file).string();
     SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;

@@ -17,6 +17,7 @@
 #include "app/scene_check_command.h"
 #include "app/screenshot.h"
 #include "platform/preference_store.h"
+#include "platform/store_lock.h"
 
 namespace citydrive {
 
@@ -34,6 +35,29 @@ struct SceneNameValidator : public CLI::Validator {
     }
 };
 
+/// Reads "WIDTHxHEIGHT"; false when it is not two whole numbers from 16 to 8192.
+bool ParsePictureSize(const std::string& text, int& width, int& height) {
+    static const std::regex kSize("([0-9]{2,4})x([0-9]{2,4})");
+    std::smatch m;
+    if (!std::regex_match(text, m, kSize)) return false;
+    const int w = std::stoi(m[1].str()), h = std::stoi(m[2].str());
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+struct PictureSizeValidator : public CLI::Validator {
+    PictureSizeValidator() {
+        name_ = "SIZE";
+        func_ = [](const std::string& text) {
+            int w = 0, h = 0;
+            if (ParsePictureSize(text, w, h)) return std::string();
+            return "a picture size is WIDTHxHEIGHT, each 16 to 8192 (got \"" + text + "\")";
+        };
+    }
+};
+
 /// What the parsed command line asks for.
 struct Request {
     std::string command;  ///< "play", "demo", "save show", ...
@@ -43,15 +67,30 @@ struct Request {
     std::string key;                      ///< prefs get / set / delete
     std::string kind;                     ///< prefs set
     std::string value;                    ///< prefs set
-    std::string outPath;                  ///< screenshot
-    int frames = 60;                      ///< screenshot
+    ScreenshotOptions shot;               ///< screenshot
+    std::string shotSize;                 ///< screenshot: WIDTHxHEIGHT
     std::vector<std::string> sceneFiles;  ///< scene check
     uint32_t seed = 0;
 };
 
+/// An empty --prefs (an unset variable in a script) must not quietly become the player's own store: the
+/// tools that delete and import would then work on it.
+struct StorePathValidator : public CLI::Validator {
+    StorePathValidator() {
+        name_ = "PATH";
+        func_ = [](const std::string& path) {
+            if (path.find_first_not_of(" \t\r\n") != std::string::npos) return std::string();
+            return std::string(
+                "the path of the preference database is empty; leave --prefs out to use "
+                "the player's own store");
+        };
+    }
+};
+
 void AddPrefsOption(CLI::App& app, Request& r) {
     app.add_option("--prefs", r.run.prefsPath, "Preference database (default: the player's own)")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->check(StorePathValidator());
 }
 
 void AddSeedOption(CLI::App& app, Request& r) {
@@ -59,8 +98,17 @@ void AddSeedOption(CLI::App& app, Request& r) {
         ->type_name("N");
 }
 
-int WithStore(const Request& r, std::ostream& err, const std::function<int(PreferenceStore&)>& work) {
+/// Runs `work` on the store. A tool that changes the store takes it first, as a game does, so that it never
+/// changes a store under a running game (whose next save would undo the change anyway); reading needs no
+/// lock.
+int WithStore(const Request& r, std::ostream& err, bool changes,
+              const std::function<int(PreferenceStore&)>& work) {
     std::string error;
+    std::shared_ptr<StoreLock> lock;
+    if (changes && !(lock = TakePreferenceStore(r.run.prefsPath, error))) {
+        err << "citydrive: " << error << "; nothing was changed\n";
+        return 1;
+    }
     std::shared_ptr<PreferenceStore> store = OpenPreferenceStore(r.run.prefsPath, error);
     if (!store) {
         err << "citydrive: " << error << "\n";
@@ -164,6 +212,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     // demo
     CLI::App* demo = app.add_subcommand("demo", "Let the autopilot play every mission kind");
     demo->add_flag("--headless", r.run.headless, "No window: as fast as possible");
+    demo->add_flag("--gamepad", r.run.demoGamepad, "The autopilot plays with a game controller's buttons and sticks");
     AddPrefsOption(*demo, r);
     AddSeedOption(*demo, r);
     demo->add_option("--speed", r.run.speed, "Time multiplier in the window (default 1)")
@@ -204,10 +253,24 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
 
     // screenshot
     CLI::App* shot = app.add_subcommand("screenshot", "Run a few frames headless and write a PNG");
-    shot->add_option("--out", r.outPath, "PNG file to write")->type_name("FILE.png")->required();
-    shot->add_option("--frames", r.frames, "Frames to run before the picture (default 60)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 1000000));
+    shot->add_option("--out", r.shot.outPath, "PNG file to write")->type_name("FILE.png")->required();
+    CLI::Option* shotFrames =
+        shot->add_option("--frames", r.shot.frames, "Frames to run before the picture (default 60)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 1000000));
+    shot->add_option("--script", r.shot.scriptPath,
+                     "Input script to play first; the picture is taken when it ends")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile)
+        ->excludes(shotFrames);
+    shot->add_option("--camera", r.shot.camera,
+                     "View: top or chase (default: the one last chosen in the game)")
+        ->type_name("VIEW")
+        ->check(CLI::IsMember({"top", "chase"}));
+    shot->add_option("--size", r.shotSize, "Picture size in pixels (default 1280x720)")
+        ->type_name("WxH")
+        ->check(PictureSizeValidator());
+    shot->add_flag("--flat", r.shot.flat, "Draw the flat 2D view instead of the 3D one");
     CLI::Option* shotScene = shot->add_option("--scene", r.run.sceneName, "Scene by name")
                                  ->type_name("NAME")
                                  ->check(SceneNameValidator());
@@ -268,9 +331,15 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         }
         return r.run.headless ? runner.RunHeadless() : RunInWindow(runner, err_);
     }
-    if (demo->parsed()) return RunDemo(r.run, out_, err_);
+    if (demo->parsed()) {
+        // The autopilot plays in a store of its own: it never leaves its money, cars or finished levels in
+        // the player's store unless a store is named.
+        r.run.memoryPrefs = r.run.prefsPath.empty();
+        return RunDemo(r.run, out_, err_);
+    }
     if (save->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = saveImport->parsed() || saveReset->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             SaveTool tool(store, out_, err_);
             if (saveShow->parsed()) return tool.Show(r.json);
             if (saveExport->parsed()) return tool.Export();
@@ -280,7 +349,8 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         });
     }
     if (prefs->parsed()) {
-        return WithStore(r, err_, [&](PreferenceStore& store) {
+        const bool changes = prefsSet->parsed() || prefsDelete->parsed() || prefsDeleteAll->parsed();
+        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
             PrefsTool tool(store, out_, err_);
             if (prefsList->parsed()) return tool.List();
             if (prefsGet->parsed()) return tool.Get(r.key);
@@ -295,7 +365,8 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         r.run.memoryPrefs = r.run.prefsPath.empty();
         r.run.headless = true;
         r.run.echoLog = false;
-        return TakeScreenshot(r.run, r.outPath, r.frames, out_, err_);
+        if (!r.shotSize.empty()) ParsePictureSize(r.shotSize, r.shot.width, r.shot.height);
+        return TakeScreenshot(r.run, r.shot, out_, err_);
     }
     if (sceneCheck->parsed()) return CheckSceneFiles(r.sceneFiles, out_, err_);
     return kBadArguments;

@@ -12,8 +12,13 @@ FramePainter::FramePainter(SDL_Renderer* renderer)
 void FramePainter::Paint(Engine& engine, const OverlayState& overlays, const GameObject* player) {
     CanvasDraw draw(renderer_);
     world_.Paint(engine, draw, text_);
+    PaintOverlay(engine, overlays, player);
+}
+
+void FramePainter::PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player) {
+    CanvasDraw draw(renderer_);
     minimap_.Paint(engine, player, draw);
-    ui_.Paint(CollectUiElements(engine), engine.time().frameCount_, draw, text_, sprites_);
+    ui_.Paint(CollectUiElements(engine), engine.time().frames(), draw, text_, sprites_);
     overlays_.Paint(overlays, draw, text_);
     text_.EndFrame();
 }

@@ -3,18 +3,22 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 
 #include "app/audio_output.h"
 #include "app/canvas_mapping.h"
 #include "app/frame_painter.h"
 #include "app/game_runner.h"
+#include "app/gamepads.h"
 #include "app/overlay_layout.h"
 #include "app/player_locator.h"
+#include "app/render3d/gl_frame_painter.h"
 #include "app/sdl_keys.h"
 #include "app/ui_elements.h"
 #include "app/ui_pointer.h"
 #include "platform/application.h"
+#include "platform/preference_store.h"
 
 namespace citydrive {
 
@@ -29,7 +33,45 @@ double PresentRate(const Application& app) {
 
 class Window {
   public:
-    bool Open(std::string& error) {
+    /// Opens the window with an OpenGL ES 3.0 context and the 3D painter; when that cannot be had, says so in
+    /// one line on `err` and opens the flat one.
+    bool Open(GameRunner& runner, std::ostream& err, std::string& error) {
+        std::string why;
+        if (OpenGl(runner, why)) return true;
+        err << "citydrive: no OpenGL ES 3.0 context (" << why << "); drawing the flat view\n";
+        return OpenFlat(error);
+    }
+
+    bool OpenGl(GameRunner& runner, std::string& why) {
+        // EGL on X11 too, the same API the offscreen pictures use.
+        SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own multisampled target
+        window_ = SDL_CreateWindow("City Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) gl_ = SDL_GL_CreateContext(window_);
+        if (gl_) {
+            SDL_GL_SetSwapInterval(0);  // the frame loop paces itself
+            painter3d_ = std::make_unique<GlFramePainter>();
+            if (painter3d_->Init(why)) {
+                painter3d_->LoadView(*runner.services().preferences);
+                return true;
+            }
+            painter3d_.reset();
+        } else {
+            why = SDL_GetError();
+        }
+        if (gl_) SDL_GL_DeleteContext(gl_);
+        if (window_) SDL_DestroyWindow(window_);
+        gl_ = nullptr;
+        window_ = nullptr;
+        return false;
+    }
+
+    bool OpenFlat(std::string& error) {
         window_ = SDL_CreateWindow("City Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
@@ -54,12 +96,25 @@ class Window {
         return true;
     }
     ~Window() {
+        painter3d_.reset();
+        if (gl_) SDL_GL_DeleteContext(gl_);
         if (canvas_) SDL_DestroyTexture(canvas_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
     }
 
     SDL_Renderer* renderer() const { return renderer_; }
+    bool in3d() const { return painter3d_ != nullptr; }
+
+    /// C switches the 3D view between top-down and chase; the choice is kept in the preference store.
+    void ToggleView(PreferenceStore& preferences) {
+        if (painter3d_) painter3d_->ToggleView(preferences);
+    }
+
+    /// What the 3D view's UI layer shows as hovered and focused.
+    void SetUiHighlights(UiPainter::Highlights highlights) {
+        if (painter3d_) painter3d_->SetUiHighlights(highlights);
+    }
 
     /// Mapping of window positions (mouse events) to the canvas.
     CanvasMapping WindowMapping() const {
@@ -68,10 +123,18 @@ class Window {
         return {w, h};
     }
 
-    void Present(FramePainter& painter, Engine& engine, const OverlayState& overlays,
-                 const GameObject* player) {
+    void Present(FramePainter* painter, Engine& engine, const OverlayState& overlays,
+                 const GameObject* player, float dt) {
+        if (painter3d_) {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window_, &w, &h);
+            painter3d_->Paint(engine, overlays, player, std::max(1, w), std::max(1, h), 0, dt);
+            SDL_GL_SwapWindow(window_);
+            return;
+        }
+        if (!painter) return;
         SDL_SetRenderTarget(renderer_, canvas_);
-        painter.Paint(engine, overlays, player);
+        painter->Paint(engine, overlays, player);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -87,6 +150,8 @@ class Window {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    std::unique_ptr<GlFramePainter> painter3d_;
 };
 
 void PointerPress(GameRunner& runner, Vec2 canvas) {
@@ -102,8 +167,8 @@ void PointerPress(GameRunner& runner, Vec2 canvas) {
         runner.QueuePress(target);
 }
 
-/// Feeds one window event to the run; false when the window was closed.
-bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e) {
+/// Feeds one window event to the run; false when the window was closed. `hovered` follows the mouse.
+bool Feed(GameRunner& runner, Window& window, const SDL_Event& e, const GameObject*& hovered) {
     switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -113,13 +178,19 @@ bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_c)
+                window.ToggleView(*runner.services().preferences);
             if (e.key.repeat == 0)
                 if (auto key = KeyFromSdl(e.key.keysym.sym)) runner.SetDeviceKey(*key, e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (auto p = window.WindowMapping().ToCanvas(
-                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}))
+                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)})) {
                 runner.SetPointer(*p, (e.motion.state & SDL_BUTTON_LMASK) != 0);
+                runner.navigation().PointerUsed();
+                hovered = FindPressTarget(CollectUiElements(runner.engine()), *p).object;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -128,6 +199,7 @@ bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e) {
                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 runner.SetPointer(*p, down);
+                runner.navigation().PointerUsed();
                 if (down) PointerPress(runner, *p);
             } else if (e.type == SDL_MOUSEBUTTONUP) {
                 runner.SetPointer({0, 0}, false);
@@ -141,18 +213,24 @@ bool Feed(GameRunner& runner, const Window& window, const SDL_Event& e) {
 
 /// The frame loop of an open window.
 int Play(GameRunner& runner, Window& window) {
-    FramePainter painter(window.renderer());
+    std::unique_ptr<FramePainter> painter;
+    if (!window.in3d()) painter = std::make_unique<FramePainter>(window.renderer());
     AudioOutput audio;
+    Gamepads pads;
+    pads.Start();
     Engine& engine = runner.engine();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frameSeconds = GameRunner::kFrameSeconds;
     const double speed = std::max(0.01f, runner.options().speed);
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 lastPresent = last;
     double behind = frameSeconds;  // the first frame runs at once
+    const GameObject* hovered = nullptr;
     while (!runner.finished()) {
         SDL_Event e;
         bool open = true;
-        while (SDL_PollEvent(&e)) open = Feed(runner, window, e) && open;
+        while (SDL_PollEvent(&e))
+            if (!pads.Feed(e, runner.gamepad())) open = Feed(runner, window, e, hovered) && open;
         if (!open) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -166,9 +244,20 @@ int Play(GameRunner& runner, Window& window) {
         if (behind > kMaxCatchUpFrames * frameSeconds) behind = 0.0;  // too slow: drop time, never spiral
         audio.SetPaused(engine.audio().paused || !runner.focused());
 
-        window.Present(painter, engine,
+        // A hovered control that went away since the mouse last moved is no longer drawn as hovered.
+        if (hovered &&
+            !(FindPressTarget(CollectUiElements(engine), engine.input().pointerPosition()).object == hovered))
+            hovered = nullptr;
+        const UiPainter::Highlights highlights{hovered, runner.navigation().focused()};
+        if (painter) painter->SetUiHighlights(highlights);
+        window.SetUiHighlights(highlights);
+        const Uint64 presentAt = SDL_GetPerformanceCounter();
+        const float sincePresent =
+            static_cast<float>(static_cast<double>(presentAt - lastPresent) / ticksPerSecond);
+        lastPresent = presentAt;
+        window.Present(painter.get(), engine,
                        OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
-                       FindPlayerObject(engine));
+                       FindPlayerObject(engine), sincePresent);
 
         const double rate = PresentRate(*runner.services().application);
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
@@ -217,7 +306,7 @@ int RunInWindow(GameRunner& runner, std::ostream& err) {
     int code = 1;
     {
         Window window;
-        if (window.Open(error))
+        if (window.Open(runner, err, error))
             code = Play(runner, window);
         else
             err << "citydrive: cannot open a window (" << error << "); try `citydrive demo --headless`\n";

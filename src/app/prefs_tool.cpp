@@ -1,7 +1,5 @@
 #include "app/prefs_tool.h"
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -23,21 +21,10 @@ const char* KindName(PreferenceKind kind) {
             return "float";
         case PreferenceKind::String:
             return "text";
+        case PreferenceKind::Unreadable:
+            return "unreadable";
     }
     return "text";
-}
-
-std::string ValueText(const PreferenceStore& store, const std::string& key, PreferenceKind kind) {
-    switch (kind) {
-        case PreferenceKind::Int:
-            return std::to_string(store.GetInt(key));
-        case PreferenceKind::Float:
-            // fmt's shortest form reads back to the same float.
-            return fmt::format("{}", store.GetFloat(key));
-        case PreferenceKind::String:
-            return store.GetString(key);
-    }
-    return {};
 }
 
 /// `text` read as a whole decimal 32-bit integer (an optional leading '-', digits, nothing else).
@@ -82,8 +69,8 @@ int PrefsTool::List() {
     for (const std::string& key : store_.Keys()) {
         const std::optional<PreferenceKind> kind = store_.KindOf(key);
         if (!kind) continue;
-        out_ << EscapeForLine(key) << '\t' << KindName(*kind) << '\t'
-             << EscapeForLine(ValueText(store_, key, *kind)) << '\n';
+        out_ << EscapeForLine(key) << '\t' << KindName(*kind) << '\t' << EscapeForLine(store_.StoredText(key))
+             << '\n';
     }
     return 0;
 }
@@ -94,7 +81,7 @@ int PrefsTool::Get(const std::string& key) {
         err_ << "citydrive: no preference key \"" << key << "\"\n";
         return 1;
     }
-    out_ << ValueText(store_, key, *kind) << '\n';
+    out_ << store_.StoredText(key) << '\n';
     return 0;
 }
 

@@ -40,11 +40,15 @@ const char* LevelName(LogLevel level) {
 
 nlohmann::ordered_json SaveRecord(Engine& engine) {
     PreferenceStore& store = engine.services().preferences();
-    if (!store.HasKey(SaveManager::kSaveKey)) return nullptr;
-    const std::optional<SaveState> state =
-        Helper<SaveState>::Deserialize(store.GetString(SaveManager::kSaveKey));
-    if (!state) return "unreadable";
-    return SaveStateToJson(*state);
+    try {
+        if (!store.HasKey(SaveManager::kSaveKey)) return nullptr;
+        const std::optional<SaveState> state =
+            Helper<SaveState>::Deserialize(store.GetString(SaveManager::kSaveKey));
+        if (!state) return "unreadable";
+        return SaveStateToJson(*state);
+    } catch (const PreferenceStoreError& error) {
+        return std::string("the store cannot be read: ") + error.what();
+    }
 }
 
 }  // namespace
@@ -66,7 +70,7 @@ nlohmann::ordered_json TakeSessionSnapshot(Engine& engine) {
     } else {
         snapshot["hub"] = nullptr;
     }
-    snapshot["timeScale"] = engine.time().timeScale_;
+    snapshot["timeScale"] = engine.time().scale();
     snapshot["save"] = SaveRecord(engine);
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const LogLine& line : engine.log().lines())

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/front_end_notes.h"
+#include "platform/assets_directory.h"
 
 namespace citydrive {
 
@@ -29,7 +30,7 @@ SDL_Texture* SpriteCache::Get(const std::string& image) {
     if (!IsSafeAssetPath(image)) {
         FrontEndNotef("Sprite image \"{}\" is not a path inside assets/; drawn as a flat colour", image);
     } else {
-        const std::string path = std::string(CITYDRIVE_ASSETS_DIR) + "/" + image;
+        const std::string path = (AssetsDirectory() / image).string();
         texture = IMG_LoadTexture(renderer_, path.c_str());
         if (!texture)
             FrontEndNotef("Sprite image {} cannot be read ({}); drawn as a flat colour", path,

@@ -21,12 +21,12 @@ struct Piece {
     std::string text;  ///< a word, or the spaces between words
     const RichTextRun* run = nullptr;
     bool space = false;
-    int width = 0;
+    float width = 0;
 };
 
 struct LineOut {
     std::vector<Piece> pieces;
-    int width = 0;
+    float width = 0;
 };
 
 }  // namespace
@@ -75,24 +75,39 @@ TTF_Font* TextPainter::Font(int size, bool bold) {
     return font;
 }
 
+TTF_Font* TextPainter::ScaledFont(int size, bool bold) {
+    return Font(static_cast<int>(std::lround(static_cast<float>(size) * pixelScale_)), bold);
+}
+
+void TextPainter::SetPixelScale(float scale) {
+    scale = std::clamp(scale, 0.1f, 16.0f);
+    if (scale == pixelScale_) return;
+    pixelScale_ = scale;
+    for (auto& [key, r] : words_) SDL_DestroyTexture(r.texture);
+    words_.clear();
+}
+
 const TextPainter::Rendered* TextPainter::Word(const std::string& word, int size, bool bold) {
     auto key = std::make_tuple(word, size, bold);
     if (auto it = words_.find(key); it != words_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* font = Font(size, bold);
+    TTF_Font* font = ScaledFont(size, bold);
     if (!font) return nullptr;
     Rendered r;
     r.lastUsed = frame_;
     if (word.find_first_not_of(' ') == std::string::npos) {
         // Spaces have a width but nothing to draw.
-        TTF_SizeUTF8(font, word.c_str(), &r.width, &r.height);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, word.c_str(), &w, &h);
+        r.width = static_cast<float>(w) / pixelScale_;
+        r.height = static_cast<float>(h) / pixelScale_;
     } else if (SDL_Surface* surface =
                    TTF_RenderUTF8_Blended(font, word.c_str(), SDL_Color{255, 255, 255, 255})) {
         r.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        r.width = surface->w;
-        r.height = surface->h;
+        r.width = static_cast<float>(surface->w) / pixelScale_;
+        r.height = static_cast<float>(surface->h) / pixelScale_;
         SDL_FreeSurface(surface);
         if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
     }
@@ -142,10 +157,10 @@ void TextPainter::Draw(const std::string& text, bool richText, Color base, int f
         }
     }
 
-    TTF_Font* font = Font(size, false);
+    TTF_Font* font = ScaledFont(size, false);
     if (!font) return;
-    const int lineSkip = TTF_FontLineSkip(font);
-    const float blockHeight = static_cast<float>(lineSkip * static_cast<int>(lines.size()));
+    const float lineSkip = static_cast<float>(TTF_FontLineSkip(font)) / pixelScale_;
+    const float blockHeight = lineSkip * static_cast<float>(lines.size());
     // Canvas y of the top of the first line.
     float top = area.y + area.height * 0.5f + blockHeight * 0.5f;
     for (const LineOut& line : lines) {
@@ -160,21 +175,18 @@ void TextPainter::Draw(const std::string& text, bool richText, Color base, int f
                 SDL_SetTextureColorMod(r->texture, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(
                     r->texture, static_cast<Uint8>(std::lround(c.a * std::clamp(opacity, 0.0f, 1.0f))));
-                const SDL_FRect dst{x, RectTransform::kCanvasHeight - top, static_cast<float>(r->width),
-                                    static_cast<float>(r->height)};
+                const SDL_FRect dst{x, RectTransform::kCanvasHeight - top, r->width, r->height};
                 SDL_RenderCopyF(renderer_, r->texture, nullptr, &dst);
             }
             if (!piece.run->link.empty() && !piece.space) {
                 CanvasDraw draw(renderer_);
                 Color c = piece.run->color;
                 c.a *= opacity;
-                draw.FillRect({x, top - static_cast<float>(lineSkip) + 2.0f, static_cast<float>(r->width),
-                               std::max(1.0f, size / 14.0f)},
-                              c);
+                draw.FillRect({x, top - lineSkip + 2.0f, r->width, std::max(1.0f, size / 14.0f)}, c);
             }
-            x += static_cast<float>(r->width);
+            x += r->width;
         }
-        top -= static_cast<float>(lineSkip);
+        top -= lineSkip;
     }
 }
 

@@ -32,6 +32,9 @@ class TextPainter {
     /// One plain line centred on `center`.
     void DrawCentered(const std::string& text, Color color, int fontSize, bool bold, Vec2 center);
 
+    /// Target pixels per canvas unit: words are rendered at their shown size and laid out in canvas units,
+    /// so texts stay sharp on a scaled target. Default 1.
+    void SetPixelScale(float scale);
     /// Forgets rendered words not used for a while; call once per painted frame.
     void EndFrame();
 
@@ -41,11 +44,13 @@ class TextPainter {
   private:
     struct Rendered {
         SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
+        float width = 0;  ///< canvas units
+        float height = 0;
         long long lastUsed = 0;
     };
     TTF_Font* Font(int size, bool bold);
+    /// The font at a canvas size, opened at the target's pixel size.
+    TTF_Font* ScaledFont(int size, bool bold);
     const Rendered* Word(const std::string& word, int size, bool bold);
 
     SDL_Renderer* renderer_;
@@ -54,6 +59,7 @@ class TextPainter {
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, Rendered> words_;
     long long frame_ = 0;
+    float pixelScale_ = 1.0f;
     bool ttfStarted_ = false;
 };
 

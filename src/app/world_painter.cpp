@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/canvas_draw.h"
+#include "app/particle_puffs.h"
 #include "app/text_painter.h"
 #include "engine/engine.h"
 #include "engine/models/camera.h"
@@ -90,35 +91,17 @@ void PaintTrigger(const WorldView& view, CanvasDraw& draw, const Collider& colli
     }
 }
 
-/// Puffs of a particle system: one particle every 1/12 s of emission, each flying out in its own direction at
-/// `startSpeed`, growing and fading over `startLifetime`. The pattern depends only on the system's elapsed
-/// time, so the picture of a frame is the same in every run.
+/// Puffs of a particle system as circles (see ParticlePuffs).
 void PaintParticles(const WorldView& view, CanvasDraw& draw, const ParticleSystem& ps) {
-    if (!ps.IsAlive() || !std::isfinite(ps.elapsed())) return;
-    constexpr float kRate = 12.0f;
-    constexpr int kMaxPuffs = 48;
-    const float elapsed = ps.elapsed();
-    const float life = std::max(0.05f, ps.startLifetime);
-    const float emitEnd = ps.loop ? elapsed : std::min(elapsed, ps.duration);
-    const float firstBirth = std::max(0.0f, elapsed - life);
-    // Particle numbers in 64 bits: a looping effect that runs for months must not overflow them.
-    const long long last = std::llround(std::floor(static_cast<double>(emitEnd) * kRate));
-    const long long first =
-        std::max(std::llround(std::ceil(static_cast<double>(firstBirth) * kRate)), last - kMaxPuffs + 1);
+    static thread_local std::vector<ParticlePuff> puffs;
+    ParticlePuffs(ps, puffs);
     const Vec3 origin = ps.transform().position();
-    for (long long i = first; i <= last; ++i) {
-        const float age = elapsed - static_cast<float>(i) / kRate;
-        if (age < 0.0f || age > life) continue;
-        // The golden angle between particles spreads their directions evenly.
-        const float angle =
-            static_cast<float>(std::fmod(static_cast<double>(i) * 2.39996323, 6.283185307179586));
-        const float distance = ps.startSpeed * age;
-        const Vec3 p = origin + Vec3{std::cos(angle) * distance, 0, std::sin(angle) * distance};
-        const float k = age / life;
+    for (const ParticlePuff& puff : puffs) {
         Color c = ps.startColor;
-        c.a *= 0.7f * (1.0f - k);
-        draw.FillCircle(view.ToCanvas(p),
-                        std::max(1.5f, 0.5f * ps.startSize * (0.6f + 0.8f * k) * view.pixelsPerUnit), c);
+        c.a *= 0.7f * (1.0f - puff.life);
+        draw.FillCircle(view.ToCanvas(origin + puff.offset),
+                        std::max(1.5f, 0.5f * ps.startSize * (0.6f + 0.8f * puff.life) * view.pixelsPerUnit),
+                        c);
     }
 }
 

@@ -364,128 +364,15 @@ AnimationClipRef SceneBuilder::ResolveAnimation(const std::string& name) {
 // --- listeners
 // ----------------------------------------------------------------------------------------------
 
-void SceneBuilder::ReadListeners(const json& j, std::vector<PersistentCall>& out, int valueKind) {
+void SceneBuilder::ReadListeners(const json& j, std::vector<PersistentCall>& out, ArgKind valueKind) {
     if (!j.is_array())
         Fail("a list of listeners {\"target\": \"#id:Type\", \"method\": ..., \"arg\": ...}", j);
     std::vector<PersistentCall> calls;
     const size_t base = depth();
     for (size_t i = 0; i < j.size(); ++i) {
         PushIndex(i);
-        const json& entry = j[i];
         try {
-            if (!entry.is_object())
-                Fail("a listener {\"target\": \"#id:Type\", \"method\": ..., \"arg\": ...}", entry);
-            for (const auto& [key, value] : entry.items()) {
-                if (std::find(kListenerKeys.begin(), kListenerKeys.end(), key) != kListenerKeys.end())
-                    continue;
-                PushKey(key);
-                Raise("unknown key \"" + key + "\"" + DidYouMean(key, kListenerKeys) + "; a listener has " +
-                      JoinNames(kListenerKeys));
-            }
-            auto target = entry.find("target");
-            auto method = entry.find("method");
-            if (target == entry.end() || !target->is_string()) {
-                PushKey("target");
-                if (target == entry.end()) Raise("expected the key \"target\" (\"#id:Type\")");
-                Fail("a component reference \"#id:Type\"", *target);
-            }
-            if (method == entry.end() || !method->is_string()) {
-                PushKey("method");
-                if (method == entry.end()) Raise("expected the key \"method\" (an operation name)");
-                Fail("an operation name", *method);
-            }
-            const std::string methodName = method->get<std::string>();
-
-            PushKey("target");
-            const Reference r = Parse(target->get<std::string>());
-            GameObject& object = ObjectOf(r);
-            Component* component = nullptr;
-            const OperationInfo* op = nullptr;
-            if (!r.type.empty()) {
-                component = &ComponentOfType(object, r.type);
-                PopKey();
-                PushKey("method");
-                const TypeInfo& info = *component->typeInfo();
-                op = info.FindOperation(methodName);
-                if (!op) {
-                    const auto names = OperationNames(info);
-                    Raise(info.name + " on " + Shown(object) + " has no operation \"" + methodName + "\"" +
-                          DidYouMean(methodName, names) + "; its operations are " + JoinNames(names));
-                }
-            } else {
-                // "#id" alone: the first component of the object that has the operation.
-                for (const auto& c : object.components()) {
-                    if (c->destroyed() || !c->typeInfo()) continue;
-                    if ((op = c->typeInfo()->FindOperation(methodName))) {
-                        component = c.get();
-                        break;
-                    }
-                }
-                PopKey();
-                PushKey("method");
-                if (!op)
-                    Raise("no component on " + Shown(object) + " has an operation \"" + methodName +
-                          "\"; its components are " + JoinNames(ComponentNamesOf(object)) +
-                          " (name one with \"#id:Type\")");
-            }
-            PopKey();
-
-            PersistentCall call;
-            call.target = component;
-            call.method = methodName;
-            const std::string what = "\"" + methodName + "\" of " + component->typeName();
-            auto arg = entry.find("arg");
-            PushKey("arg");
-            const bool hasArg = arg != entry.end() && !arg->is_null();
-            // An event that hands a value (a toggle's state, a slider's value) passes it to an operation that
-            // takes that kind when the listener gives no fixed argument.
-            const int opValueKind = op->arg == ArgKind::Int     ? 1
-                                    : op->arg == ArgKind::Float ? 2
-                                    : op->arg == ArgKind::Bool  ? 3
-                                                                : -1;
-            if (op->arg == ArgKind::None) {
-                if (hasArg) Raise(what + " takes no argument, got " + DescribeJson(*arg));
-            } else if (!hasArg) {
-                if (opValueKind != valueKind)
-                    Raise(what + " takes " + ArgKindName(op->arg) + "; give it an \"arg\"");
-                call.passValue = true;
-            } else {
-                switch (op->arg) {
-                    case ArgKind::Int: {
-                        int32_t v = 0;
-                        FieldCodec<int32_t>::Read(*arg, v, *this);
-                        call.arg = v;
-                        break;
-                    }
-                    case ArgKind::Float:
-                        call.arg = detail::FloatOf(*arg, *this);
-                        break;
-                    case ArgKind::Bool:
-                        if (!arg->is_boolean()) Fail("true or false", *arg);
-                        call.arg = arg->get<bool>();
-                        break;
-                    case ArgKind::Text:
-                        if (!arg->is_string()) Fail("a text", *arg);
-                        call.arg = arg->get<std::string>();
-                        break;
-                    case ArgKind::Object:
-                        if (!arg->is_string()) Fail("an object reference \"#id\"", *arg);
-                        call.arg = ResolveObject(arg->get<std::string>());
-                        break;
-                    case ArgKind::Component: {
-                        if (!arg->is_string()) Fail("a component reference \"#id:Type\"", *arg);
-                        const Reference ar = Parse(arg->get<std::string>());
-                        if (ar.type.empty())
-                            Raise(what + " takes a component; name it with \"#id:Type\", got " +
-                                  DescribeJson(*arg));
-                        call.arg = &ComponentOfType(ObjectOf(ar), ar.type);
-                        break;
-                    }
-                    case ArgKind::None:
-                        break;
-                }
-            }
-            calls.push_back(std::move(call));
+            calls.push_back(ReadListener(j[i], valueKind));
         } catch (const AlreadyReported&) {
         } catch (const SceneError& e) {
             Report(e.what());
@@ -493,6 +380,134 @@ void SceneBuilder::ReadListeners(const json& j, std::vector<PersistentCall>& out
         Unwind(base);
     }
     out = std::move(calls);
+}
+
+PersistentCall SceneBuilder::ReadListener(const json& entry, ArgKind valueKind) {
+    if (!entry.is_object())
+        Fail("a listener {\"target\": \"#id:Type\", \"method\": ..., \"arg\": ...}", entry);
+    for (const auto& [key, value] : entry.items()) {
+        if (std::find(kListenerKeys.begin(), kListenerKeys.end(), key) != kListenerKeys.end()) continue;
+        PushKey(key);
+        Raise("unknown key \"" + key + "\"" + DidYouMean(key, kListenerKeys) + "; a listener has " +
+              JoinNames(kListenerKeys));
+    }
+    auto target = entry.find("target");
+    auto method = entry.find("method");
+    if (target == entry.end() || !target->is_string()) {
+        PushKey("target");
+        if (target == entry.end()) Raise("expected the key \"target\" (\"#id:Type\")");
+        Fail("a component reference \"#id:Type\"", *target);
+    }
+    if (method == entry.end() || !method->is_string()) {
+        PushKey("method");
+        if (method == entry.end()) Raise("expected the key \"method\" (an operation name)");
+        Fail("an operation name", *method);
+    }
+
+    PersistentCall call;
+    call.method = method->get<std::string>();
+    const ListenerTarget resolved = ResolveListenerTarget(target->get<std::string>(), call.method);
+    call.target = resolved.component;
+    auto arg = entry.find("arg");
+    PushKey("arg");
+    ReadListenerArg(arg != entry.end() ? &*arg : nullptr, *resolved.operation, valueKind, call);
+    return call;
+}
+
+SceneBuilder::ListenerTarget SceneBuilder::ResolveListenerTarget(const std::string& target,
+                                                                 const std::string& methodName) {
+    PushKey("target");
+    const Reference r = Parse(target);
+    GameObject& object = ObjectOf(r);
+    ListenerTarget found;
+    if (!r.type.empty()) {
+        found.component = &ComponentOfType(object, r.type);
+        PopKey();
+        PushKey("method");
+        const TypeInfo& info = *found.component->typeInfo();
+        found.operation = info.FindOperation(methodName);
+        if (!found.operation) {
+            const auto names = OperationNames(info);
+            Raise(info.name + " on " + Shown(object) + " has no operation \"" + methodName + "\"" +
+                  DidYouMean(methodName, names) + "; its operations are " + JoinNames(names));
+        }
+    } else {
+        // "#id" alone: the first component of the object that has the operation.
+        for (const auto& c : object.components()) {
+            if (c->destroyed() || !c->typeInfo()) continue;
+            if ((found.operation = c->typeInfo()->FindOperation(methodName))) {
+                found.component = c.get();
+                break;
+            }
+        }
+        PopKey();
+        PushKey("method");
+        if (!found.operation)
+            Raise("no component on " + Shown(object) + " has an operation \"" + methodName +
+                  "\"; its components are " + JoinNames(ComponentNamesOf(object)) +
+                  " (name one with \"#id:Type\")");
+    }
+    PopKey();
+    return found;
+}
+
+void SceneBuilder::ReadListenerArg(const json* arg, const OperationInfo& op, ArgKind valueKind,
+                                   PersistentCall& call) {
+    const std::string what = "\"" + call.method + "\" of " + call.target->typeName();
+    const bool hasArg = arg && !arg->is_null();
+    // An event that hands a value (a toggle's state, a slider's value) passes it to an operation that takes
+    // that kind when the listener gives no fixed argument.
+    const bool takesEventValue = op.arg == valueKind && (op.arg == ArgKind::Int || op.arg == ArgKind::Float ||
+                                                         op.arg == ArgKind::Bool);
+    if (op.arg == ArgKind::None) {
+        if (hasArg) Raise(what + " takes no argument, got " + DescribeJson(*arg));
+        return;
+    }
+    if (!hasArg) {
+        if (!takesEventValue) Raise(what + " takes " + ArgKindName(op.arg) + "; give it an \"arg\"");
+        call.passValue = true;
+        return;
+    }
+    switch (op.arg) {
+        case ArgKind::Int: {
+            int32_t v = 0;
+            FieldCodec<int32_t>::Read(*arg, v, *this);
+            call.arg = v;
+            break;
+        }
+        case ArgKind::Float: {
+            float v = 0;
+            FieldCodec<float>::Read(*arg, v, *this);
+            call.arg = v;
+            break;
+        }
+        case ArgKind::Bool: {
+            bool v = false;
+            FieldCodec<bool>::Read(*arg, v, *this);
+            call.arg = v;
+            break;
+        }
+        case ArgKind::Text: {
+            std::string v;
+            FieldCodec<std::string>::Read(*arg, v, *this);
+            call.arg = std::move(v);
+            break;
+        }
+        case ArgKind::Object:
+            if (!arg->is_string()) Fail("an object reference \"#id\"", *arg);
+            call.arg = ResolveObject(arg->get<std::string>());
+            break;
+        case ArgKind::Component: {
+            if (!arg->is_string()) Fail("a component reference \"#id:Type\"", *arg);
+            const Reference ar = Parse(arg->get<std::string>());
+            if (ar.type.empty())
+                Raise(what + " takes a component; name it with \"#id:Type\", got " + DescribeJson(*arg));
+            call.arg = &ComponentOfType(ObjectOf(ar), ar.type);
+            break;
+        }
+        case ArgKind::None:
+            break;
+    }
 }
 
 }  // namespace citydrive

@@ -23,6 +23,8 @@ class Scene;
 class SceneFile;
 class SceneErrorList;
 class Transform;
+struct OperationInfo;
+struct PersistentCall;
 
 class SceneBuilder : public SceneValueContext {
   public:
@@ -60,7 +62,7 @@ class SceneBuilder : public SceneValueContext {
     TextureRef ResolveTexture(const std::string& name) override;
     AudioClipRef ResolveClip(const std::string& name) override;
     AnimationClipRef ResolveAnimation(const std::string& name) override;
-    void ReadListeners(const nlohmann::json& j, std::vector<PersistentCall>& out, int valueKind) override;
+    void ReadListeners(const nlohmann::json& j, std::vector<PersistentCall>& out, ArgKind valueKind) override;
 
   private:
     enum class Kind { Object, Prefab, CopyRoot };
@@ -82,7 +84,19 @@ class SceneBuilder : public SceneValueContext {
         std::string type;         // ":Type", may be empty
     };
 
+    /// The component and operation a listener's "target" and "method" name.
+    struct ListenerTarget {
+        Component* component = nullptr;
+        const OperationInfo* operation = nullptr;
+    };
+
     void CreateOne(const Entry& entry);
+    PersistentCall ReadListener(const nlohmann::json& entry, ArgKind valueKind);
+    ListenerTarget ResolveListenerTarget(const std::string& target, const std::string& methodName);
+    /// Sets the call's fixed argument from `arg` (null when the listener gives none), or lets it take the
+    /// value the event hands.
+    void ReadListenerArg(const nlohmann::json* arg, const OperationInfo& op, ArgKind valueKind,
+                         PersistentCall& call);
     Reference Parse(const std::string& ref);
     GameObject& ObjectOf(const Reference& ref);
     GameObject* LookupId(const std::string& id) const;

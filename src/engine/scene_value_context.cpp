@@ -40,7 +40,7 @@ AudioClipRef SceneValueContext::ResolveClip(const std::string&) {
 AnimationClipRef SceneValueContext::ResolveAnimation(const std::string&) {
     Raise("assets are not allowed here");
 }
-void SceneValueContext::ReadListeners(const nlohmann::json&, std::vector<PersistentCall>&, int) {
+void SceneValueContext::ReadListeners(const nlohmann::json&, std::vector<PersistentCall>&, ArgKind) {
     Raise("listeners are not allowed here");
 }
 

@@ -37,7 +37,7 @@ class SceneValueContext : public FieldContext {
     TextureRef ResolveTexture(const std::string& name) override;
     AudioClipRef ResolveClip(const std::string& name) override;
     AnimationClipRef ResolveAnimation(const std::string& name) override;
-    void ReadListeners(const nlohmann::json& j, std::vector<PersistentCall>& out, int valueKind) override;
+    void ReadListeners(const nlohmann::json& j, std::vector<PersistentCall>& out, ArgKind valueKind) override;
 
   private:
     std::string label_;

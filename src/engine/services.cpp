@@ -44,6 +44,7 @@ RatePopup& Services::ratePopup() {
 
 void Services::SetPreferences(std::shared_ptr<PreferenceStore> s) {
     preferences_ = std::move(s);
+    storeFailureReported_ = false;
     // The default popup holds a reference to the old store; it must not outlive it.
     if (ratePopupIsDefault_) ratePopup_.reset();
 }

@@ -32,6 +32,11 @@ class Services {
         ratePopup_ = std::move(s);
         ratePopupIsDefault_ = false;
     }
+    /// Whether the player has been told that the store fails to write, since the last write that worked;
+    /// kept by the game's write paths so that a failing store is reported once, not at every write.
+    bool storeFailureReported() const { return storeFailureReported_; }
+    void SetStoreFailureReported(bool reported) { storeFailureReported_ = reported; }
+
     /// Advances the ads package (its videos and callbacks) by one frame, if one is in use.
     void TickAds(float unscaledSeconds);
 
@@ -43,6 +48,7 @@ class Services {
     std::shared_ptr<Application> application_;
     std::shared_ptr<RatePopup> ratePopup_;
     bool ratePopupIsDefault_ = false;
+    bool storeFailureReported_ = false;
 };
 
 }  // namespace citydrive

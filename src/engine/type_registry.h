@@ -24,12 +24,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/component.h"
+#include "engine/field_codec.h"
 
 namespace citydrive {
 
 class FieldContext;
-
-enum class ArgKind { None, Int, Float, Bool, Text, Object, Component };
 
 /// Argument of an operation called by name (a button listener's "arg", or nothing).
 using OperationArg = std::variant<std::monostate, int32_t, float, bool, std::string, GameObject*, Component*>;
@@ -72,9 +71,6 @@ class TypeRegistry {
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };
-
-ArgKind ArgKindFromName(std::string_view name);
-const char* ArgKindName(ArgKind kind);
 
 namespace detail {
 template <class A>
@@ -169,11 +165,6 @@ class TypeBuilder {
     }();                                                                                  \
     static void CITYDRIVE_CAT(citydriveDescribe_, T)([[maybe_unused]] ::citydrive::TypeBuilder<T> & type)
 
-}  // namespace citydrive
-
-#include "engine/field_codec.h"
-
-namespace citydrive {
 template <class T>
 template <class M, class Owner>
 TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M Owner::*member) {

@@ -140,8 +140,12 @@ void GiftButton::FinishClaim(const GiftService& service) {
         Log::Warningf("GiftButton: no SaveManager; the {} gift is not paid", service.label);
         return;
     }
-    SaveManager::Instance->GiveGiftReward(this->*service.reward);
-    (SaveManager::Instance->*service.markClaimed)();
+    {
+        // One write for the gift and its flag, so that it can never be paid without being marked.
+        SaveManager::SingleWrite claim(*SaveManager::Instance);
+        SaveManager::Instance->GiveGiftReward(this->*service.reward);
+        (SaveManager::Instance->*service.markClaimed)();
+    }
     UpdateMoney();
 }
 

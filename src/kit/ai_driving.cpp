@@ -32,13 +32,7 @@ constexpr float kLaneSearchRadius = 40.0f;  // how far a car looks for its first
 
 void AiDriving::Awake() {
     if (rigidbody == nullptr) rigidbody = gameObject().GetComponent<Rigidbody>();
-    if (auto status = VehicleStatusFromName(startStatus)) {
-        vehicleStatus = *status;
-    } else {
-        Log::Warningf("AiDriving on \"{}\": startStatus \"{}\" is not a vehicle status; using EmptyOff",
-                      name(), startStatus);
-        vehicleStatus = VehicleStatus::EmptyOff;
-    }
+    vehicleStatus = startStatus;
 }
 
 void AiDriving::OnEnable() {

@@ -185,8 +185,10 @@ void MissionManager::StartAfterDelay() {
 
 void MissionManager::FinishLevel() {
     // The level time stops here, not one frame later when the time scale 0 takes effect: a level finished
-    // in its last frame of time must not fail on top of its finished screen.
+    // in its last frame of time must not fail on top of its finished screen. A warning still running (the
+    // last goal reached in another vehicle of the kind) stops too, or it would cover the finished screen.
     counting = false;
+    outOfVehicleWarning = false;
     if (kind().recordsOnFinish)
         if (SaveManager* saves = MissionSaves(*this)) (saves->*kind().save.finish)(selectMissionIndex);
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(true);

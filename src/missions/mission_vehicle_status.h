@@ -1,9 +1,8 @@
 #pragma once
 // The state of a chase target, and its form in scene files (the value's name, "OnHold").
+#include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+#include <utility>
 
 #include "engine/field_codec.h"
 
@@ -19,22 +18,15 @@ enum class MissionVehicleStatus : int32_t {
     Broken = 4
 };
 
-/// The status's name ("Escaping", ...).
-const char* MissionVehicleStatusName(MissionVehicleStatus status);
-/// The status of a name; empty for an unknown one.
-std::optional<MissionVehicleStatus> MissionVehicleStatusFromName(std::string_view name);
-
 template <>
-struct FieldCodec<MissionVehicleStatus> {
-    static const char* Expected() {
-        return "one of \"Escaping\", \"NutralRange\", \"Busting\", \"OnHold\", \"Broken\"";
-    }
-    static void Read(const nlohmann::json& j, MissionVehicleStatus& v, FieldContext& ctx) {
-        if (!j.is_string()) ctx.Fail(Expected(), j);
-        auto status = MissionVehicleStatusFromName(j.get<std::string>());
-        if (!status) ctx.Fail(Expected(), j);
-        v = *status;
-    }
+struct EnumNames<MissionVehicleStatus> {
+    static constexpr std::array<std::pair<MissionVehicleStatus, const char*>, 5> entries{{
+        {MissionVehicleStatus::Escaping, "Escaping"},
+        {MissionVehicleStatus::NutralRange, "NutralRange"},
+        {MissionVehicleStatus::Busting, "Busting"},
+        {MissionVehicleStatus::OnHold, "OnHold"},
+        {MissionVehicleStatus::Broken, "Broken"},
+    }};
 };
 
 }  // namespace citydrive

@@ -1,6 +1,9 @@
 #include "platform/memory_preference_store.h"
 
 #include <bit>
+#include <type_traits>
+
+#include "platform/preference_batch.h"
 
 namespace citydrive {
 
@@ -47,6 +50,25 @@ void MemoryPreferenceStore::DeleteKey(const std::string& key) {
 
 void MemoryPreferenceStore::DeleteAll() {
     values_.clear();
+}
+
+void MemoryPreferenceStore::Apply(const PreferenceBatch& batch) {
+    for (const PreferenceBatch::Write& write : batch.Writes()) {
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, int32_t>) {
+                    SetInt(write.key, value);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    SetFloat(write.key, value);
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    SetString(write.key, value);
+                } else {
+                    DeleteKey(write.key);
+                }
+            },
+            write.value);
+    }
 }
 
 std::vector<std::string> MemoryPreferenceStore::Keys() const {

@@ -19,6 +19,7 @@ class MemoryPreferenceStore : public PreferenceStore {
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    void Apply(const PreferenceBatch& batch) override;
     std::vector<std::string> Keys() const override;
     std::optional<PreferenceKind> KindOf(const std::string& key) const override;
 

@@ -10,19 +10,39 @@ namespace citydrive {
 
 SimulatedRatePopup::SimulatedRatePopup(PreferenceStore& store) : store_(store) {}
 
+// The popup's counts only time a courtesy: a store that cannot read or write them costs the popup, never the
+// game. It then stays away, as for a player who has not yet launched three times.
+
 int32_t SimulatedRatePopup::Launches() const {
-    return store_.GetInt(kLaunchesKey, 0);
+    try {
+        return store_.GetInt(kLaunchesKey, 0);
+    } catch (const PreferenceStoreError&) {
+        return 0;
+    }
 }
 
 void SimulatedRatePopup::RegisterLaunch() {
     const int32_t launches = Launches();
     // A count at the top of the range stays there instead of overflowing.
-    store_.SetInt(kLaunchesKey, launches < std::numeric_limits<int32_t>::max() ? launches + 1 : launches);
+    Store(kLaunchesKey, launches < std::numeric_limits<int32_t>::max() ? launches + 1 : launches);
 }
 
 bool SimulatedRatePopup::RulesAllow() const {
-    return !visible_ && !shownThisRun_ && Launches() >= kFirstLaunchShown &&
-           store_.GetInt(kRatedKey, 0) == 0 && store_.GetInt(kNeverKey, 0) == 0;
+    if (visible_ || shownThisRun_ || Launches() < kFirstLaunchShown) return false;
+    try {
+        return store_.GetInt(kRatedKey, 0) == 0 && store_.GetInt(kNeverKey, 0) == 0;
+    } catch (const PreferenceStoreError&) {
+        return false;
+    }
+}
+
+bool SimulatedRatePopup::Store(const char* key, int32_t value) {
+    try {
+        store_.SetInt(key, value);
+        return true;
+    } catch (const PreferenceStoreError&) {
+        return false;
+    }
 }
 
 bool SimulatedRatePopup::ShowIfRulesAllow(std::function<void()> closed) {
@@ -51,7 +71,7 @@ void SimulatedRatePopup::Close() {
 
 void SimulatedRatePopup::Rate() {
     if (!visible_) return;
-    store_.SetInt(kRatedKey, 1);
+    Store(kRatedKey, 1);
     if (opener_ && !storePage_.empty()) opener_->Open(storePage_);
     Close();
 }
@@ -62,7 +82,7 @@ void SimulatedRatePopup::Later() {
 
 void SimulatedRatePopup::Never() {
     if (!visible_) return;
-    store_.SetInt(kNeverKey, 1);
+    Store(kNeverKey, 1);
     Close();
 }
 

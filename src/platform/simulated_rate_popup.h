@@ -52,6 +52,8 @@ class SimulatedRatePopup : public RatePopup {
   private:
     void Show(std::function<void()> closed);
     void Close();
+    /// Stores one of the popup's counts; false when the store refused.
+    bool Store(const char* key, int32_t value);
 
     PreferenceStore& store_;
     LinkOpener* opener_ = nullptr;

@@ -6,13 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
+#include "platform/preference_batch.h"
 #include "platform/private_files.h"
 
 namespace citydrive {
@@ -27,6 +33,9 @@ constexpr int32_t kSchemaVersion = 1;
 // page that holds them at every commit: small pages keep that, and the bytes a checkpoint has to sync, small.
 // Files made with other page sizes keep theirs.
 constexpr int kNewFilePageSize = 1024;
+
+// How long a write waits for a lock after one has already waited in vain, in ms.
+constexpr int kBriefBusyTimeoutMs = 50;
 
 // The log is copied back into the database when it holds this much, whatever the file's page size.
 constexpr int64_t kCheckpointLogBytes = 4 << 20;
@@ -49,8 +58,43 @@ std::string ErrnoText(int error) {
     return std::strerror(error);
 }
 
-[[noreturn]] void Throw(const std::string& path, const std::string& what) {
-    throw PreferenceStoreError("preference store " + Quoted(path) + ": " + what);
+using Cause = PreferenceStoreError::Cause;
+
+[[noreturn]] void Throw(const std::string& path, const std::string& what, Cause cause = Cause::Other) {
+    throw PreferenceStoreError("preference store " + Quoted(path) + ": " + what, cause);
+}
+
+/// What an SQLite failure means for the player, from its extended code and the system error behind it.
+Cause CauseOf(int code, int systemError) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT) return Cause::NoSpace;
+    if (primary == SQLITE_READONLY || systemError == EROFS || systemError == EACCES || systemError == EPERM) {
+        return Cause::ReadOnly;
+    }
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Cause::Locked;
+    return Cause::Other;
+}
+
+/// A value this build cannot take, shown as it is stored: numbers and texts as text, bytes in hex.
+std::string RawValueText(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return fmt::format("{}", sqlite3_column_double(statement, column));
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
+            std::string hex = "x'";
+            for (int i = 0; i < sqlite3_column_bytes(statement, column); ++i)
+                hex += fmt::format("{:02x}", bytes[i]);
+            return hex + "'";
+        }
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            return std::string(text ? text : "",
+                               static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+        }
+    }
 }
 
 /// Creates an empty file with mode 0600 when there is none, so that SQLite (which gives its journal files the
@@ -94,19 +138,40 @@ class StatementUse {
 struct SqlitePreferenceStore::Row {
     PreferenceKind kind = PreferenceKind::Int;
     int64_t integer = 0;
-    std::string text;
+    std::string text;     ///< the text, or for an unreadable row its stored value as text
+    std::string problem;  ///< for an unreadable row: what is wrong with it
 };
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path)
     : SqlitePreferenceStore(std::move(path), Options{}) {}
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Options options) : path_(std::move(path)) {
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Options options)
+    : path_(std::move(path)), warn_(std::move(options.warn)) {
     if (path_.empty()) Throw(path_, "no path given");
     try {
-        Open(options);
-    } catch (...) {
+        Open(options, Access::Write);
+        return;
+    } catch (const PreferenceStoreError& error) {
         Close();
-        throw;
+        if (error.cause() != Cause::ReadOnly && error.cause() != Cause::NoSpace) throw;
+        // It cannot be written; it may still be read, and what it holds is the player's. Without a log file
+        // (none is left after a clean close) the file alone holds everything, and it can be read as it is.
+        try {
+            Open(options, Access::Read);
+        } catch (const PreferenceStoreError&) {
+            Close();
+            struct stat log {};
+            const bool noLog = ::stat((path_ + "-wal").c_str(), &log) != 0 || log.st_size == 0;
+            try {
+                if (!noLog) throw error;
+                Open(options, Access::ReadUnchanging);
+            } catch (const PreferenceStoreError&) {
+                Close();
+                throw error;
+            }
+        }
+        readOnlyCause_ = error.cause();
+        readOnlyReason_ = CauseText(error.cause());
     }
 }
 
@@ -123,34 +188,67 @@ void SqlitePreferenceStore::Close() noexcept {
     db_ = nullptr;
 }
 
-void SqlitePreferenceStore::Fail(const std::string& what) const {
+PreferenceStoreError SqlitePreferenceStore::Error(const std::string& what) const {
     std::string message = what;
-    if (db_) {
+    Cause cause = Cause::Other;
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_OK;
+    if (code != SQLITE_OK) {
+        cause = CauseOf(code, sqlite3_system_errno(db_));
         message += ": ";
-        message += sqlite3_errmsg(db_);
-        const int code = sqlite3_extended_errcode(db_);
-        message += " (" + std::string(sqlite3_errstr(code)) + ", code " + std::to_string(code) + ")";
+        const std::string detail = sqlite3_errmsg(db_);
+        const std::string codeText = sqlite3_errstr(code);
+        if (cause != Cause::Other) {
+            message += std::string(CauseText(cause)) + " (";
+        } else {
+            message += detail + " (";
+        }
+        if (cause != Cause::Other && detail != codeText) message += detail + "; ";
+        message += codeText + ", code " + std::to_string(code) + ")";
     }
-    Throw(path_, message);
+    return PreferenceStoreError("preference store " + Quoted(path_) + ": " + message, cause);
 }
 
-void SqlitePreferenceStore::Open(const Options& options) {
-    if (std::string error; !CreatePrivateParentFolders(path_, error)) Throw(path_, error);
-    CreateFileIfMissing(path_);
+void SqlitePreferenceStore::Fail(const std::string& what) const {
+    throw Error(what);
+}
+
+void SqlitePreferenceStore::Open(const Options& options, Access access) {
+    const bool readOnly = access != Access::Write;
+    if (!readOnly) {
+        if (std::string error; !CreatePrivateParentFolders(path_, error)) Throw(path_, error);
+        CreateFileIfMissing(path_);
+    }
 
     // The file exists now: never let SQLite create one of its own with the default mode.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE;
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) Fail("cannot open the database");
-    if (sqlite3_db_readonly(db_, "main") == 1) Fail("the file is read-only");
-    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_EXRESCODE;
+    std::string name = path_;
+    if (access == Access::ReadUnchanging) {
+        flags |= SQLITE_OPEN_URI;
+        name = "file:";
+        for (char c : path_) {
+            if (c == '%' || c == '?' || c == '#') {
+                name += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+            } else {
+                name += c;
+            }
+        }
+        name += "?immutable=1";
+    }
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) Fail("cannot open the database");
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+        Throw(path_, "the file is read-only", Cause::ReadOnly);
+    }
+    busyTimeoutMs_ = options.busyTimeoutMs;
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     // The file may come from anywhere: no schema tricks, no functions run from the schema.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
-    CheckOrCreateSchema();
+    CheckOrCreateSchema(readOnly);
 
     {
-        sqlite3_stmt* journal = Prepare("PRAGMA journal_mode = WAL");
+        // A store read only keeps the journal its writer chose.
+        sqlite3_stmt* journal = Prepare(readOnly ? "PRAGMA journal_mode" : "PRAGMA journal_mode = WAL");
         const int step = sqlite3_step(journal);
         if (step == SQLITE_ROW) journalMode_ = reinterpret_cast<const char*>(sqlite3_column_text(journal, 0));
         sqlite3_finalize(journal);
@@ -191,19 +289,31 @@ sqlite3_stmt* SqlitePreferenceStore::Prepare(const char* sql) {
     return statement;
 }
 
-void SqlitePreferenceStore::CheckOrCreateSchema() {
+void SqlitePreferenceStore::CheckOrCreateSchema(bool readOnly) {
     // Reading the header is the first thing SQLite does with the file; a file that is not a database fails
-    // here, before anything has been written to it.
-    const auto readInt = [this](const char* sql) {
+    // here, before anything has been written to it. A file that cannot be read for another reason (its
+    // folder is read-only, the disk is full) says so.
+    const auto readingError = [this] {
+        const int primary = sqlite3_extended_errcode(db_) & 0xff;
+        const bool foreign =
+            primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+        return Error(foreign ? "the file is not a preference database or is damaged (left untouched)"
+                             : "cannot read the database (left untouched)");
+    };
+    const auto readInt = [&](const char* sql) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
             sqlite3_finalize(statement);
-            Fail("the file is not a preference database or is damaged (left untouched)");
+            throw readingError();
         }
         const int step = sqlite3_step(statement);
         const int64_t value = step == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+        if (step != SQLITE_ROW) {
+            PreferenceStoreError error = readingError();
+            sqlite3_finalize(statement);
+            throw error;
+        }
         sqlite3_finalize(statement);
-        if (step != SQLITE_ROW) Fail("the file is not a preference database or is damaged (left untouched)");
         return value;
     };
     const auto objectCount = [&] { return readInt("SELECT count(*) FROM sqlite_schema"); };
@@ -213,6 +323,7 @@ void SqlitePreferenceStore::CheckOrCreateSchema() {
     const int64_t version = readInt("PRAGMA user_version");
 
     if (objects == 0 && applicationId == 0 && version == 0) {
+        if (readOnly) Throw(path_, "the file is empty and cannot be written", Cause::ReadOnly);
         // A new (empty) file. Another process may be doing the same right now: decide inside the write lock.
         // The page size only takes while the file has no page and is not yet in WAL mode.
         const std::string pageSize = "PRAGMA page_size = " + std::to_string(kNewFilePageSize);
@@ -237,7 +348,7 @@ void SqlitePreferenceStore::CheckOrCreateSchema() {
             Throw(path_, "cannot create the database: " + cause);
         }
         if (objectCount() == 0) Throw(path_, "the new database has no table");
-        return CheckOrCreateSchema();
+        return CheckOrCreateSchema(readOnly);
     }
 
     const std::string untouched = " (left untouched)";
@@ -292,35 +403,52 @@ std::optional<SqlitePreferenceStore::Row> SqlitePreferenceStore::Find(const std:
     const std::string kind = kindText ? kindText : "";
     const int type = sqlite3_column_type(select_, 1);
     Row row;
-    const auto damaged = [&](const char* expected) {
-        Throw(path_,
-              "the row of key " + Quoted(key) + " is damaged: kind " + Quoted(kind) + " needs " + expected);
+    // The table's checks let through a few rows that no setter writes; they are kept as they are.
+    const auto unreadable = [&](const char* expected) {
+        row.kind = PreferenceKind::Unreadable;
+        row.text = RawValueText(select_, 1);
+        row.problem = "kind " + Quoted(kind) + " needs " + expected + ", the row holds " +
+                      (type == SQLITE_TEXT ? Quoted(row.text) : row.text);
+        return row;
     };
     if (kind == "text") {
+        if (type != SQLITE_TEXT) return unreadable("a text");
         row.kind = PreferenceKind::String;
-        if (type != SQLITE_TEXT) damaged("a text");
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-        row.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+        row.text = RawValueText(select_, 1);
         return row;
     }
     row.integer = sqlite3_column_int64(select_, 1);
     if (kind == "int") {
-        row.kind = PreferenceKind::Int;
         if (type != SQLITE_INTEGER || row.integer < std::numeric_limits<int32_t>::min() ||
             row.integer > std::numeric_limits<int32_t>::max()) {
-            damaged("a 32-bit integer");
+            return unreadable("a 32-bit integer");
         }
+        row.kind = PreferenceKind::Int;
         return row;
     }
     if (kind == "float") {
-        row.kind = PreferenceKind::Float;
         if (type != SQLITE_INTEGER || row.integer < 0 || row.integer > std::numeric_limits<uint32_t>::max()) {
-            damaged("a 32-bit pattern");
+            return unreadable("a 32-bit pattern");
         }
+        row.kind = PreferenceKind::Float;
         return row;
     }
-    damaged("to be one of int, float, text");
-    return std::nullopt;
+    return unreadable("to be one of int, float, text");
+}
+
+std::optional<SqlitePreferenceStore::Row> SqlitePreferenceStore::FindReadable(const std::string& key,
+                                                                              PreferenceKind kind) const {
+    std::optional<Row> row = Find(key);
+    if (!row) return std::nullopt;
+    if (row->kind == PreferenceKind::Unreadable) {
+        if (warn_ && warnedKeys_.insert(key).second) {
+            warn_("preference store " + Quoted(path_) + ": the row of key " + Quoted(key) +
+                  " cannot be read (" + row->problem + "); it is taken as absent");
+        }
+        return std::nullopt;
+    }
+    if (row->kind != kind) return std::nullopt;
+    return row;
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
@@ -328,19 +456,18 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
 }
 
 int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t fallback) const {
-    const auto row = Find(key);
-    return row && row->kind == PreferenceKind::Int ? static_cast<int32_t>(row->integer) : fallback;
+    const auto row = FindReadable(key, PreferenceKind::Int);
+    return row ? static_cast<int32_t>(row->integer) : fallback;
 }
 
 float SqlitePreferenceStore::GetFloat(const std::string& key, float fallback) const {
-    const auto row = Find(key);
-    if (!row || row->kind != PreferenceKind::Float) return fallback;
-    return std::bit_cast<float>(static_cast<uint32_t>(row->integer));
+    const auto row = FindReadable(key, PreferenceKind::Float);
+    return row ? std::bit_cast<float>(static_cast<uint32_t>(row->integer)) : fallback;
 }
 
 std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
-    auto row = Find(key);
-    return row && row->kind == PreferenceKind::String ? std::move(row->text) : fallback;
+    auto row = FindReadable(key, PreferenceKind::String);
+    return row ? std::move(row->text) : fallback;
 }
 
 std::optional<PreferenceKind> SqlitePreferenceStore::KindOf(const std::string& key) const {
@@ -349,56 +476,146 @@ std::optional<PreferenceKind> SqlitePreferenceStore::KindOf(const std::string& k
     return row->kind;
 }
 
-void SqlitePreferenceStore::Write(sqlite3_stmt* statement, const char* what, const std::string& key) {
-    // A statement outside an explicit transaction commits when it is done; an open transaction would make a
-    // "done" that is not yet on disk.
-    if (!sqlite3_get_autocommit(db_)) Throw(path_, std::string("cannot ") + what + ": a transaction is open");
-    if (sqlite3_step(statement) != SQLITE_DONE) Fail(std::string("cannot ") + what + " key " + Quoted(key));
+std::string SqlitePreferenceStore::StoredText(const std::string& key) const {
+    auto row = Find(key);
+    if (!row) return {};
+    switch (row->kind) {
+        case PreferenceKind::Int:
+            return std::to_string(row->integer);
+        case PreferenceKind::Float:
+            return fmt::format("{}", std::bit_cast<float>(static_cast<uint32_t>(row->integer)));
+        case PreferenceKind::String:
+        case PreferenceKind::Unreadable:
+            break;
+    }
+    return std::move(row->text);
 }
 
-void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
+void SqlitePreferenceStore::RequireWritable(const std::string& what) const {
+    if (!readOnlyReason_.empty()) {
+        Throw(path_, "cannot " + what + ": " + readOnlyReason_ + " (it could only be opened for reading)",
+              readOnlyCause_);
+    }
+    // A statement outside an explicit transaction commits when it is done; an open transaction would make a
+    // "done" that is not yet on disk.
+    if (!sqlite3_get_autocommit(db_)) Throw(path_, "cannot " + what + ": a transaction is open");
+}
+
+void SqlitePreferenceStore::Step(sqlite3_stmt* statement, const std::string& what) {
+    if (sqlite3_step(statement) != SQLITE_DONE) Fail("cannot " + what);
+}
+
+void SqlitePreferenceStore::Upsert(const std::string& key, const char* kind, int64_t value) {
     StatementUse use(upsert_);
     if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK ||
-        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC) != SQLITE_OK ||
+        sqlite3_bind_text(upsert_, 2, kind, -1, SQLITE_STATIC) != SQLITE_OK ||
         sqlite3_bind_int64(upsert_, 3, value) != SQLITE_OK) {
         Fail("cannot write key " + Quoted(key));
     }
-    Write(upsert_, "write", key);
+    Step(upsert_, "write key " + Quoted(key));
 }
 
-void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
-    StatementUse use(upsert_);
-    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK ||
-        sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC) != SQLITE_OK ||
-        sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(value)) != SQLITE_OK) {
-        Fail("cannot write key " + Quoted(key));
-    }
-    Write(upsert_, "write", key);
-}
-
-void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+void SqlitePreferenceStore::Upsert(const std::string& key, const std::string& text) {
     StatementUse use(upsert_);
     if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK ||
         sqlite3_bind_text(upsert_, 2, "text", -1, SQLITE_STATIC) != SQLITE_OK ||
-        sqlite3_bind_text64(upsert_, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8) !=
-            SQLITE_OK) {
+        sqlite3_bind_text64(upsert_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
         Fail("cannot write key " + Quoted(key));
     }
-    Write(upsert_, "write", key);
+    Step(upsert_, "write key " + Quoted(key));
 }
 
-void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+void SqlitePreferenceStore::Remove(const std::string& key) {
     StatementUse use(delete_);
     if (sqlite3_bind_text64(delete_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
         Fail("cannot delete key " + Quoted(key));
     }
-    Write(delete_, "delete", key);
+    Step(delete_, "delete key " + Quoted(key));
+}
+
+template <class Write>
+void SqlitePreferenceStore::Writing(const Write& write) {
+    try {
+        write();
+    } catch (const PreferenceStoreError& error) {
+        if (error.cause() == Cause::Locked && !waitingBriefly_) {
+            waitingBriefly_ = true;
+            sqlite3_busy_timeout(db_, std::min(busyTimeoutMs_, kBriefBusyTimeoutMs));
+        }
+        throw;
+    }
+    if (waitingBriefly_) {
+        waitingBriefly_ = false;
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    }
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
+    RequireWritable("write key " + Quoted(key));
+    Writing([&] { Upsert(key, "int", value); });
+}
+
+void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
+    RequireWritable("write key " + Quoted(key));
+    Writing([&] { Upsert(key, "float", std::bit_cast<uint32_t>(value)); });
+}
+
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    RequireWritable("write key " + Quoted(key));
+    Writing([&] { Upsert(key, value); });
+}
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    RequireWritable("delete key " + Quoted(key));
+    Writing([&] { Remove(key); });
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    StatementUse use(deleteAll_);
-    if (!sqlite3_get_autocommit(db_)) Throw(path_, "cannot delete every key: a transaction is open");
-    if (sqlite3_step(deleteAll_) != SQLITE_DONE) Fail("cannot delete every key");
+    RequireWritable("delete every key");
+    Writing([&] {
+        StatementUse use(deleteAll_);
+        Step(deleteAll_, "delete every key");
+    });
+}
+
+void SqlitePreferenceStore::Apply(const PreferenceBatch& batch) {
+    if (batch.Empty()) return;
+    RequireWritable("write " + std::to_string(batch.Writes().size()) + " keys together");
+    Writing([&] { ApplyInOneTransaction(batch); });
+}
+
+void SqlitePreferenceStore::ApplyInOneTransaction(const PreferenceBatch& batch) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail("cannot begin writing " + std::to_string(batch.Writes().size()) + " keys together");
+    }
+    const auto rollBack = [this] { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); };
+    try {
+        for (const PreferenceBatch::Write& write : batch.Writes()) {
+            std::visit(
+                [&](const auto& value) {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, int32_t>) {
+                        Upsert(write.key, "int", value);
+                    } else if constexpr (std::is_same_v<T, float>) {
+                        Upsert(write.key, "float", std::bit_cast<uint32_t>(value));
+                    } else if constexpr (std::is_same_v<T, std::string>) {
+                        Upsert(write.key, value);
+                    } else {
+                        Remove(write.key);
+                    }
+                },
+                write.value);
+        }
+    } catch (const PreferenceStoreError&) {
+        rollBack();
+        throw;
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        PreferenceStoreError error =
+            Error("cannot commit " + std::to_string(batch.Writes().size()) + " keys");
+        rollBack();
+        throw error;
+    }
 }
 
 std::vector<std::string> SqlitePreferenceStore::Keys() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <set>
 #include <string>
 
 #include "platform/preference_store.h"
@@ -24,6 +26,11 @@ namespace citydrive {
 /// A file that is not this store's database (random bytes, a text file, another program's database, a newer
 /// version of this schema) is refused with PreferenceStoreError and left exactly as it was: nothing is
 /// written to a file before it has been recognised.
+///
+/// A store that can be read but not written (a read-only file or folder, a full disk) opens for reading:
+/// `ReadOnlyReason()` says why, and every write throws with that reason. A row that the table accepts but
+/// this build cannot take (an int kind holding 2^40, a REAL) is `PreferenceKind::Unreadable`: the getters
+/// give their fallback, the warning sink hears of it once, and it can be deleted.
 class SqlitePreferenceStore : public PreferenceStore {
   public:
     struct Options {
@@ -31,6 +38,8 @@ class SqlitePreferenceStore : public PreferenceStore {
         int busyTimeoutMs = 3000;
         /// fsync every commit (synchronous=FULL) so that a power cut keeps it too; default false
         bool syncEveryCommit = false;
+        /// Hears of rows that cannot be read (once per key); default none
+        std::function<void(const std::string&)> warn = nullptr;
     };
 
     /// Opens the store at `path`, creating the file (mode 0600) and missing parent folders (mode 0700).
@@ -48,6 +57,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     const std::string& Path() const { return path_; }
     /// The journal mode SQLite granted: "wal" on local file systems.
     const std::string& JournalMode() const { return journalMode_; }
+    /// Why the store opened for reading only; empty when it can be written.
+    const std::string& ReadOnlyReason() const { return readOnlyReason_; }
 
     bool HasKey(const std::string& key) const override;
     int32_t GetInt(const std::string& key, int32_t fallback = 0) const override;
@@ -58,22 +69,47 @@ class SqlitePreferenceStore : public PreferenceStore {
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    void Apply(const PreferenceBatch& batch) override;
     std::vector<std::string> Keys() const override;
     std::optional<PreferenceKind> KindOf(const std::string& key) const override;
+    std::string StoredText(const std::string& key) const override;
 
   private:
     struct Row;
 
-    void Open(const Options& options);
-    void CheckOrCreateSchema();
+    /// How the file is opened: to write it, to read it, or to read it as a file no one changes (when even
+    /// reading cannot make SQLite's shared-memory file, on a full disk).
+    enum class Access { Write, Read, ReadUnchanging };
+
+    void Open(const Options& options, Access access);
+    void CheckOrCreateSchema(bool readOnly);
     void Close() noexcept;
     sqlite3_stmt* Prepare(const char* sql);
     std::optional<Row> Find(const std::string& key) const;
-    void Write(sqlite3_stmt* statement, const char* what, const std::string& key);
+    /// A row of the kind asked for, or nothing (missing, another kind, or unreadable and reported).
+    std::optional<Row> FindReadable(const std::string& key, PreferenceKind kind) const;
+    /// Throws unless a single write may run now: the store is writable and no transaction is open.
+    void RequireWritable(const std::string& what) const;
+    void Upsert(const std::string& key, const char* kind, int64_t value);
+    void Upsert(const std::string& key, const std::string& text);
+    void Remove(const std::string& key);
+    void ApplyInOneTransaction(const PreferenceBatch& batch);
+    void Step(sqlite3_stmt* statement, const std::string& what);
+    /// Runs one write. While another program holds the store locked, later writes wait only briefly: a game
+    /// writing every few seconds must not stand still for the full wait at each of them.
+    template <class Write>
+    void Writing(const Write& write);
+    PreferenceStoreError Error(const std::string& what) const;
     [[noreturn]] void Fail(const std::string& what) const;
 
     std::string path_;
     std::string journalMode_;
+    std::string readOnlyReason_;
+    int busyTimeoutMs_ = 0;
+    bool waitingBriefly_ = false;
+    PreferenceStoreError::Cause readOnlyCause_ = PreferenceStoreError::Cause::Other;
+    std::function<void(const std::string&)> warn_;
+    mutable std::set<std::string> warnedKeys_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

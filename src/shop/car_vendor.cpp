@@ -5,7 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/type_registry.h"
 #include "engine/ui/text.h"
-#include "platform/preference_store.h"
+#include "platform/preference_batch.h"
+#include "state/guarded_preferences.h"
 #include "state/money_format.h"
 #include "state/save_manager.h"
 
@@ -21,8 +22,15 @@ int32_t RecordMoney() {
 }
 }  // namespace
 
+std::optional<bool> CarVendor::StoredSale() const {
+    const std::optional<int32_t> mark =
+        GuardedPreferences::ReadInt(gameObject().scene().engine().services(), showroomCarNumber, 0);
+    if (!mark) return std::nullopt;
+    return *mark == kSold;
+}
+
 bool CarVendor::IsSold() const {
-    return gameObject().scene().engine().services().preferences().GetInt(showroomCarNumber, 0) == kSold;
+    return StoredSale().value_or(false);
 }
 
 void CarVendor::Awake() {
@@ -74,12 +82,14 @@ void CarVendor::BuyItem() {
         return;
     }
     if (save->state.money < vehiclePrice) return;
-    if (IsSold()) {
+    const std::optional<bool> sold = StoredSale();
+    if (!sold) return;  // unknown: selling it now could sell it twice
+    if (*sold) {
         Log::Warningf("CarVendor on \"{}\": already sold; nothing is bought", name());
         return;
     }
-    save->SpendMoney(vehiclePrice);
-    gameObject().scene().engine().services().preferences().SetInt(showroomCarNumber, kSold);
+    // The money and the sale reach the store together or not at all; a refused write leaves the offer open.
+    if (!save->SpendMoneyWith(vehiclePrice, PreferenceBatch().SetInt(showroomCarNumber, kSold))) return;
     SetActive(buyButtonUI, false);
     SetActive(notEnoughtMoneyUI, false);
     SetActive(showroomCar_Static, false);

@@ -2,6 +2,7 @@
 // A single car for sale where it stands in the city, paid from the save record's money. The sale is kept
 // in the preference store under the vendor's own key (3 = sold), apart from the save record.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
@@ -33,6 +34,8 @@ class CarVendor : public Component {
     /// Buys the car; nothing happens when the money is short or the car is already sold.
     void BuyItem();
     bool IsSold() const;
+    /// The stored sale, or nothing when the store cannot be read (then nothing is sold).
+    std::optional<bool> StoredSale() const;
 };
 
 }  // namespace citydrive

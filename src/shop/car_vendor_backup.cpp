@@ -5,7 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/type_registry.h"
 #include "engine/ui/text.h"
-#include "platform/preference_store.h"
+#include "platform/preference_batch.h"
+#include "state/guarded_preferences.h"
 #include "state/money_system.h"
 
 namespace citydrive {
@@ -16,8 +17,15 @@ void SetActive(GameObject* object, bool active) {
 }
 }  // namespace
 
+std::optional<bool> CarVendorBackup::StoredSale() const {
+    const std::optional<int32_t> mark =
+        GuardedPreferences::ReadInt(gameObject().scene().engine().services(), showroomCarNumber, 0);
+    if (!mark) return std::nullopt;
+    return *mark == kSold;
+}
+
 bool CarVendorBackup::IsSold() const {
-    return gameObject().scene().engine().services().preferences().GetInt(showroomCarNumber, 0) == kSold;
+    return StoredSale().value_or(false);
 }
 
 void CarVendorBackup::Awake() {
@@ -72,12 +80,15 @@ void CarVendorBackup::BuyItem() {
         return;
     }
     if (Money_System_Script->totalMoney < vehiclePrice) return;
-    if (IsSold()) {
+    const std::optional<bool> sold = StoredSale();
+    if (!sold) return;  // unknown: selling it now could sell it twice
+    if (*sold) {
         Log::Warningf("CarVendorBackup on \"{}\": already sold; nothing is bought", name());
         return;
     }
-    Money_System_Script->SetMoney(-vehiclePrice);
-    gameObject().scene().engine().services().preferences().SetInt(showroomCarNumber, kSold);
+    // The money and the sale reach the store together or not at all; a refused write leaves the offer open.
+    if (!Money_System_Script->SetMoneyWith(-vehiclePrice, PreferenceBatch().SetInt(showroomCarNumber, kSold)))
+        return;
     SetActive(buyButtonUI, false);
     SetActive(showroomCar_Static, false);
     SetActive(showroomCar_Dinamic, true);

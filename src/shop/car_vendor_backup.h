@@ -3,6 +3,7 @@
 // never from the save record. A sold car is drivable only while the player stands in the vendor's volume;
 // leaving puts the display-only car back.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
@@ -37,6 +38,8 @@ class CarVendorBackup : public Component {
     /// Buys the car from the older counter; nothing happens when it is short or the car is already sold.
     void BuyItem();
     bool IsSold() const;
+    /// The stored sale, or nothing when the store cannot be read (then nothing is sold).
+    std::optional<bool> StoredSale() const;
 };
 
 }  // namespace citydrive

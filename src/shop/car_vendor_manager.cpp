@@ -221,8 +221,12 @@ void CarVendorManager::BuyCar() {
                       price, save->state.money);
         return;
     }
-    save->SpendMoney(price);
-    save->UnlockCar(index);
+    {
+        // One write for the money and the car: a purchase is stored whole or not at all.
+        SaveManager::SingleWrite purchase(*save);
+        save->SpendMoney(price);
+        save->UnlockCar(index);
+    }
     (*carsUnlocked)[static_cast<size_t>(index)] = kUnlocked;
     SetActive(buyButton, false);
     SetActive(notEnoughtMoneyUI, false);

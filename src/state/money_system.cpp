@@ -5,15 +5,17 @@
 #include "engine/models/animator.h"
 #include "engine/type_registry.h"
 #include "engine/ui/text.h"
+#include "platform/preference_batch.h"
 #include "platform/preference_store.h"
+#include "state/guarded_preferences.h"
 #include "state/money_format.h"
 #include "state/money_math.h"
 
 namespace citydrive {
 
 namespace {
-PreferenceStore& Preferences(const Component& c) {
-    return c.gameObject().scene().engine().services().preferences();
+Services& ServicesOf(const Component& c) {
+    return c.gameObject().scene().engine().services();
 }
 }  // namespace
 
@@ -22,8 +24,15 @@ void Money_System::Awake() {
 }
 
 void Money_System::Start() {
-    totalMoney = Preferences(*this).GetInt(kTotalMoneyKey, 0);
+    ReadStoredTotal();
     UpdateDisplay();
+}
+
+bool Money_System::ReadStoredTotal() {
+    const std::optional<int32_t> stored = GuardedPreferences::ReadInt(ServicesOf(*this), kTotalMoneyKey, 0);
+    if (stored) totalMoney = *stored;
+    totalKnown_ = stored.has_value();
+    return totalKnown_;
 }
 
 void Money_System::Update() {
@@ -34,8 +43,8 @@ void Money_System::Update() {
     const bool control = input.GetKey(Key::LeftControl) || input.GetKey(Key::RightControl);
     const bool shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
     if (control && shift && input.GetKeyDown(Key::D)) {
-        Preferences(*this).DeleteAll();
-        Log::Warning("Developer shortcut Ctrl+Shift+D: every stored preference was deleted");
+        if (GuardedPreferences::DeleteAll(ServicesOf(*this), "The deletion of every preference"))
+            Log::Warning("Developer shortcut Ctrl+Shift+D: every stored preference was deleted");
     }
 #endif
 }
@@ -48,23 +57,39 @@ void Money_System::UpdateDisplay() {
     totalMoneyTextUI->text = MoneyText(totalMoney);
 }
 
-void Money_System::AddAndStore(int32_t value) {
+bool Money_System::AddAndStore(int32_t value, const PreferenceBatch& alongside, bool undoOnFailure) {
+    if (!totalKnown_ && !ReadStoredTotal()) {
+        Log::Errorf("Money_System: the stored total could not be read; {} is not added", value);
+        return false;
+    }
+    const int32_t before = totalMoney;
     totalMoney = SaturatingAdd(totalMoney, value);
+    PreferenceBatch batch;
+    batch.SetInt(kTotalMoneyKey, totalMoney).Append(alongside);
+    const bool stored = GuardedPreferences::Commit(ServicesOf(*this), batch, "The money total");
+    // A plain change plays on in memory and is stored with the next one; one that pays for something else
+    // is undone with it.
+    if (!stored && undoOnFailure) totalMoney = before;
     UpdateDisplay();
-    Preferences(*this).SetInt(kTotalMoneyKey, totalMoney);
+    return stored;
 }
 
 void Money_System::SetMoney(int32_t value) {
     if (moneyTextUIAnimator != nullptr) moneyTextUIAnimator->SetTrigger("CollectMoney");
-    AddAndStore(value);
+    AddAndStore(value, PreferenceBatch(), false);
 }
 
 void Money_System::ChangeMoney(int32_t value) {
-    AddAndStore(value);
+    AddAndStore(value, PreferenceBatch(), false);
+}
+
+bool Money_System::SetMoneyWith(int32_t value, const PreferenceBatch& alongside) {
+    if (moneyTextUIAnimator != nullptr) moneyTextUIAnimator->SetTrigger("CollectMoney");
+    return AddAndStore(value, alongside, true);
 }
 
 int32_t Money_System::GetMoney() {
-    totalMoney = Preferences(*this).GetInt(kTotalMoneyKey, 0);
+    ReadStoredTotal();
     return totalMoney;
 }
 

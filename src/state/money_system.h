@@ -7,6 +7,7 @@ namespace citydrive {
 
 class Text;
 class Animator;
+class PreferenceBatch;
 
 /// The older money counter, kept under the preference integer "PlayerTotalMoney" with its own display. Only
 /// the standalone mission gates pay into it and only the backup car vendor spends from it; it is never
@@ -33,11 +34,19 @@ class Money_System : public Component {
     void SetMoney(int32_t value);
     /// As SetMoney, without the animation.
     void ChangeMoney(int32_t value);
+    /// As SetMoney, and stores `alongside` (what the money pays for or bought) in the same transaction. When
+    /// the store refuses, the total is put back and false returned: nothing happened.
+    bool SetMoneyWith(int32_t value, const PreferenceBatch& alongside);
     /// Reads the stored total into `totalMoney` and returns it.
     int32_t GetMoney();
 
   private:
-    void AddAndStore(int32_t value);
+    bool AddAndStore(int32_t value, const PreferenceBatch& alongside, bool undoOnFailure);
+    /// Reads the stored total; false (the total unknown) when the store cannot be read.
+    bool ReadStoredTotal();
+
+    /// The stored total has been read, so a write of `totalMoney` cannot replace a total it never saw.
+    bool totalKnown_ = false;
 };
 
 }  // namespace citydrive

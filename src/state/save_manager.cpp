@@ -6,10 +6,11 @@
 #include "engine/log.h"
 #include "engine/objects.h"
 #include "engine/type_registry.h"
+#include "platform/preference_batch.h"
 #include "platform/preference_store.h"
+#include "state/guarded_preferences.h"
 #include "state/helper.h"
 #include "state/money_math.h"
-#include "state/number_text.h"
 #include "state/update_money_garage.h"
 
 namespace citydrive {
@@ -33,19 +34,6 @@ void WarnNoEntry(const SharedIntList& list, std::string_view what, int32_t index
                   consequence);
 }
 
-// The stored value of `key` as text, whatever kind it was stored as, so an unreadable record can be kept.
-std::string StoredText(const PreferenceStore& store, const std::string& key) {
-    switch (store.KindOf(key).value_or(PreferenceKind::String)) {
-        case PreferenceKind::Int:
-            return std::to_string(store.GetInt(key));
-        case PreferenceKind::Float:
-            return FloatText(store.GetFloat(key));
-        case PreferenceKind::String:
-            break;
-    }
-    return store.GetString(key);
-}
-
 }  // namespace
 
 void SaveManager::Awake() {
@@ -63,48 +51,97 @@ PreferenceStore& SaveManager::Preferences() const {
     return gameObject().scene().engine().services().preferences();
 }
 
+SaveManager::SingleWrite::SingleWrite(SaveManager& manager) : manager_(manager) {
+    ++manager_.heldWrites_;
+}
+
+SaveManager::SingleWrite::~SingleWrite() {
+    if (--manager_.heldWrites_ > 0 || !manager_.writeHeld_) return;
+    manager_.writeHeld_ = false;
+    manager_.Save();
+}
+
 void SaveManager::Load() {
     PreferenceStore& store = Preferences();
-    if (!store.HasKey(kSaveKey)) {
+    std::optional<PreferenceKind> kind;
+    std::string text;
+    try {
+        kind = store.KindOf(kSaveKey);
+        if (kind) text = store.StoredText(kSaveKey);
+    } catch (const PreferenceStoreError& error) {
+        // Nothing is known of what the store holds: play on a fresh record and write nothing over it.
+        Log::Errorf(
+            "The save record could not be read: {}; this run plays on a fresh record and saves nothing",
+            error.what());
+        state = SaveState();
+        storeUnread_ = true;
+        return;
+    }
+    if (!kind) {
         state = SaveState();
         Save();
         Log::Info("No save file found, creating a new one!");
         return;
     }
-    const std::string text = StoredText(store, kSaveKey);
-    std::string whyNot;
-    if (std::optional<SaveState> read = Helper<SaveState>::Deserialize(text, whyNot)) {
-        state = std::move(*read);
-        return;
+    std::string whyNot = "the stored value is not a text";
+    if (*kind == PreferenceKind::String) {
+        if (std::optional<SaveState> read = Helper<SaveState>::Deserialize(text, whyNot)) {
+            state = std::move(*read);
+            return;
+        }
     }
-    // Keep the player's unreadable progress where a tool can still reach it, then start over as on a first
-    // run.
-    try {
-        store.SetString(kCorruptSaveKey, text);
-    } catch (const PreferenceStoreError& error) {
-        Log::Errorf("The stored save record cannot be read ({}) and could not be kept under \"{}\": {}",
-                    whyNot, kCorruptSaveKey, error.what());
-        state = SaveState();
-        return;  // leave "save" as it is rather than overwrite the only copy
-    }
-    Log::Warningf(
-        "The stored save record cannot be read ({}); it is kept under \"{}\" and a new record is started",
-        whyNot, kCorruptSaveKey);
-    state = SaveState();
-    Save();
+    StartOverKeeping(std::move(text), whyNot);
 }
 
-void SaveManager::Save() {
-    try {
-        Preferences().SetString(kSaveKey, Helper<SaveState>::Serialize(state));
-    } catch (const PreferenceStoreError& error) {
-        // The record stays in memory; the next change tries again.
-        Log::Errorf("The save record could not be written: {}", error.what());
+void SaveManager::StartOverKeeping(std::string text, const std::string& whyNot) {
+    // Keep the player's unreadable progress where a tool can still reach it, then start over as on a first
+    // run. Both happen in one write, so the stored record is never replaced before it is kept.
+    unkeptRecord_ = std::move(text);
+    state = SaveState();
+    if (Save()) {
+        Log::Warningf(
+            "The stored save record cannot be read ({}); it is kept under \"{}\" and a new record is started",
+            whyNot, kCorruptSaveKey);
+        return;
     }
+    Log::Errorf(
+        "The stored save record cannot be read ({}) and could not be kept under \"{}\"; it is left as it is "
+        "and this run plays on in memory until it can be kept",
+        whyNot, kCorruptSaveKey);
+}
+
+bool SaveManager::Save() {
+    if (heldWrites_ > 0) {
+        writeHeld_ = true;
+        return true;
+    }
+    return SaveWith(PreferenceBatch());
+}
+
+bool SaveManager::SaveWith(const PreferenceBatch& alongside) {
+    Services& services = gameObject().scene().engine().services();
+    if (storeUnread_) {
+        GuardedPreferences::Tell(services,
+                                 "Progress is not saved in this run: the saved game could not be read");
+        return false;
+    }
+    PreferenceBatch batch;
+    if (unkeptRecord_) batch.SetString(kCorruptSaveKey, *unkeptRecord_);
+    batch.SetString(kSaveKey, Helper<SaveState>::Serialize(state));
+    batch.Append(alongside);
+    // On failure the record stays in memory; the next change tries again.
+    if (!GuardedPreferences::Commit(services, batch, "The save record")) return false;
+    unkeptRecord_.reset();
+    return true;
 }
 
 void SaveManager::ResetSave() {
-    Preferences().DeleteKey(kSaveKey);
+    PreferenceBatch batch;
+    if (unkeptRecord_) batch.SetString(kCorruptSaveKey, *unkeptRecord_);
+    batch.DeleteKey(kSaveKey);
+    if (GuardedPreferences::Commit(gameObject().scene().engine().services(), batch,
+                                   "The reset of the save record"))
+        unkeptRecord_.reset();
 }
 
 void SaveManager::RefreshGarageMoney() const {
@@ -127,6 +164,16 @@ void SaveManager::SpendMoney(int32_t Amount) {
     state.money = SaturatingSubtract(state.money, Amount);
     Save();
     RefreshGarageMoney();
+}
+
+bool SaveManager::SpendMoneyWith(int32_t Amount, const PreferenceBatch& alongside) {
+    const int32_t before = state.money;
+    state.money = SaturatingSubtract(state.money, Amount);
+    // Written now even inside a SingleWrite: what the money bought must go with it.
+    const bool written = SaveWith(alongside);
+    if (!written) state.money = before;
+    RefreshGarageMoney();
+    return written;
 }
 
 void SaveManager::GiveGiftReward(int32_t reward) {

@@ -1,12 +1,18 @@
 #pragma once
 // The one owner of the save record. It lives from the first scene that contains it to the end of the run;
 // a copy in a later scene removes itself when it wakes. Every change writes the whole record as XML text
-// under the preference key "save", at once; there is no other cache and no batching.
+// under the preference key "save", at once; there is no other cache. Operations that belong together hold
+// their writes in a SingleWrite, so they reach the store as one.
+//
+// A store that fails a write never ends the game: the record plays on in memory, the player is told once,
+// and the next change writes it all. A stored record that cannot be read is never written over before it has
+// been kept under "save.corrupt": keeping it and starting the fresh record are one transaction.
 //
 // Indices come from scene data (shop cars, mission levels, pickups): one outside its list does nothing but
 // write a warning naming the list and the index, and reads of it give 0 / false. Money is held at the int32
 // limits instead of wrapping.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +21,7 @@
 
 namespace citydrive {
 
+class PreferenceBatch;
 class PreferenceStore;
 
 class SaveManager : public Component {
@@ -30,12 +37,26 @@ class SaveManager : public Component {
     /// The current record; every operation works on it.
     SaveState state;
 
+    /// Holds back the record's writes while it lives and writes the record once when the last one ends.
+    class SingleWrite {
+      public:
+        explicit SingleWrite(SaveManager& manager);
+        ~SingleWrite();
+        SingleWrite(const SingleWrite&) = delete;
+        SingleWrite& operator=(const SingleWrite&) = delete;
+
+      private:
+        SaveManager& manager_;
+    };
+
     void Awake() override;
 
     /// Reads the record from "save"; creates and writes a fresh one when there is none or it is unreadable.
     void Load();
-    /// Writes the record under "save", replacing the previous text.
-    void Save();
+    /// Writes the record under "save", replacing the previous text; false when the store refused.
+    bool Save();
+    /// Writes the record and `alongside` in one transaction; false (nothing written) when the store refused.
+    bool SaveWith(const PreferenceBatch& alongside);
     /// Deletes "save"; the record in memory stays and the next change writes it back.
     void ResetSave();
 
@@ -43,6 +64,9 @@ class SaveManager : public Component {
     void GetMoney(int32_t MoneyReward);   ///< adds; refreshes the garage display
     void SpendMoney(int32_t Amount);      ///< subtracts without testing the balance; refreshes the display
     void GiveGiftReward(int32_t reward);  ///< adds; the caller refreshes the display
+    /// Spends as SpendMoney and writes `alongside` (what the money bought) in the same transaction. When the
+    /// store refuses, the money is put back and false returned: nothing was bought.
+    bool SpendMoneyWith(int32_t Amount, const PreferenceBatch& alongside);
 
     // Social gifts: each sets its flag to 3.
     void OnClickYoutubeButtonPressed();
@@ -113,6 +137,8 @@ class SaveManager : public Component {
 
   private:
     PreferenceStore& Preferences() const;
+    /// Starts a fresh record in place of the unreadable `text`, keeping `text` under "save.corrupt".
+    void StartOverKeeping(std::string text, const std::string& whyNot);
     void RefreshGarageMoney() const;
     /// Sets entry `index` of `list` (named `what` in the warning) and saves; false when there is no such
     /// entry.
@@ -120,6 +146,13 @@ class SaveManager : public Component {
     int32_t Entry(const SharedIntList& list, std::string_view what, int32_t index) const;
     int32_t Count(const SharedIntList& list, std::string_view what) const;
     void Register(SharedIntList& list, SharedIntList newList);
+
+    /// An unreadable stored record that is not yet kept under "save.corrupt"; every write keeps it first.
+    std::optional<std::string> unkeptRecord_;
+    /// The store could not be read at start: what it holds is unknown, so this run writes nothing over it.
+    bool storeUnread_ = false;
+    int heldWrites_ = 0;
+    bool writeHeld_ = false;
 };
 
 }  // namespace citydrive

@@ -122,10 +122,10 @@ TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
     painter.Paint(engine, OverlayState{}, nullptr);
     SDL_RenderPresent(canvas.renderer());
 
-    TempDir dir;
     std::string error;
-    ASSERT_TRUE(WritePng(canvas.surface(), dir / "street.png", error)) << error;
-    SDL_Surface* png = IMG_Load((dir / "street.png").c_str());
+    const std::optional<std::string> bytes = EncodePng(canvas.surface(), error);
+    ASSERT_TRUE(bytes) << error;
+    SDL_Surface* png = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     ASSERT_NE(png, nullptr) << IMG_GetError();
     ExpectStreet(*png);
     // The car lies where the camera puts it: 8 units left of the centre at 18 pixels per unit, on the road.
@@ -135,14 +135,14 @@ TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
     SDL_FreeSurface(png);
 }
 
-TEST(Render, ScreenshotCommandDrawsASceneFileWithoutADisplay) {
+TEST(Render, ScreenshotCommandDrawsTheFlatViewOfASceneFileWithoutADisplay) {
     TempDir dir;
     for (const char* driver : {"offscreen", "dummy"}) {
         SCOPED_TRACE(driver);
         const std::string out = dir / (std::string(driver) + ".png");
         const CommandResult r =
             RunBinary({"screenshot", "--scene-file", CITYDRIVE_TEST_DATA "/app/street.json", "--out", out,
-                       "--frames", "5"},
+                       "--frames", "5", "--flat"},
                       dir, {"env", "-u", "DISPLAY", std::string("SDL_VIDEODRIVER=") + driver});
         ASSERT_EQ(r.code, 0) << r.err;
         SDL_Surface* png = IMG_Load(out.c_str());

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/preference_batch.h"
 #include "platform/sqlite_preference_store.h"
 #include "platform/temp_dir.h"
 
@@ -270,6 +271,8 @@ TEST(SqlitePreferenceStore, AWriteThatCannotHappenThrowsAndKeepsTheOldValue) {
     expectWriteFails([&] { store.SetInt("PlayerTotalMoney", 1); });
     expectWriteFails([&] { store.DeleteKey("save"); });
     expectWriteFails([&] { store.DeleteAll(); });
+    expectWriteFails(
+        [&] { store.Apply(PreferenceBatch().SetInt("PlayerTotalMoney", 2).SetString("save", "x")); });
     // Readers are not blocked by a writer in WAL mode.
     EXPECT_EQ(store.GetString("save"), "old");
 
@@ -334,23 +337,38 @@ TEST(SqlitePreferenceStore, TheLogStaysBoundedOverManySaves) {
     EXPECT_EQ(store.GetString("save"), record);
 }
 
-TEST(SqlitePreferenceStore, HandEditedRowsAreReportedNotGuessed) {
+// Rows the table lets through but no setter writes: never guessed at, never fatal, always deletable.
+TEST(SqlitePreferenceStore, HandEditedRowsAreTakenAsAbsentReportedAndDeletable) {
     TempDir dir;
     const std::string path = dir / "prefs.db";
     { SqlitePreferenceStore store(path); }
     RunSql(path,
-           "INSERT INTO prefs VALUES ('big', 'int', 9999999999);"
-           "INSERT INTO prefs VALUES ('real', 'float', 0.5);");
-    SqlitePreferenceStore store(path);
-    for (const char* key : {"big", "real"}) {
-        try {
-            store.GetInt(key);
-            ADD_FAILURE() << key << " was read";
-        } catch (const PreferenceStoreError& error) {
-            EXPECT_NE(std::string(error.what()).find(std::string("'") + key + "'"), std::string::npos)
-                << error.what();
-        }
+           "INSERT INTO prefs VALUES ('big', 'int', 1099511627776);"
+           "INSERT INTO prefs VALUES ('real', 'int', 1.5);"
+           "INSERT INTO prefs VALUES ('pattern', 'float', 0.5);"
+           "INSERT INTO prefs VALUES ('bytes', 'int', x'00ff');");
+    std::vector<std::string> warnings;
+    SqlitePreferenceStore store(path,
+                                {.warn = [&](const std::string& message) { warnings.push_back(message); }});
+    const struct {
+        const char* key;
+        const char* stored;
+    } rows[] = {{"big", "1099511627776"}, {"real", "1.5"}, {"pattern", "0.5"}, {"bytes", "x'00ff'"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_TRUE(store.HasKey(row.key));
+        EXPECT_EQ(store.KindOf(row.key), PreferenceKind::Unreadable);
+        EXPECT_EQ(store.GetInt(row.key, -7), -7);
+        EXPECT_EQ(store.GetFloat(row.key, 2.5f), 2.5f);
+        EXPECT_EQ(store.GetString(row.key, "none"), "none");
+        EXPECT_EQ(store.StoredText(row.key), row.stored);
     }
+    ASSERT_EQ(warnings.size(), std::size(rows)) << "one warning per key, not one per read";
+    EXPECT_NE(warnings[0].find("'big'"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("1099511627776"), std::string::npos) << warnings[0];
+
+    for (const auto& row : rows) store.DeleteKey(row.key);
+    EXPECT_TRUE(store.Keys().empty());
 }
 
 TEST(SqlitePreferenceStoreDefaultPath, FollowsXdgDataHomeThenHome) {

@@ -3,8 +3,9 @@
 #include <box2d/box2d.h>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/contact_pairs.h"
+#include "engine/physics/fixture_collider.h"
 #include "engine/physics/ground_plane.h"
-#include "engine/physics/physics_world.h"
 
 namespace citydrive {
 
@@ -12,8 +13,8 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
     if (fa->IsSensor() || fb->IsSensor()) return;
-    auto* ca = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
-    auto* cb = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
+    Collider* ca = ColliderOf(fa);
+    Collider* cb = ColliderOf(fb);
     if (!ca || !cb || ca->physicsSerial() == 0 || cb->physicsSerial() == 0) return;
 
     b2WorldManifold manifold;
@@ -26,11 +27,9 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
 
     const bool aFirst = ca->physicsSerial() < cb->physicsSerial();
     const b2Vec2 rel = aFirst ? vb - va : va - vb;
-    const PhysicsWorld::PairKey key{aFirst ? ca->physicsSerial() : cb->physicsSerial(),
-                                    aFirst ? cb->physicsSerial() : ca->physicsSerial(), false};
     const float height = (aFirst ? ca : cb)->transform().position().y;
-    world_->began_.emplace(key,
-                           PhysicsWorld::Touch{ground::FromPlane(rel), ground::FromPlane(point, height)});
+    pairs_->RecordBegin(*ca, *cb,
+                        ContactPairs::Touch{ground::FromPlane(rel), ground::FromPlane(point, height)});
 }
 
 }  // namespace citydrive

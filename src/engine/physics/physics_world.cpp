@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_recorder.h"
+#include "engine/physics/fixture_collider.h"
 #include "engine/physics/ground_plane.h"
 #include "engine/physics/rigidbody.h"
 
@@ -22,10 +23,6 @@ constexpr float kFriction = 0.3f;
 constexpr float kRestitution = 0.1f;
 // A Move* that would jump further than Box2D lets a body travel in one step becomes a teleport.
 constexpr float kMaxSweep = 0.9f * b2_maxTranslation;
-
-Collider* ColliderOf(const b2Fixture* f) {
-    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-}
 
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -49,7 +46,7 @@ bool Passes(const b2Fixture* f, const QueryFilter& filter) {
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(&engine),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
-      recorder_(std::make_unique<ContactRecorder>(*this)) {
+      recorder_(std::make_unique<ContactRecorder>(pairs_)) {
     world_->SetContactListener(recorder_.get());
 }
 
@@ -148,12 +145,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     pendingColliders_.erase(std::remove(pendingColliders_.begin(), pendingColliders_.end(), &c),
                             pendingColliders_.end());
     // Leaving ends its contacts without an exit: the pairs are simply forgotten.
-    std::erase_if(touching_, [serial](const auto& kv) {
-        return std::get<0>(kv.first) == serial || std::get<1>(kv.first) == serial;
-    });
-    std::erase_if(began_, [serial](const auto& kv) {
-        return std::get<0>(kv.first) == serial || std::get<1>(kv.first) == serial;
-    });
+    pairs_.Forget(serial);
     c.physicsSerial_ = 0;
 }
 
@@ -497,7 +489,7 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
     SyncBeforeStep(seconds);
-    began_.clear();
+    pairs_.ClearBegun();
     world_->Step(seconds, kVelocityIterations, kPositionIterations);
     ++steps_;
     for (Rigidbody* rb : bodies_) WriteBack(*rb);
@@ -506,174 +498,15 @@ void PhysicsWorld::Step(float seconds) {
 
 // --- contacts ---------------------------------------------------------------------------------------------
 
-void PhysicsWorld::AddKinematicTriggerPairs(std::map<PairKey, Pair>& now) {
-    struct Finder : b2QueryCallback {
-        b2Fixture* self = nullptr;
-        std::map<PairKey, Pair>* out = nullptr;
-        bool ReportFixture(b2Fixture* other) override {
-            b2Body* ob = other->GetBody();
-            b2Body* sb = self->GetBody();
-            // Box2D makes its own contacts whenever a dynamic body takes part.
-            if (ob == sb || ob->GetType() == b2_dynamicBody) return true;
-            if (!self->IsSensor() && !other->IsSensor()) return true;
-            Collider* a = ColliderOf(self);
-            Collider* b = ColliderOf(other);
-            if (!a || !b) return true;
-            if (!b2TestOverlap(self->GetShape(), 0, other->GetShape(), 0, sb->GetTransform(),
-                               ob->GetTransform()))
-                return true;
-            if (a->physicsSerial_ > b->physicsSerial_) std::swap(a, b);
-            out->emplace(PairKey{a->physicsSerial_, b->physicsSerial_, true},
-                         Pair{a, b, a->physicsSerial_, b->physicsSerial_});
-            return true;
-        }
-    } finder;
-    finder.out = &now;
-    for (Rigidbody* rb : bodies_) {
-        if (rb->body_->GetType() != b2_kinematicBody) continue;
-        for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
-            finder.self = f;
-            world_->QueryAABB(&finder, f->GetAABB(0));
-        }
-    }
-}
-
 void PhysicsWorld::FindPairs() {
-    std::map<PairKey, Pair> now;
-    std::map<PairKey, Touch> solidTouch;
-    for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        Collider* a = ColliderOf(fa);
-        Collider* b = ColliderOf(fb);
-        if (!a || !b) continue;
-        const bool trigger = fa->IsSensor() || fb->IsSensor();
-        bool touching;
-        if (trigger) {
-            // Overlap at the poses after the step, so a sensor answers for where things are now.
-            touching = b2TestOverlap(fa->GetShape(), contact->GetChildIndexA(), fb->GetShape(),
-                                     contact->GetChildIndexB(), fa->GetBody()->GetTransform(),
-                                     fb->GetBody()->GetTransform());
-        } else {
-            touching = contact->IsTouching() && contact->IsEnabled();
-        }
-        if (!touching) continue;
-        if (a->physicsSerial_ > b->physicsSerial_) {
-            std::swap(a, b);
-            std::swap(fa, fb);
-        }
-        const PairKey key{a->physicsSerial_, b->physicsSerial_, trigger};
-        now.emplace(key, Pair{a, b, a->physicsSerial_, b->physicsSerial_});
-        if (!trigger && !touching_.count(key) && !began_.count(key)) {
-            // Touching without a recorded beginning (a rebuilt shape, say): take the velocities as they are.
-            b2WorldManifold manifold;
-            contact->GetWorldManifold(&manifold);
-            const b2Vec2 point =
-                contact->GetManifold()->pointCount > 0 ? manifold.points[0] : fa->GetBody()->GetPosition();
-            const b2Vec2 rel = fb->GetBody()->GetLinearVelocityFromWorldPoint(point) -
-                               fa->GetBody()->GetLinearVelocityFromWorldPoint(point);
-            solidTouch.emplace(
-                key, Touch{ground::FromPlane(rel), ground::FromPlane(point, a->transform().position().y)});
-        }
-    }
-    AddKinematicTriggerPairs(now);
-
-    // Exits, then enters (solid ones included, in pair order), then stays.
-    events_.clear();
-    for (const auto& [key, pair] : touching_)
-        if (std::get<2>(key) && !now.count(key)) events_.push_back({EventKind::TriggerExit, pair, {}});
-    std::map<PairKey, Event> enters;
-    for (const auto& [key, pair] : now) {
-        if (touching_.count(key)) continue;
-        if (std::get<2>(key)) {
-            enters.emplace(key, Event{EventKind::TriggerEnter, pair, {}});
-        } else {
-            auto began = began_.find(key);
-            const Touch touch = began != began_.end() ? began->second : solidTouch[key];
-            enters.emplace(key, Event{EventKind::CollisionEnter, pair, touch});
-        }
-    }
-    // A solid contact that began and ended inside one step still hit.
-    for (const auto& [key, touch] : began_) {
-        if (now.count(key) || touching_.count(key)) continue;
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        for (Collider* c : colliders_) {
-            if (c->physicsSerial_ == std::get<0>(key)) a = c;
-            if (c->physicsSerial_ == std::get<1>(key)) b = c;
-        }
-        if (a && b)
-            enters.emplace(
-                key, Event{EventKind::CollisionEnter, Pair{a, b, std::get<0>(key), std::get<1>(key)}, touch});
-    }
-    for (auto& [key, e] : enters) events_.push_back(e);
-    for (const auto& [key, pair] : now)
-        if (std::get<2>(key) && touching_.count(key)) events_.push_back({EventKind::TriggerStay, pair, {}});
-    touching_ = std::move(now);
-    began_.clear();
-}
-
-bool PhysicsWorld::StillValid(const Pair& p) const {
-    return p.a->physicsSerial_ == p.serialA && p.b->physicsSerial_ == p.serialB &&
-           p.a->isActiveAndEnabled() && p.b->isActiveAndEnabled();
-}
-
-namespace {
-
-/// Calls `fn` on every live component of the collider's object and, when the collider belongs to a body on
-/// another object, of that object too.
-template <class F>
-void ForReceivers(Collider& self, F&& fn) {
-    GameObject* objects[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
-        objects[1] = &rb->gameObject();
-    for (GameObject* o : objects) {
-        if (!o) continue;
-        const auto& comps = o->components();
-        for (size_t i = 0; i < comps.size(); ++i) {
-            Component* comp = comps[i].get();
-            if (comp->isActiveAndEnabled()) fn(*comp);
-        }
-    }
-}
-
-}  // namespace
-
-void PhysicsWorld::Deliver(const Event& e) {
-    Collider& a = *e.pair.a;
-    Collider& b = *e.pair.b;
-    switch (e.kind) {
-        case EventKind::TriggerEnter:
-            ForReceivers(a, [&](Component& c) { c.OnTriggerEnter(b); });
-            if (StillValid(e.pair)) ForReceivers(b, [&](Component& c) { c.OnTriggerEnter(a); });
-            break;
-        case EventKind::TriggerStay:
-            ForReceivers(a, [&](Component& c) { c.OnTriggerStay(b); });
-            if (StillValid(e.pair)) ForReceivers(b, [&](Component& c) { c.OnTriggerStay(a); });
-            break;
-        case EventKind::TriggerExit:
-            ForReceivers(a, [&](Component& c) { c.OnTriggerExit(b); });
-            if (StillValid(e.pair)) ForReceivers(b, [&](Component& c) { c.OnTriggerExit(a); });
-            break;
-        case EventKind::CollisionEnter: {
-            Collision forA{&b, b.attachedRigidbody(), e.touch.relativeVelocity, e.touch.point};
-            ForReceivers(a, [&](Component& c) { c.OnCollisionEnter(forA); });
-            if (!StillValid(e.pair)) break;
-            Collision forB{&a, a.attachedRigidbody(), -e.touch.relativeVelocity, e.touch.point};
-            ForReceivers(b, [&](Component& c) { c.OnCollisionEnter(forB); });
-            break;
-        }
-    }
+    pairs_.CollectContacts(*world_);
+    for (Rigidbody* rb : bodies_)
+        if (rb->body_->GetType() == b2_kinematicBody) pairs_.CollectKinematicOverlaps(*world_, *rb->body_);
+    pairs_.QueueChanges();
 }
 
 void PhysicsWorld::DispatchCallbacks() {
-    if (dispatching_) return;
-    dispatching_ = true;
-    const std::vector<Event> events = std::move(events_);
-    events_.clear();
-    for (const Event& e : events)
-        if (StillValid(e.pair)) Deliver(e);
-    dispatching_ = false;
+    pairs_.Dispatch();
 }
 
 // --- queries ----------------------------------------------------------------------------------------------

@@ -7,15 +7,10 @@
 //      MovePosition/MoveRotation.
 //   2. Box2D step.
 //   3. Write the poses of moved bodies back to their transforms.
-//   4. Work out which collider pairs touch now and compare with the step before: that gives trigger
-//      enter / stay / exit and collision enter, queued in a fixed order (by the pairs' enable serials).
+//   4. Work out which collider pairs touch now and queue trigger enter / stay / exit and collision enter
+//      (contact_pairs.h says how).
 // DispatchCallbacks then delivers the queue. Box2D is never changed from inside its own callbacks: the
 // contact listener only records the velocities of new solid contacts.
-//
-// Trigger pairs where neither side is a dynamic body (kinematic against static or kinematic) are invisible to
-// Box2D, which only makes contacts when a dynamic body takes part; a small overlap pass after the step finds
-// those, so kinematic cars and walkers still trip static trigger volumes. Solid kinematic-against-static
-// contacts are not reported, as in other engines.
 //
 // A collider that is disabled (or whose object is deactivated or destroyed) leaves the world at once and its
 // pairs are dropped silently: no exit. Enabled again, it gets a new serial and reports enter on the next step
@@ -24,10 +19,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/physics/contact_pairs.h"
 #include "engine/physics/raycast_hit.h"
 
 class b2World;
@@ -84,25 +79,6 @@ class PhysicsWorld {
     void PrepareForForces(Rigidbody& body);
 
   private:
-    friend class ContactRecorder;
-    using PairKey = std::tuple<uint64_t, uint64_t, bool>;  // lower serial, higher serial, trigger pair
-    struct Pair {
-        Collider* a;  // lower serial
-        Collider* b;
-        uint64_t serialA;
-        uint64_t serialB;
-    };
-    struct Touch {
-        Vec3 relativeVelocity{0, 0, 0};  // of b relative to a
-        Vec3 point{0, 0, 0};
-    };
-    enum class EventKind { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };
-    struct Event {
-        EventKind kind;
-        Pair pair;
-        Touch touch;
-    };
-
     void SyncBeforeStep(float seconds);
     void BuildPendingFixtures();
     void SyncBody(Rigidbody& rb, float seconds);
@@ -113,28 +89,22 @@ class PhysicsWorld {
     void TeleportStatic(Collider& c);
     void WriteBack(Rigidbody& rb);
     void FindPairs();
-    void AddKinematicTriggerPairs(std::map<PairKey, Pair>& now);
-    void Deliver(const Event& e);
-    bool StillValid(const Pair& p) const;
     Rigidbody* LiveOwner(Collider& c) const;
     static Rigidbody* FindLiveOwner(const Collider& c);
     /// Brings the collider's cached pose in its body up to date.
     static void RefreshPose(Collider& c, Rigidbody* owner);
 
     Engine* engine_;
+    ContactPairs pairs_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactRecorder> recorder_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> pendingColliders_;
-    std::map<PairKey, Pair> touching_;
-    std::map<PairKey, Touch> began_;  // solid pairs Box2D started touching during the current step
-    std::vector<Event> events_;
     uint64_t nextSerial_ = 1;
     uint64_t bodiesEpoch_ = 1;  // grows whenever a body is made or removed
     int64_t steps_ = 0;
     int64_t fixtureBuilds_ = 0;
-    bool dispatching_ = false;
 };
 
 }  // namespace citydrive

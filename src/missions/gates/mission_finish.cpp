@@ -8,7 +8,9 @@
 #include "engine/ui/text.h"
 #include "missions/gates/mission_start.h"
 #include "missions/optional_refs.h"
+#include "platform/preference_batch.h"
 #include "platform/preference_store.h"
+#include "state/guarded_preferences.h"
 #include "state/money_math.h"
 #include "state/money_system.h"
 
@@ -20,8 +22,10 @@ using optional_refs::SetActive;
 }  // namespace
 
 void MissionFinish::Awake() {
-    activeMissionNumber =
-        gameObject().scene().engine().services().preferences().GetInt(MissionStart::kActiveMissionKey, 0);
+    const std::optional<int32_t> number = GuardedPreferences::ReadInt(
+        gameObject().scene().engine().services(), MissionStart::kActiveMissionKey, 0);
+    activeMissionNumber = number.value_or(0);
+    missionNumberUnknown_ = !number;
 }
 
 void MissionFinish::Start() {
@@ -48,7 +52,7 @@ std::string MissionFinish::DoubleRewardLine() const {
 }
 
 void MissionFinish::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player") && !other.CompareTag("Vehicle")) return;
+    if (paid_ || (!other.CompareTag("Player") && !other.CompareTag("Vehicle"))) return;
     SetActive(missionCompletedGUI, true);
     if (rewardText != nullptr) rewardText->text = RewardLine();
     if (doubleRewardText != nullptr) doubleRewardText->text = DoubleRewardLine();
@@ -59,15 +63,34 @@ void MissionFinish::OnTriggerEnter(Collider& other) {
 }
 
 void MissionFinish::Pay(int32_t amount) {
-    PreferenceStore& store = gameObject().scene().engine().services().preferences();
-    store.SetInt(kMissionKeyPrefix + std::to_string(activeMissionNumber), MissionStart::kFinished);
+    if (paid_) {
+        Log::Infof("MissionFinish on \"{}\": the reward was already paid", name());
+        return;
+    }
+    Services& services = gameObject().scene().engine().services();
+    if (missionNumberUnknown_) {
+        const std::optional<int32_t> number =
+            GuardedPreferences::ReadInt(services, MissionStart::kActiveMissionKey, 0);
+        if (!number) return;
+        activeMissionNumber = *number;
+        missionNumberUnknown_ = false;
+    }
+    PreferenceBatch doneMark;
+    doneMark.SetInt(kMissionKeyPrefix + std::to_string(activeMissionNumber), MissionStart::kFinished);
+    bool paid;
     if (Money_System_Script != nullptr && !Money_System_Script->destroyed()) {
-        Money_System_Script->SetMoney(amount);
+        paid = Money_System_Script->SetMoneyWith(amount, doneMark);
     } else {
         // The player has earned it: without the counter's display the total is still kept.
-        store.SetInt(Money_System::kTotalMoneyKey,
-                     SaturatingAdd(store.GetInt(Money_System::kTotalMoneyKey, 0), amount));
+        const std::optional<int32_t> total =
+            GuardedPreferences::ReadInt(services, Money_System::kTotalMoneyKey, 0);
+        paid = total &&
+               GuardedPreferences::Commit(
+                   services, doneMark.SetInt(Money_System::kTotalMoneyKey, SaturatingAdd(*total, amount)),
+                   "The gate reward");
     }
+    if (!paid) return;
+    paid_ = true;
     SetActive(missionCompletedGUI, false);
     SetActive(finishLine, false);
     SetActive(missionStarters, true);

@@ -5,7 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/type_registry.h"
 #include "missions/optional_refs.h"
-#include "platform/preference_store.h"
+#include "platform/preference_batch.h"
+#include "state/guarded_preferences.h"
 
 namespace citydrive {
 
@@ -18,7 +19,8 @@ bool IsPlayerOrVehicle(const Collider& other) {
 }  // namespace
 
 void MissionStart::Awake() {
-    if (gameObject().scene().engine().services().preferences().GetInt(missionName, 0) == kFinished)
+    // A mark that cannot be read leaves the gate offered: playing a mission again harms no one.
+    if (GuardedPreferences::ReadInt(gameObject().scene().engine().services(), missionName, 0) == kFinished)
         SetActive(thisMissionStart, false);
 }
 
@@ -36,7 +38,11 @@ void MissionStart::OnTriggerExit(Collider& other) {
 }
 
 void MissionStart::StartMission() {
-    gameObject().scene().engine().services().preferences().SetInt(kActiveMissionKey, activeMissionNumber);
+    // The finish gate learns the mission's number from the store: without it the mission does not start.
+    if (!GuardedPreferences::Commit(gameObject().scene().engine().services(),
+                                    PreferenceBatch().SetInt(kActiveMissionKey, activeMissionNumber),
+                                    "The gate mission's number"))
+        return;
     SetActive(thisMissionStart, false);
     SetActive(thisMissionStartGUI, false);
     SetActive(missionToActivate, true);
@@ -47,7 +53,8 @@ void MissionStart::StartMission() {
 }
 
 void MissionStart::MissionCompleted() {
-    gameObject().scene().engine().services().preferences().SetInt(missionName, kFinished);
+    GuardedPreferences::Commit(gameObject().scene().engine().services(),
+                               PreferenceBatch().SetInt(missionName, kFinished), "The gate's done mark");
 }
 
 CITYDRIVE_COMPONENT(MissionStart) {

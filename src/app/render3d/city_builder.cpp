@@ -1,0 +1,269 @@
+#include "app/render3d/city_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace citydrive {
+
+namespace {
+
+constexpr Color kLineWhite{0.93f, 0.93f, 0.9f, 1};
+constexpr Color kKerb{0.82f, 0.82f, 0.8f, 1};
+constexpr Color kWindow{0.2f, 0.3f, 0.42f, 1};
+constexpr Color kRoof{0.42f, 0.42f, 0.45f, 1};
+constexpr Color kWater{0.15f, 0.45f, 0.75f, 1};
+constexpr Color kSignInk{1, 1, 1, 1};
+
+Color Scale(Color c, float k) {
+    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
+}
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
+}
+/// A livelier version of a scene colour: the flat view's muted tones pushed away from grey.
+Color Brighten(Color c, float saturation, float lift) {
+    const float grey = (c.r + c.g + c.b) / 3.0f;
+    auto ch = [&](float v) { return std::clamp(grey + (v - grey) * saturation + lift, 0.0f, 1.0f); };
+    return {ch(c.r), ch(c.g), ch(c.b), 1.0f};
+}
+
+uint32_t Hash(Vec3 p) {
+    uint32_t h = static_cast<uint32_t>(std::lround(p.x * 7.0f)) * 73856093u ^
+                 static_cast<uint32_t>(std::lround(p.z * 7.0f)) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+bool AxisAligned(float yaw) {
+    const float r = std::fmod(std::abs(yaw), 90.0f);
+    return r < 0.5f || r > 89.5f;
+}
+
+/// A road's extent on the ground as min/max x and z (axis-aligned roads only).
+struct Rect {
+    float x0, x1, z0, z1;
+};
+Rect Extent(const GroundPiece& g) {
+    const bool turned = std::lround(std::abs(g.yawDegrees) / 90.0f) % 2 == 1;
+    const float w = turned ? g.size.y : g.size.x, l = turned ? g.size.x : g.size.y;
+    return {g.center.x - w * 0.5f, g.center.x + w * 0.5f, g.center.z - l * 0.5f, g.center.z + l * 0.5f};
+}
+
+}  // namespace
+
+void CityBuilder::Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs) {
+    mesh.Clear();
+    signs.clear();
+    for (const GroundPiece& g : scene.ground) Ground(g, mesh, signs);
+    Crossings(scene.ground, mesh);
+    for (const BuildingPiece& b : scene.buildings) Building(b, mesh, signs);
+}
+
+void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<SignPlace>& signs) {
+    const float lift = 0.0015f * static_cast<float>(g.order % 8);
+    const glm::mat4 frame = PlaceYaw({g.center.x, 0, g.center.z}, g.yawDegrees);
+    auto slab = [&](float top, Color color, Surface surface = Surface::Plain) {
+        if (g.circle) {
+            mesh.Cylinder(frame * glm::scale(glm::translate(glm::mat4(1.0f), {0, top * 0.5f, 0}),
+                                             {g.size.x, top, g.size.y}),
+                          24, color, surface);
+        } else {
+            mesh.Box(frame * glm::scale(glm::translate(glm::mat4(1.0f), {0, top * 0.5f, 0}),
+                                        {g.size.x, top, g.size.y}),
+                     color, surface);
+        }
+    };
+    switch (g.kind) {
+        case GroundKind::Ground:
+            mesh.GroundRect({g.center.x, -0.02f, g.center.z}, g.size, g.yawDegrees,
+                            Brighten(g.color, 1.25f, 0.06f));
+            break;
+        case GroundKind::Road:
+            mesh.GroundRect({g.center.x, kRoadTop, g.center.z}, g.size, g.yawDegrees, Scale(g.color, 1.05f));
+            break;
+        case GroundKind::Marking:
+            mesh.GroundRect({g.center.x, kRoadTop + 0.012f, g.center.z}, g.size, g.yawDegrees,
+                            Brighten(g.color, 1.1f, 0.05f));
+            break;
+        case GroundKind::Pavement: {
+            slab(kPavementTop, Brighten(g.color, 1.0f, 0.06f));
+            // A band of kerb stones round the edge.
+            const float band = 0.35f;
+            for (int side = 0; side < 4; ++side) {
+                const bool alongX = side < 2;
+                const float sign = side % 2 == 0 ? -1.0f : 1.0f;
+                const Vec3 c = alongX ? Vec3{0, kPavementTop + 0.004f, sign * (g.size.y - band) * 0.5f}
+                                      : Vec3{sign * (g.size.x - band) * 0.5f, kPavementTop + 0.004f, 0};
+                const Vec2 s = alongX ? Vec2{g.size.x, band} : Vec2{band, g.size.y};
+                mesh.Box(frame * glm::scale(glm::translate(glm::mat4(1.0f), c), {s.x, 0.008f, s.y}), kKerb);
+            }
+            break;
+        }
+        case GroundKind::Grass:
+            slab(kPavementTop + 0.02f + lift, Brighten(g.color, 1.35f, 0.08f));
+            break;
+        case GroundKind::Water:
+            slab(0.05f + lift, Mix(kWater, g.color, 0.3f), Surface::Glass);
+            break;
+        case GroundKind::Lot:
+            slab(kPavementTop + 0.01f + lift, Brighten(g.color, 1.15f, 0.04f));
+            break;
+        case GroundKind::Decal: {
+            const Color c = Mix({0.45f, 0.45f, 0.47f, 1}, g.color, g.color.a);
+            if (g.circle)
+                mesh.GroundDisc({g.center.x, kPavementTop + 0.03f + lift, g.center.z}, g.size.x * 0.5f, 24,
+                                c);
+            else
+                mesh.GroundRect({g.center.x, kPavementTop + 0.03f + lift, g.center.z}, g.size, g.yawDegrees,
+                                c);
+            break;
+        }
+    }
+    if (!g.label.empty() && g.kind != GroundKind::Marking) {
+        // Names of places lie on the ground as painted boards.
+        const float width = std::min(g.size.x * 0.8f, 2.2f * static_cast<float>(g.label.size()) + 2.0f);
+        const float height = std::min(g.size.y * 0.8f, 3.5f);
+        SignPlace sign;
+        sign.text = g.label;
+        sign.board = glm::translate(glm::mat4(1.0f), {g.center.x, kPavementTop + 0.06f + lift, g.center.z}) *
+                     glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), Vec3{1, 0, 0}) *
+                     glm::scale(glm::mat4(1.0f), {width, height, 1});
+        sign.background = {0, 0, 0, 0};
+        sign.ink = kSignInk;
+        signs.push_back(sign);
+    }
+}
+
+void CityBuilder::Crossings(const std::vector<GroundPiece>& ground, MeshBuilder& mesh) {
+    std::vector<const GroundPiece*> roads;
+    for (const GroundPiece& g : ground)
+        if (g.kind == GroundKind::Road && AxisAligned(g.yawDegrees)) roads.push_back(&g);
+    constexpr float kLineInset = 0.45f, kLineWidth = 0.16f, kStripe = 0.55f, kCrossingDepth = 3.0f;
+    const float y = kRoadTop + 0.01f;
+    for (const GroundPiece* road : roads) {
+        const Rect r = Extent(*road);
+        const bool alongX = (r.x1 - r.x0) >= (r.z1 - r.z0);
+        // Where other roads cross it, along its length.
+        std::vector<std::pair<float, float>> gaps;
+        for (const GroundPiece* other : roads) {
+            if (other == road) continue;
+            const Rect o = Extent(*other);
+            const bool otherAlongX = (o.x1 - o.x0) >= (o.z1 - o.z0);
+            if (otherAlongX == alongX) continue;
+            if (o.x1 <= r.x0 || o.x0 >= r.x1 || o.z1 <= r.z0 || o.z0 >= r.z1) continue;
+            gaps.push_back(alongX ? std::pair{o.x0, o.x1} : std::pair{o.z0, o.z1});
+        }
+        std::sort(gaps.begin(), gaps.end());
+        const float start = alongX ? r.x0 : r.z0, end = alongX ? r.x1 : r.z1;
+        const float across0 = alongX ? r.z0 : r.x0, across1 = alongX ? r.z1 : r.x1;
+        auto rect = [&](float a0, float a1, float c0, float c1, Color color) {
+            const Vec3 center = alongX ? Vec3{(a0 + a1) * 0.5f, y, (c0 + c1) * 0.5f}
+                                       : Vec3{(c0 + c1) * 0.5f, y, (a0 + a1) * 0.5f};
+            const Vec2 size = alongX ? Vec2{a1 - a0, c1 - c0} : Vec2{c1 - c0, a1 - a0};
+            mesh.GroundRect(center, size, 0, color);
+        };
+        // Edge lines between the crossings, broken where the zebra stripes are.
+        float from = start;
+        auto lineRun = [&](float a0, float a1) {
+            if (a1 - a0 < 0.5f) return;
+            rect(a0, a1, across0 + kLineInset, across0 + kLineInset + kLineWidth, kLineWhite);
+            rect(a0, a1, across1 - kLineInset - kLineWidth, across1 - kLineInset, kLineWhite);
+        };
+        for (auto [g0, g1] : gaps) {
+            lineRun(from, g0 - kCrossingDepth - 0.8f);
+            // Zebra stripes across the road just before and after the crossing road.
+            for (float edge : {g0 - 0.6f - kCrossingDepth, g1 + 0.6f}) {
+                if (edge < start || edge + kCrossingDepth > end) continue;
+                for (float c = across0 + 0.7f; c + kStripe <= across1 - 0.6f; c += kStripe * 2.0f)
+                    rect(edge, edge + kCrossingDepth, c, c + kStripe, kLineWhite);
+            }
+            // A stop line on the lane coming in.
+            if (g0 - kCrossingDepth - 1.2f > start)
+                rect(g0 - kCrossingDepth - 1.2f, g0 - kCrossingDepth - 0.8f, across0 + 0.5f,
+                     (across0 + across1) * 0.5f, kLineWhite);
+            if (g1 + kCrossingDepth + 1.2f < end)
+                rect(g1 + kCrossingDepth + 0.8f, g1 + kCrossingDepth + 1.2f, (across0 + across1) * 0.5f,
+                     across1 - 0.5f, kLineWhite);
+            from = g1 + kCrossingDepth + 0.8f;
+        }
+        lineRun(from, end);
+    }
+}
+
+void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vector<SignPlace>& signs) {
+    const glm::mat4 frame = PlaceYaw({b.center.x, 0, b.center.z}, b.yawDegrees);
+    const Color wall = Brighten(b.color, 1.3f, 0.1f);
+    auto box = [&](Vec3 c, Vec3 s, Color color, Surface surface = Surface::Plain) {
+        mesh.Box(frame * glm::scale(glm::translate(glm::mat4(1.0f), c), s), color, surface);
+    };
+    const float w = b.size.x, h = b.size.y, l = b.size.z;
+    if (b.wall) {
+        box({0, h * 0.5f, 0}, {w, h, l}, wall);
+        box({0, h + 0.05f, 0}, {w + 0.1f, 0.1f, l + 0.1f}, Scale(wall, 0.8f));
+        return;
+    }
+    const uint32_t seed = Hash(b.center);
+    box({0, h * 0.5f, 0}, {w, h, l}, wall);
+    box({0, 0.35f, 0}, {w + 0.12f, 0.7f, l + 0.12f}, Scale(wall, 0.7f));  // plinth
+    // Windows: a shop-front band on the ground floor, then a row per floor of three metres.
+    const float floorHeight = 3.0f;
+    for (int face = 0; face < 4; ++face) {
+        const bool alongX = face < 2;
+        const float sign = face % 2 == 0 ? 1.0f : -1.0f;
+        const float span = alongX ? w : l;
+        const float depth = (alongX ? l : w) * 0.5f + 0.03f;
+        const int columns = std::max(1, static_cast<int>((span - 1.0f) / 2.6f));
+        const float pitch = (span - 1.0f) / static_cast<float>(columns);
+        auto pane = [&](float u, float y, float pw, float ph, Color color, Surface surface) {
+            const Vec3 c = alongX ? Vec3{u, y, sign * depth} : Vec3{sign * depth, y, u};
+            const Vec3 s = alongX ? Vec3{pw, ph, 0.04f} : Vec3{0.04f, ph, pw};
+            box(c, s, color, surface);
+        };
+        if (h >= 4.0f)
+            pane(0, 1.5f, span - 1.6f, 1.6f, Mix(kWindow, {0.55f, 0.6f, 0.55f, 1}, 0.25f), Surface::Glass);
+        for (float y = floorHeight + 1.4f; y + 1.0f < h - 0.3f; y += floorHeight)
+            for (int i = 0; i < columns; ++i) {
+                const float u = -span * 0.5f + 0.5f + pitch * (static_cast<float>(i) + 0.5f);
+                pane(u, y, std::min(1.5f, pitch * 0.6f), 1.5f, kWindow, Surface::Glass);
+            }
+    }
+    // Roof: parapet, a darker deck, and a vent box or a water tank placed by the building's own hash.
+    const Color edge = Scale(wall, 0.82f);
+    box({0, h + 0.25f, l * 0.5f - 0.15f}, {w, 0.5f, 0.3f}, edge);
+    box({0, h + 0.25f, -l * 0.5f + 0.15f}, {w, 0.5f, 0.3f}, edge);
+    box({w * 0.5f - 0.15f, h + 0.25f, 0}, {0.3f, 0.5f, l}, edge);
+    box({-w * 0.5f + 0.15f, h + 0.25f, 0}, {0.3f, 0.5f, l}, edge);
+    box({0, h + 0.02f, 0}, {w - 0.5f, 0.04f, l - 0.5f}, kRoof);
+    const float ox = (static_cast<float>(seed % 100) / 100.0f - 0.5f) * (w - 5.0f);
+    const float oz = (static_cast<float>((seed / 100) % 100) / 100.0f - 0.5f) * (l - 5.0f);
+    box({ox, h + 0.6f, oz}, {2.4f, 1.2f, 1.8f}, {0.72f, 0.73f, 0.75f, 1});
+    box({ox + 0.6f, h + 1.25f, oz}, {0.5f, 0.1f, 0.5f}, {0.3f, 0.3f, 0.32f, 1});
+    if (seed % 3 == 0) {
+        const glm::mat4 tank = glm::scale(glm::translate(glm::mat4(1.0f), {-ox * 0.6f, h + 1.1f, -oz * 0.7f}),
+                                          {2.0f, 2.2f, 2.0f});
+        mesh.Cylinder(frame * tank, 10, {0.55f, 0.38f, 0.25f, 1});
+    }
+    if (!b.label.empty()) {
+        // The name on a board standing on the roof, leant back to face the top-down view from the south.
+        const float width = std::min(w * 0.85f, 1.6f * static_cast<float>(b.label.size()) + 2.0f);
+        SignPlace sign;
+        sign.text = b.label;
+        // Upright in the world whatever the building's turn, so the text reads from the south.
+        const Vec3 at = Vec3(frame * glm::vec4(0, h + 1.6f, -l * 0.5f + 1.2f, 1));
+        sign.board = glm::translate(glm::mat4(1.0f), at) *
+                     glm::rotate(glm::mat4(1.0f), glm::radians(35.0f), Vec3{1, 0, 0}) *
+                     glm::scale(glm::mat4(1.0f), {width, 2.4f, 1});
+        sign.background = Scale(b.color, 0.45f);
+        sign.background.a = 1;
+        sign.ink = kSignInk;
+        signs.push_back(sign);
+        // Posts under it.
+        for (float side : {-0.35f, 0.35f})
+            box({side * width, h + 0.7f, -l * 0.5f + 1.5f}, {0.12f, 1.4f, 0.12f}, {0.3f, 0.3f, 0.3f, 1});
+    }
+}
+
+}  // namespace citydrive

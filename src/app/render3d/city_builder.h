@@ -1,0 +1,34 @@
+#pragma once
+// The still city as one mesh, built once from the scene's ground and buildings and rebuilt only when they
+// change: roads with edge lines and zebra crossings where two roads meet, pavements raised on kerbs, grass,
+// water, and buildings as blocks with rows of windows, a parapet and a few things on the roof.
+#include <vector>
+
+#include "app/render3d/frame_scene.h"
+#include "app/render3d/mesh_builder.h"
+
+namespace citydrive {
+
+/// A text on a board in the world (a place's name), drawn by the sign pass.
+struct SignPlace {
+    std::string text;
+    glm::mat4 board{1.0f};  ///< unit quad (-0.5..0.5 in x and y, facing +z) to the board in the world
+    Color background;
+    Color ink;
+};
+
+class CityBuilder {
+  public:
+    /// Heights of the ground's layers, world units.
+    static constexpr float kRoadTop = 0.02f;
+    static constexpr float kPavementTop = 0.14f;
+
+    static void Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs);
+
+  private:
+    static void Ground(const GroundPiece& piece, MeshBuilder& mesh, std::vector<SignPlace>& signs);
+    static void Crossings(const std::vector<GroundPiece>& ground, MeshBuilder& mesh);
+    static void Building(const BuildingPiece& b, MeshBuilder& mesh, std::vector<SignPlace>& signs);
+};
+
+}  // namespace citydrive

@@ -1,0 +1,54 @@
+#include "app/render3d/gl_frame_painter.h"
+
+#include <chrono>
+
+#include "app/overlay_layout.h"
+#include "engine/game_object.h"
+#include "engine/models/camera.h"
+#include "kit/vehicle_driving.h"
+#include "platform/preference_store.h"
+#include "state/save_manager.h"
+
+namespace citydrive {
+
+float CurrentViewDistance() {
+    const SaveManager* save = SaveManager::Instance;
+    const float d = save ? save->state.cameraViewDistance : 350.0f;
+    return std::isfinite(d) && d > 0 ? d : 350.0f;
+}
+
+bool GlFramePainter::Init(std::string& error) {
+    if (!world_.Init(error)) return false;
+    return overlay_.Init(error);
+}
+
+void GlFramePainter::LoadView(const PreferenceStore& preferences) {
+    rig_.SetView(CameraViewFromName(preferences.GetString(CameraRig::kPreferenceKey, "top")));
+}
+
+void GlFramePainter::ToggleView(PreferenceStore& preferences) {
+    rig_.SetView(rig_.view() == CameraView::Chase ? CameraView::TopDown : CameraView::Chase);
+    preferences.SetString(CameraRig::kPreferenceKey, CameraViewName(rig_.view()));
+}
+
+void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int width, int height,
+                                GLuint target, float dt) {
+    const auto start = std::chrono::steady_clock::now();
+    reader_.Read(engine, scene_);
+    const auto* driving = player ? player->GetComponent<VehicleDriving>() : nullptr;
+    const float speed = driving ? driving->currentSpeed : 0.0f;
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    const ViewMatrices view = rig_.Update(Camera::Main(), speed, CurrentViewDistance(), aspect, dt);
+    world_.Prepare(scene_, view);
+    worldCpuMicros_ =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    world_.Draw(view, width, height, target);
+}
+
+void GlFramePainter::Paint(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
+                           int height, GLuint target, float dt) {
+    PaintWorld(engine, player, width, height, target, dt);
+    overlay_.Draw(engine, overlays, player, width, height);
+}
+
+}  // namespace citydrive

@@ -1,0 +1,59 @@
+#pragma once
+// A mesh on the GPU (vertex and index buffers in a vertex array) and the per-instance record that
+// instanced draws read beside it: a 3x4 model matrix, a colour and four parameters (lamps, siren phase).
+#include <cstdint>
+#include <vector>
+
+#include "app/render3d/gl.h"
+#include "app/render3d/mesh_builder.h"
+
+namespace citydrive {
+
+/// One drawn copy of a mesh.
+struct MeshInstance {
+    float rows[12];    ///< the model matrix's first three rows (the fourth is 0 0 0 1)
+    uint8_t color[4];  ///< RGBA tint for Paint and Glow surfaces
+    float params[4];   ///< brake (0/1), head lamps (0/1), siren phase (0: off, else 0..1 + 1), unused
+};
+
+/// A model matrix and colour as an instance record.
+MeshInstance MakeInstance(const glm::mat4& model, Color color, glm::vec4 params = glm::vec4(0.0f));
+
+/// Attribute locations shared by every program: vertex then instance attributes.
+enum MeshAttribute : GLuint {
+    kAttrPosition = 0,
+    kAttrNormal = 1,
+    kAttrColor = 2,
+    kAttrSurface = 3,
+    kAttrRow0 = 4,
+    kAttrRow1 = 5,
+    kAttrRow2 = 6,
+    kAttrTint = 7,
+    kAttrParams = 8,
+};
+/// Binds the attribute names the shaders use to those locations (before linking).
+void BindMeshAttributes(GLuint program);
+
+class GpuMesh {
+  public:
+    GpuMesh() = default;
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+
+    /// Uploads (or replaces) the geometry.
+    void Upload(const MeshBuilder& mesh);
+    bool empty() const { return indexCount_ == 0; }
+    size_t triangles() const { return static_cast<size_t>(indexCount_) / 3; }
+
+    /// One copy with the identity transform and a white tint.
+    void Draw() const;
+    /// `count` copies whose records start at `first` in `instances` (a buffer of MeshInstance).
+    void DrawInstanced(GLuint instances, size_t first, size_t count) const;
+
+  private:
+    GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
+    GLsizei indexCount_ = 0;
+};
+
+}  // namespace citydrive

@@ -1,0 +1,83 @@
+#pragma once
+// Geometry made in code: flat-shaded low-poly pieces (boxes, tapered hulls, cylinders, flat quads) in one
+// vertex and index list. Every vertex carries its colour and a material code the shaders read (paint that
+// takes the instance's colour, lamps that light up, glowing markers...).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace citydrive {
+
+/// What a vertex is made of; the shaders switch on it.
+enum class Surface : uint8_t {
+    Plain = 0,      ///< its own colour, lit
+    Paint = 1,      ///< its colour times the instance's colour, lit (car bodies, clothes)
+    BrakeLamp = 2,  ///< dark red, bright while the instance brakes
+    HeadLamp = 3,   ///< pale, bright while the instance's lights are on
+    SirenRed = 4,   ///< flashes with the instance's siren phase
+    SirenBlue = 5,  ///< flashes in the other half of the phase
+    Glow = 6,       ///< its colour times the instance's, unlit (markers, signs)
+    Glass = 7,      ///< windows: lit, with a sky reflection
+    Skin = 8,       ///< a figure's face and hands, lit, its own colour
+};
+
+struct MeshVertex {
+    float position[3];
+    int8_t normal[4];    ///< normalised to -127..127, fourth unused
+    uint8_t color[4];    ///< RGBA
+    uint8_t surface[4];  ///< Surface code, then unused
+};
+static_assert(sizeof(MeshVertex) == 24);
+
+class MeshBuilder {
+  public:
+    /// Eight corners of a hull: bottom four then top four, each counter-clockwise seen from above starting
+    /// at the back left (-x, -z).
+    using Hull = std::array<Vec3, 8>;
+
+    /// A unit cube (-0.5..0.5) through `transform`.
+    void Box(const glm::mat4& transform, Color color, Surface surface = Surface::Plain);
+    /// An axis-aligned box from its centre and full size.
+    void Box(Vec3 center, Vec3 size, Color color, Surface surface = Surface::Plain);
+    /// Any six-sided hull, each face flat.
+    void AddHull(const Hull& corners, Color color, Surface surface = Surface::Plain);
+    /// A box whose top face is `topScale` of the bottom (x, z) and shifted by `topShift` along z: car
+    /// cabins, roofs.
+    void TaperedBox(Vec3 center, Vec3 size, Vec2 topScale, float topShift, Color color,
+                    Surface surface = Surface::Plain);
+    /// A unit cylinder (radius 0.5, height 1, centred, axis y) of `sides` sides through `transform`.
+    void Cylinder(const glm::mat4& transform, int sides, Color color, Surface surface = Surface::Plain);
+    /// A flat quadrilateral facing `normal`; corners in order round it.
+    void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color color, Surface surface = Surface::Plain);
+    /// A horizontal rectangle at height y, turned by `yawDegrees`.
+    void GroundRect(Vec3 center, Vec2 size, float yawDegrees, Color color, Surface surface = Surface::Plain);
+    /// A flat disc at height y.
+    void GroundDisc(Vec3 center, float radius, int sides, Color color, Surface surface = Surface::Plain);
+    /// The side of a unit cylinder without caps, its colour fading from `bottom` to `top` (light columns).
+    void Tube(int sides, Color bottom, Color top, Surface surface);
+
+    const std::vector<MeshVertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    bool empty() const { return indices_.empty(); }
+    void Clear() {
+        vertices_.clear();
+        indices_.clear();
+    }
+
+  private:
+    uint32_t Vertex(Vec3 p, Vec3 n, Color c, Surface s);
+    void Triangle(Vec3 a, Vec3 b, Vec3 c, Color color, Surface surface);
+
+    std::vector<MeshVertex> vertices_;
+    std::vector<uint32_t> indices_;
+};
+
+/// A colour channel (0..1, clamped) as a byte.
+uint8_t ColorByte(float channel);
+
+/// A transform of translation, rotation about y (degrees) and scale.
+glm::mat4 PlaceYaw(Vec3 position, float yawDegrees, Vec3 scale = {1, 1, 1});
+
+}  // namespace citydrive

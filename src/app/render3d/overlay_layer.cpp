@@ -1,0 +1,85 @@
+#include "app/render3d/overlay_layer.h"
+
+#include "app/canvas_mapping.h"
+#include "app/frame_painter.h"
+#include "app/front_end_notes.h"
+#include "app/render3d/shader_sources.h"
+#include "engine/ui/rect_transform.h"
+
+namespace citydrive {
+
+OverlayLayer::OverlayLayer() = default;
+
+OverlayLayer::~OverlayLayer() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (texture_) glDeleteTextures(1, &texture_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool OverlayLayer::Init(std::string& error) {
+    if (!program_.Build("overlay", shader_sources::kOverlayVertex, shader_sources::kOverlayFragment, error))
+        return false;
+    glGenVertexArrays(1, &vao_);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+bool OverlayLayer::Resize(int width, int height) {
+    if (width == width_ && height == height_ && renderer_) return true;
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        FrontEndNotef("The 2D layer cannot be painted: {}", SDL_GetError());
+        return false;
+    }
+    // Canvas units on the output: one scale, centred, as the window maps the pointer.
+    const CanvasMapping mapping(width, height);
+    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(RectTransform::kCanvasWidth),
+                             static_cast<int>(RectTransform::kCanvasHeight));
+    painter_ = std::make_unique<FramePainter>(renderer_);
+    painter_->SetPixelScale(mapping.scale());
+    width_ = width;
+    height_ = height;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    return true;
+}
+
+void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
+                        int height) {
+    if (!Resize(width, height)) return;
+    SDL_FillRect(surface_, nullptr, 0);
+    painter_->SetUiHighlights(highlights_);
+    painter_->PaintOverlay(engine, overlays, player);
+    SDL_RenderFlush(renderer_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface_->pitch / 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, surface_->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    // The software painter leaves colours multiplied by their coverage (it starts from clear black).
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.id());
+    glUniform1i(program_.Uniform("uPicture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace citydrive

@@ -1,0 +1,46 @@
+#pragma once
+// The 2D layer over the 3D view: the minimap, the UI canvas and the front end's overlays painted exactly as
+// the flat view paints them (same painters, same layout, same hit areas), into a transparent picture the
+// size of the output, then laid over the world in one draw. The canvas is scaled and letterboxed into the
+// output as the window maps pointer positions, and texts are rendered at the output's pixel size, so they
+// stay crisp at any window size.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "app/render3d/shader_program.h"
+#include "app/ui_painter.h"
+
+namespace citydrive {
+
+class Engine;
+class FramePainter;
+class GameObject;
+struct OverlayState;
+
+class OverlayLayer {
+  public:
+    OverlayLayer();
+    ~OverlayLayer();
+    OverlayLayer(const OverlayLayer&) = delete;
+    OverlayLayer& operator=(const OverlayLayer&) = delete;
+
+    bool Init(std::string& error);
+    void SetUiHighlights(UiPainter::Highlights highlights) { highlights_ = highlights; }
+    /// Paints the 2D layer for an output of `width` x `height` and lays it over the bound framebuffer.
+    void Draw(Engine& engine, const OverlayState& overlays, const GameObject* player, int width, int height);
+
+  private:
+    bool Resize(int width, int height);
+
+    ShaderProgram program_;
+    GLuint texture_ = 0, vao_ = 0;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<FramePainter> painter_;
+    int width_ = 0, height_ = 0;
+    UiPainter::Highlights highlights_;
+};
+
+}  // namespace citydrive

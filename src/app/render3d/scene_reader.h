@@ -1,0 +1,41 @@
+#pragma once
+// Reads the scene's objects into what the 3D view draws. Nothing in the scene says "building" or "road":
+// the reader infers it from the data the flat view uses, so every scene that draws flat also draws in 3D.
+//   - a vehicle is an object with the kit's car or bike components (its model from the type key and the
+//     handling preset); a car-sized box on the actor layer with a "Cabin" child is a parked display car;
+//   - a figure is an object with a street pedestrian, a pedestrian controller or the walking character;
+//   - ground layer (0) and road layer (1) renderers make the still ground: roads, thin road paint,
+//     pavements, grass and water told apart by colour;
+//   - a box on the props layer with a solid box collider of some height is a building (height from the
+//     collider); thin ones are walls;
+//   - translucent circles and boxes with trigger volumes are glowing markers, "arrow" shapes goal arrows,
+//     solid circles trees, coins or discs; everything else a block of modest height;
+//   - live particle systems become puffs.
+#include <unordered_map>
+
+#include "app/render3d/frame_scene.h"
+
+namespace citydrive {
+
+class Engine;
+
+class SceneReader {
+  public:
+    /// Fills `out` from the engine's active and persistent scenes.
+    void Read(Engine& engine, FrameScene& out);
+
+  private:
+    struct Motion {
+        Vec3 last{0};
+        float speed = 0;
+        int seenFrame = -1;
+    };
+    float SpeedOf(const void* id, Vec3 position, float dt, int frame);
+
+    std::unordered_map<const void*, Motion> motion_;
+};
+
+/// The model for a vehicle type key ("taxi", "police", "bus", "van", "moto"...) and handling preset.
+VehicleKind VehicleKindOf(const std::string& carType, const std::string& handling);
+
+}  // namespace citydrive

@@ -1,0 +1,192 @@
+#include "app/render3d/shader_sources.h"
+
+namespace citydrive::shader_sources {
+
+namespace {
+
+#define CITYDRIVE_INSTANCE_INPUTS \
+    "in vec3 aPosition;\n"        \
+    "in vec3 aNormal;\n"          \
+    "in vec4 aColor;\n"           \
+    "in float aSurface;\n"        \
+    "in vec4 aRow0;\n"            \
+    "in vec4 aRow1;\n"            \
+    "in vec4 aRow2;\n"            \
+    "in vec4 aTint;\n"            \
+    "in vec4 aParams;\n"          \
+    "mat4 Model() { return transpose(mat4(aRow0, aRow1, aRow2, vec4(0.0, 0.0, 0.0, 1.0))); }\n"
+
+}  // namespace
+
+const char* const kLitVertex = R"(#version 300 es
+precision highp float;
+)" CITYDRIVE_INSTANCE_INPUTS R"(
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uTime;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmit;
+out vec4 vShadow;
+out float vLit;
+out float vGlass;
+void main() {
+    mat4 model = Model();
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
+    int surface = int(aSurface + 0.5);
+    vec4 color = aColor;
+    vec3 emit = vec3(0.0);
+    float lit = 1.0;
+    vGlass = 0.0;
+    if (surface == 1 || surface == 6) color *= aTint;
+    if (surface == 6) { emit = color.rgb * 0.85; lit = 0.25; }
+    if (surface == 2 && aParams.x > 0.5) { color.rgb = vec3(1.0, 0.12, 0.08); emit = vec3(1.0, 0.1, 0.05); lit = 0.2; }
+    if (surface == 3) { emit = color.rgb * (0.25 + 0.6 * aParams.y); }
+    if (surface == 4 || surface == 5) {
+        float on = 0.0;
+        if (aParams.z > 0.5) {
+            float phase = fract(uTime * 2.2);
+            float redOn = step(phase, 0.5) * step(0.12, fract(phase * 4.0));
+            on = surface == 4 ? redOn : step(0.5, phase) * step(0.12, fract(phase * 4.0));
+        }
+        emit = color.rgb * (0.15 + 1.4 * on);
+        color.rgb *= 0.4 + 0.6 * on;
+        lit = 1.0 - 0.8 * on;
+    }
+    if (surface == 7) vGlass = 1.0;
+    vColor = color;
+    vEmit = emit;
+    vLit = lit;
+    vShadow = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmit;
+in vec4 vShadow;
+in float vLit;
+in float vGlass;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uShadowTexel;
+out vec4 fragColor;
+float Shadow() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float d = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
+    return s * 0.25;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, uSunDirection), 0.0);
+    if (sun > 0.0) sun *= Shadow();
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 light = ambient + uSunColor * sun;
+    vec3 color = vColor.rgb * mix(vec3(1.0), light, vLit) + vEmit;
+    if (vGlass > 0.5) {
+        vec3 toEye = normalize(uEye - vWorld);
+        float facing = 1.0 - max(dot(n, toEye), 0.0);
+        vec3 halfway = normalize(toEye + uSunDirection);
+        float highlight = pow(max(dot(n, halfway), 0.0), 48.0) * sun;
+        color += uSkyAmbient * (0.18 + 0.45 * facing * facing) + vec3(highlight);
+    }
+    float distance = length(vWorld - uEye);
+    color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, distance));
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 300 es
+precision highp float;
+)" CITYDRIVE_INSTANCE_INPUTS R"(
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (Model() * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kSignVertex = R"(#version 300 es
+precision highp float;
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aBackground;
+in vec4 aInk;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vBackground;
+out vec4 vInk;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vBackground = aBackground;
+    vInk = aInk;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSignFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vBackground;
+in vec4 vInk;
+in vec3 vWorld;
+uniform sampler2D uAtlas;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    float ink = texture(uAtlas, vUv).a;
+    vec4 c = mix(vBackground, vec4(vInk.rgb, 1.0), ink * vInk.a);
+    if (c.a < 0.02) discard;
+    float distance = length(vWorld - uEye);
+    c.rgb = mix(c.rgb, uFogColor, smoothstep(uFog.x, uFog.y, distance));
+    fragColor = c;
+}
+)";
+
+const char* const kOverlayVertex = R"(#version 300 es
+precision highp float;
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vUv = vec2(corner.x, 1.0 - corner.y);
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
+#undef CITYDRIVE_INSTANCE_INPUTS
+
+}  // namespace citydrive::shader_sources

@@ -1,0 +1,485 @@
+#include "app/render3d/world_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/render3d/city_builder.h"
+#include "app/render3d/figure_model.h"
+#include "app/render3d/shader_sources.h"
+
+namespace citydrive {
+
+namespace {
+
+constexpr Vec3 kSunDirection{-0.42f, 0.82f, -0.39f};  // towards the sun: high in the south-west
+constexpr Vec3 kSunColor{0.95f, 0.9f, 0.78f};
+constexpr Vec3 kSkyAmbient{0.5f, 0.58f, 0.7f};
+constexpr Vec3 kGroundAmbient{0.32f, 0.3f, 0.27f};
+constexpr Vec3 kSky{0.62f, 0.79f, 0.95f};
+constexpr Color kWhite{1, 1, 1, 1};
+
+MeshBuilder UnitBox(Surface surface) {
+    MeshBuilder m;
+    m.Box(glm::mat4(1.0f), kWhite, surface);
+    return m;
+}
+
+MeshBuilder UnitCylinder(Surface surface, int sides) {
+    MeshBuilder m;
+    m.Cylinder(glm::mat4(1.0f), sides, kWhite, surface);
+    return m;
+}
+
+/// A round crown on a trunk, one unit across; the crown takes the instance's colour.
+MeshBuilder Tree() {
+    MeshBuilder m;
+    m.Cylinder(glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.9f, 0}), {0.16f, 1.8f, 0.16f}), 6,
+               {0.42f, 0.3f, 0.2f, 1});
+    m.Cylinder(glm::scale(glm::translate(glm::mat4(1.0f), {0, 2.2f, 0}), {1.0f, 1.4f, 1.0f}), 8, kWhite,
+               Surface::Paint);
+    m.Cylinder(glm::scale(glm::translate(glm::mat4(1.0f), {0, 3.1f, 0}), {0.7f, 0.7f, 0.7f}), 8, kWhite,
+               Surface::Paint);
+    return m;
+}
+
+/// A coin standing on its edge, one unit across.
+MeshBuilder Coin() {
+    MeshBuilder m;
+    const glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), Vec3{1, 0, 0});
+    m.Cylinder(glm::scale(upright, {1.0f, 0.16f, 1.0f}), 16, kWhite, Surface::Glow);
+    m.Cylinder(glm::scale(upright, {0.7f, 0.2f, 0.7f}), 16, {0.8f, 0.8f, 0.8f, 1}, Surface::Glow);
+    return m;
+}
+
+/// A glowing ring on the ground, one unit across.
+MeshBuilder MarkerRing() {
+    MeshBuilder m;
+    constexpr int kSegments = 28;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+        const float length = 3.14159265f / kSegments * 1.05f;
+        // Turned by the angle, a segment's length (x) lies along the circle.
+        m.Box(
+            PlaceYaw({0.5f * std::sin(a), 0.05f, 0.5f * std::cos(a)}, glm::degrees(a), {length, 0.1f, 0.05f}),
+            kWhite, Surface::Glow);
+    }
+    m.GroundDisc({0, 0.02f, 0}, 0.46f, kSegments, {1, 1, 1, 0.45f}, Surface::Glow);
+    return m;
+}
+
+MeshBuilder GlowColumn() {
+    MeshBuilder m;
+    m.Tube(20, {1, 1, 1, 0.55f}, {1, 1, 1, 0.0f}, Surface::Glow);
+    return m;
+}
+
+/// An arrow pointing along +z, one unit long.
+MeshBuilder Arrow() {
+    MeshBuilder m;
+    m.Box({0, 0, -0.2f}, {0.28f, 0.16f, 0.6f}, kWhite, Surface::Glow);
+    m.AddHull({Vec3{-0.5f, -0.08f, 0.1f}, Vec3{0.5f, -0.08f, 0.1f}, Vec3{0.001f, -0.08f, 0.5f},
+               Vec3{-0.001f, -0.08f, 0.5f}, Vec3{-0.5f, 0.08f, 0.1f}, Vec3{0.5f, 0.08f, 0.1f},
+               Vec3{0.001f, 0.08f, 0.5f}, Vec3{-0.001f, 0.08f, 0.5f}},
+              kWhite, Surface::Glow);
+    return m;
+}
+
+/// A board facing the camera, upright on the screen (the camera's own right and up axes in the world).
+glm::mat4 Billboard(Vec3 position, const ViewMatrices& view, float width, float height) {
+    const glm::mat4 toWorld = glm::inverse(view.view);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(glm::normalize(Vec3(toWorld[0])) * width, 0);
+    m[1] = glm::vec4(glm::normalize(Vec3(toWorld[1])) * height, 0);
+    m[2] = glm::vec4(glm::normalize(Vec3(toWorld[2])), 0);
+    m[3] = glm::vec4(position, 1);
+    return m;
+}
+
+Color Brighter(Color c, float k) {
+    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
+}
+
+}  // namespace
+
+WorldRenderer::WorldRenderer() = default;
+
+WorldRenderer::~WorldRenderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+bool WorldRenderer::Init(std::string& error) {
+    if (!lit_.Build("lit", shader_sources::kLitVertex, shader_sources::kLitFragment, error)) return false;
+    if (!depth_.Build("depth", shader_sources::kDepthVertex, shader_sources::kDepthFragment, error))
+        return false;
+    if (!signs_.Build(error)) return false;
+    auto upload = [&](int batch, const MeshBuilder& m) {
+        meshes_[batch] = std::make_unique<GpuMesh>();
+        meshes_[batch]->Upload(m);
+    };
+    for (int k = 0; k < static_cast<int>(VehicleKind::Count); ++k) {
+        VehicleModel model = BuildVehicleModel(static_cast<VehicleKind>(k));
+        upload(kVehicleFirst + k, model.body);
+        wheels_[k] = model.wheels;
+        footprints_[k] = model.footprint;
+    }
+    upload(kWheel, BuildWheel());
+    upload(kRider, BuildRider());
+    upload(kPaintBox, UnitBox(Surface::Paint));
+    upload(kPaintCylinder, UnitCylinder(Surface::Paint, 16));
+    upload(kTree, Tree());
+    upload(kCoin, Coin());
+    upload(kMarkerRing, MarkerRing());
+    upload(kSkid, UnitBox(Surface::Paint));
+    upload(kGlowColumn, GlowColumn());
+    upload(kGlowBox, UnitBox(Surface::Glow));
+    upload(kPuff, UnitBox(Surface::Glow));
+    upload(kArrow, Arrow());
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+    return true;
+}
+
+void WorldRenderer::EnsureTargets(int width, int height) {
+    if (width == targetWidth_ && height == targetHeight_ && msaaFbo_) return;
+    if (!msaaFbo_) {
+        glGenFramebuffers(1, &msaaFbo_);
+        glGenRenderbuffers(1, &msaaColor_);
+        glGenRenderbuffers(1, &msaaDepth_);
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(kSamples, std::max(0, maxSamples));
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    targetWidth_ = width;
+    targetHeight_ = height;
+}
+
+void WorldRenderer::RebuildStill(const FrameScene& scene) {
+    MeshBuilder mesh;
+    std::vector<SignPlace> signs;
+    CityBuilder::Build(scene, mesh, signs);
+    still_.Upload(mesh);
+    signs_.SetStill(signs);
+    stats_.stillTriangles = still_.triangles();
+    ++stats_.stillRebuilds;
+    stillKey_ = scene.stillKey;
+    stillBuilt_ = true;
+}
+
+void WorldRenderer::CollectVehicle(const VehicleItem& v, float dt) {
+    const int kind = static_cast<int>(v.kind);
+    const Vec2 footprint = footprints_[kind];
+    // The model fits the size the scene gives the vehicle (within reason); no size keeps it as made.
+    const bool sized = v.size.x > 0 && v.size.y > 0;
+    const Vec2 scale = sized ? Vec2{std::clamp(v.size.x / footprint.x, 0.6f, 1.6f),
+                                    std::clamp(v.size.y / footprint.y, 0.6f, 1.6f)}
+                             : Vec2{1, 1};
+    glm::mat4 pose = v.pose;
+    if (v.kind == VehicleKind::Motorbike) {
+        // A bike leans into its turns.
+        const float lean = -v.steerDegrees * 0.6f * std::clamp(std::abs(v.forwardSpeed) / 12.0f, 0.0f, 1.0f);
+        pose = glm::rotate(pose, glm::radians(lean), Vec3{0, 0, 1});
+    }
+    pose = glm::scale(pose, Vec3{scale.x, (scale.x + scale.y) * 0.5f, scale.y});
+    const float sirenOn = v.siren ? 1.0f : 0.0f;
+    batches_[kVehicleFirst + kind].push_back(
+        MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, 0}));
+    if (v.kind == VehicleKind::Motorbike && v.ridden) batches_[kRider].push_back(MakeInstance(pose, kWhite));
+    float& turn = wheelTurn_[v.id];
+    const std::vector<WheelPlace>& wheels = wheels_[kind];
+    const float radius = wheels.empty() ? 0.35f : wheels.front().radius;
+    turn = std::fmod(turn + v.forwardSpeed * dt / radius, 6.2831853f);
+    int index = 0;
+    for (const WheelPlace& w : wheels) {
+        glm::mat4 m = glm::translate(pose, w.position);
+        if (w.steers) m = glm::rotate(m, glm::radians(v.steerDegrees), Vec3{0, 1, 0});
+        m = glm::rotate(m, turn, Vec3{1, 0, 0});
+        m = glm::scale(m, Vec3{w.width, w.radius * 2.0f, w.radius * 2.0f});
+        batches_[kWheel].push_back(MakeInstance(m, kWhite));
+        if (!w.steers) {
+            const Vec3 contact = Vec3(pose * glm::vec4(w.position.x, 0, w.position.z, 1));
+            skids_.Track(v.id, index, contact, w.width, v.skidding && std::abs(v.forwardSpeed) > 2.0f, now_);
+        }
+        ++index;
+    }
+}
+
+void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrices& view) {
+    const float ground = std::max(0.0f, p.position.y);
+    switch (p.kind) {
+        case PropKind::Block: {
+            const float base = ground + CityBuilder::kRoadTop;
+            batches_[kPaintBox].push_back(
+                MakeInstance(PlaceYaw({p.position.x, base + p.height * 0.5f, p.position.z}, p.yawDegrees,
+                                      {p.size.x, p.height, p.size.y}),
+                             p.color));
+            break;
+        }
+        case PropKind::Disc:
+            batches_[kPaintCylinder].push_back(
+                MakeInstance(PlaceYaw({p.position.x, ground + p.height * 0.5f, p.position.z}, p.yawDegrees,
+                                      {p.size.x, p.height, p.size.y}),
+                             p.color));
+            break;
+        case PropKind::Tree: {
+            const float d = std::max(p.size.x, p.size.y);
+            batches_[kTree].push_back(
+                MakeInstance(PlaceYaw({p.position.x, ground, p.position.z}, 0, {d, d * 0.8f, d}),
+                             Brighter(p.color, 1.5f)));
+            break;
+        }
+        case PropKind::Coin: {
+            const float d = std::max(p.size.x, p.size.y);
+            const float bob = 0.25f * std::sin(time * 2.5f + p.position.x);
+            batches_[kCoin].push_back(
+                MakeInstance(PlaceYaw({p.position.x, ground + 1.0f + d * 0.5f + bob, p.position.z},
+                                      time * 120.0f, Vec3{d}),
+                             p.color));
+            break;
+        }
+        case PropKind::Marker: {
+            Color c = p.color;
+            c.a = 1.0f;
+            const float pulse = 1.0f + 0.04f * std::sin(time * 4.0f);
+            const float height = 7.0f;
+            if (p.round) {
+                const float d = std::max(p.size.x, p.size.y);
+                batches_[kMarkerRing].push_back(
+                    MakeInstance(PlaceYaw({p.position.x, ground + CityBuilder::kPavementTop, p.position.z}, 0,
+                                          {d * pulse, 1, d * pulse}),
+                                 c));
+                batches_[kGlowColumn].push_back(
+                    MakeInstance(PlaceYaw({p.position.x, ground + height * 0.5f, p.position.z}, 0,
+                                          {d * 0.98f, height, d * 0.98f}),
+                                 c));
+            } else {
+                Color panel = c;
+                panel.a = 0.35f;
+                batches_[kGlowBox].push_back(
+                    MakeInstance(PlaceYaw({p.position.x, ground + 0.2f, p.position.z}, p.yawDegrees,
+                                          {p.size.x, 0.1f, p.size.y}),
+                                 panel));
+                batches_[kGlowBox].push_back(
+                    MakeInstance(PlaceYaw({p.position.x, ground + 1.2f, p.position.z}, p.yawDegrees,
+                                          {p.size.x * pulse, 2.0f, p.size.y * pulse}),
+                                 {c.r, c.g, c.b, 0.18f}));
+            }
+            if (!p.label.empty()) {
+                const float width = 0.9f * static_cast<float>(p.label.size()) + 1.5f;
+                SignPlace sign;
+                sign.text = p.label;
+                sign.board =
+                    Billboard({p.position.x, ground + height * 0.6f, p.position.z}, view, width, 1.6f);
+                sign.background = {c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 0.85f};
+                sign.ink = {1, 1, 1, 1};
+                movingSigns_.push_back(sign);
+            }
+            break;
+        }
+        case PropKind::Arrow: {
+            const float bob = 0.3f * std::sin(time * 3.0f);
+            const float length = std::clamp(std::max(p.size.x, p.size.y), 2.0f, 5.0f);
+            Color c = p.color;
+            c.a = 1.0f;
+            batches_[kArrow].push_back(
+                MakeInstance(PlaceYaw({p.position.x, 5.0f + bob, p.position.z}, p.yawDegrees,
+                                      {length * 0.8f, length * 0.5f, length}),
+                             c));
+            break;
+        }
+    }
+}
+
+void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
+    for (auto& b : batches_) b.clear();
+    movingSigns_.clear();
+    now_ = scene.time;
+    for (const VehicleItem& v : scene.vehicles) {
+        CollectVehicle(v, scene.deltaTime);
+        if (!v.label.empty()) {
+            SignPlace sign;
+            sign.text = v.label;
+            sign.board = Billboard(Vec3(v.pose[3]) + Vec3{0, 3.2f, 0}, view,
+                                   0.8f * static_cast<float>(v.label.size()) + 1.2f, 1.3f);
+            sign.background = {0.1f, 0.1f, 0.12f, 0.8f};
+            sign.ink = {1, 1, 1, 1};
+            movingSigns_.push_back(sign);
+        }
+    }
+    if (wheelTurn_.size() > 4096) wheelTurn_.clear();
+    for (const FigureItem& f : scene.figures) AppendFigureParts(f, scene.time, batches_[kPaintBox]);
+    for (const PropItem& p : scene.props) CollectProp(p, scene.time, view);
+    skids_.Append(scene.time, batches_[kSkid]);
+    for (const ParticleItem& particle : scene.particles) {
+        const float s = particle.size * 0.6f;
+        batches_[kPuff].push_back(MakeInstance(
+            PlaceYaw(particle.position, particle.position.x * 40.0f + particle.position.z * 30.0f, Vec3{s}),
+            particle.color));
+    }
+}
+
+void WorldRenderer::Upload() {
+    uploadScratch_.clear();
+    for (int b = 0; b < kBatchCount; ++b) {
+        firsts_[b] = uploadScratch_.size();
+        uploadScratch_.insert(uploadScratch_.end(), batches_[b].begin(), batches_[b].end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = uploadScratch_.size() * sizeof(MeshInstance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max<size_t>(bytes * 2, 64 * 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uploadScratch_.data());
+}
+
+void WorldRenderer::DrawBatches(int first, int end, bool shadowPass) {
+    (void)shadowPass;
+    for (int b = first; b < end; ++b) {
+        if (batches_[b].empty()) continue;
+        meshes_[b]->DrawInstanced(instanceBuffer_, firsts_[b], batches_[b].size());
+        ++stats_.drawCalls;
+    }
+}
+
+glm::mat4 WorldRenderer::LightViewProjection(const ViewMatrices& view) const {
+    const float reach = std::clamp(glm::length(view.eye - view.focus) * 0.85f, 30.0f, 220.0f);
+    const Vec3 sun = glm::normalize(kSunDirection);
+    const glm::mat4 lightView = glm::lookAt(sun * 300.0f, Vec3{0}, Vec3{0, 0, 1});
+    // Steady shadows: the light's frame moves with the view in whole texels only.
+    const float texel = 2.0f * reach / static_cast<float>(kShadowMapSize);
+    glm::vec4 centre = lightView * glm::vec4(view.focus, 1.0f);
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    const glm::mat4 projection = glm::ortho(centre.x - reach, centre.x + reach, centre.y - reach,
+                                            centre.y + reach, -centre.z - 400.0f, -centre.z + 400.0f);
+    return projection * lightView;
+}
+
+void WorldRenderer::UseLit(const glm::mat4& viewProjection, const glm::mat4& light, const ViewMatrices& view,
+                           Vec3 fog) {
+    glUseProgram(lit_.id());
+    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
+    glUniform1f(lit_.Uniform("uTime"), now_);
+    const Vec3 sun = glm::normalize(kSunDirection);
+    glUniform3f(lit_.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
+    glUniform3f(lit_.Uniform("uSunColor"), kSunColor.x, kSunColor.y, kSunColor.z);
+    glUniform3f(lit_.Uniform("uSkyAmbient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+    glUniform3f(lit_.Uniform("uGroundAmbient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+    glUniform3f(lit_.Uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
+    glUniform3f(lit_.Uniform("uFogColor"), fog.x, fog.y, fog.z);
+    const float reach = view.farPlane + glm::length(view.eye - view.focus) * 0.3f;
+    glUniform2f(lit_.Uniform("uFog"), reach * 0.6f, reach);
+    glUniform1f(lit_.Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
+    glUniform1i(lit_.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void WorldRenderer::Prepare(const FrameScene& scene, const ViewMatrices& view) {
+    if (!stillBuilt_ || scene.stillKey != stillKey_) RebuildStill(scene);
+    Collect(scene, view);
+    stats_.instances = 0;
+    for (int b = 0; b < kOpaqueEnd; ++b) stats_.instances += static_cast<int>(batches_[b].size());
+}
+
+void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint target) {
+    stats_.drawCalls = 0;
+    Upload();
+
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    // 1. Shadow map.
+    const glm::mat4 light = LightViewProjection(view);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depth_.id());
+    glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
+    still_.Draw();
+    ++stats_.drawCalls;
+    DrawBatches(0, kOpaqueEnd, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // 2. Opaque.
+    EnsureTargets(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glViewport(0, 0, width, height);
+    glClearColor(kSky.x, kSky.y, kSky.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::mat4 viewProjection = view.projection * view.view;
+    UseLit(viewProjection, light, view, kSky);
+    still_.Draw();
+    ++stats_.drawCalls;
+    DrawBatches(0, kOpaqueEnd, false);
+
+    // 3. Signs.
+    const float reach = view.farPlane + glm::length(view.eye - view.focus) * 0.3f;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    stats_.drawCalls += signs_.Draw(movingSigns_, viewProjection, view.eye, kSky, {reach * 0.6f, reach});
+
+    // 4. Translucent.
+    glDepthMask(GL_FALSE);
+    UseLit(viewProjection, light, view, kSky);
+    DrawBatches(kOpaqueEnd, kTranslucentEnd, false);
+
+    // 5. Goal arrows on top of everything.
+    glDisable(GL_DEPTH_TEST);
+    DrawBatches(kTranslucentEnd, kBatchCount, false);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    // Resolve the samples into the caller's framebuffer.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindVertexArray(0);
+}
+
+}  // namespace citydrive

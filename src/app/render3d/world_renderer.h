@@ -1,0 +1,111 @@
+#pragma once
+// Draws a FrameScene in 3D on the current OpenGL ES 3.0 context. A frame is a list of named passes:
+//   1. shadow map: depth of the still city and every opaque instance from the sun;
+//   2. opaque: the still city (one mesh), then one instanced draw per model (each vehicle kind, wheels,
+//      riders, figure parts and blocks, trees, coins, marker rings);
+//   3. signs: the place names and marker labels in one or two draws;
+//   4. translucent: skid marks, light columns of markers, particle puffs (no depth writes);
+//   5. goal arrows over everything, so no car hides them.
+// All of it goes into a 4x multisampled target that is resolved into the caller's framebuffer.
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/render3d/camera_rig.h"
+#include "app/render3d/frame_scene.h"
+#include "app/render3d/gpu_mesh.h"
+#include "app/render3d/shader_program.h"
+#include "app/render3d/sign_painter.h"
+#include "app/render3d/skid_marks.h"
+#include "app/render3d/vehicle_models.h"
+
+namespace citydrive {
+
+struct RenderStats {
+    int drawCalls = 0;  ///< draw calls of the last frame, all passes
+    int instances = 0;  ///< instances drawn in the opaque pass
+    size_t stillTriangles = 0;
+    int stillRebuilds = 0;  ///< times the still city was built so far
+};
+
+class WorldRenderer {
+  public:
+    /// Samples of the multisampled target.
+    static constexpr int kSamples = 4;
+    static constexpr int kShadowMapSize = 2048;
+
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    /// Compiles the programs and makes the models; needs a current context. False with the reason.
+    bool Init(std::string& error);
+    /// Draws the scene and resolves it into `target` (a framebuffer of `width` x `height`, 0 for a window):
+    /// Prepare (the CPU's part: the still city when it changed, the instance lists) then Draw.
+    void Render(const FrameScene& scene, const ViewMatrices& view, int width, int height, GLuint target) {
+        Prepare(scene, view);
+        Draw(view, width, height, target);
+    }
+    void Prepare(const FrameScene& scene, const ViewMatrices& view);
+    void Draw(const ViewMatrices& view, int width, int height, GLuint target);
+    const RenderStats& stats() const { return stats_; }
+
+  private:
+    enum Batch : int {
+        kVehicleFirst = 0,
+        kWheel = static_cast<int>(VehicleKind::Count),
+        kRider,
+        kPaintBox,
+        kPaintCylinder,
+        kTree,
+        kCoin,
+        kMarkerRing,
+        kOpaqueEnd,
+        kSkid = kOpaqueEnd,
+        kGlowColumn,
+        kGlowBox,
+        kPuff,
+        kTranslucentEnd,
+        kArrow = kTranslucentEnd,
+        kBatchCount,
+    };
+
+    void EnsureTargets(int width, int height);
+    void RebuildStill(const FrameScene& scene);
+    void Collect(const FrameScene& scene, const ViewMatrices& view);
+    void CollectVehicle(const VehicleItem& v, float dt);
+    void CollectProp(const PropItem& p, float time, const ViewMatrices& view);
+    void Upload();
+    void DrawBatches(int first, int end, bool shadowPass);
+    glm::mat4 LightViewProjection(const ViewMatrices& view) const;
+    void UseLit(const glm::mat4& viewProjection, const glm::mat4& light, const ViewMatrices& view, Vec3 fog);
+
+    ShaderProgram lit_, depth_;
+    SignPainter signs_;
+    GpuMesh still_;
+    std::array<std::unique_ptr<GpuMesh>, kBatchCount> meshes_;
+    std::array<std::vector<WheelPlace>, static_cast<size_t>(VehicleKind::Count)> wheels_;
+    std::array<Vec2, static_cast<size_t>(VehicleKind::Count)> footprints_;
+    std::array<std::vector<MeshInstance>, kBatchCount> batches_;
+    std::array<size_t, kBatchCount> firsts_{};
+    std::vector<MeshInstance> uploadScratch_;
+    std::vector<SignPlace> movingSigns_;
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+
+    GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+
+    float now_ = 0;  ///< scene time of the frame being drawn
+    uint64_t stillKey_ = 0;
+    bool stillBuilt_ = false;
+    std::unordered_map<const void*, float> wheelTurn_;
+    SkidMarks skids_;
+    RenderStats stats_;
+};
+
+}  // namespace citydrive

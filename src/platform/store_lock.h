@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace citydrive {
+
+/// Ownership of a preference store by one running game: an advisory lock (flock) on a file beside the store,
+/// "PATH.lock", which also names the process that holds it. The lock goes when the holder closes it or ends,
+/// however it ends, so a killed game never leaves a store locked.
+class StoreLock {
+  public:
+    ~StoreLock();
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+    /// Takes the lock of the store at `storePath` without waiting. Null with the reason in `error` when
+    /// another process (or another opening in this one) holds it: the message names the store and the
+    /// holder. Where no lock file can be made (a read-only folder, a full disk) nothing can write the store
+    /// either, and an empty lock is given: `held()` is false and `note` says why.
+    static std::unique_ptr<StoreLock> Acquire(const std::string& storePath, std::string& error);
+
+    static std::string LockPathOf(const std::string& storePath) { return storePath + ".lock"; }
+
+    bool held() const { return fd_ >= 0; }
+    /// Why the lock is empty; empty when it is held.
+    const std::string& note() const { return note_; }
+
+  private:
+    StoreLock(int fd, std::string note) : fd_(fd), note_(std::move(note)) {}
+
+    int fd_ = -1;
+    std::string note_;
+};
+
+}  // namespace citydrive

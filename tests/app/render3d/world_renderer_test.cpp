@@ -1,0 +1,151 @@
+// The 3D renderer on tiny scenes, probed pixel by pixel.
+#include "app/render3d/world_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/render3d/camera_rig.h"
+#include "render3d_test_support.h"
+
+namespace citydrive::testing {
+namespace {
+
+constexpr int kSize = 160;
+
+/// Straight down on the origin, `span` world units across the picture.
+ViewMatrices TopView(float span, Vec3 focus = {0, 0, 0}) {
+    ViewMatrices v;
+    v.eye = focus + Vec3{0, 60, -0.01f};
+    v.focus = focus;
+    v.view = WorldLookAt(v.eye, v.focus, {0, 0, 1});
+    v.projection = glm::perspective(2.0f * std::atan(span * 0.5f / 60.0f), 1.0f, 1.0f, 200.0f);
+    v.farPlane = 500;
+    return v;
+}
+
+/// The pixel (column, row from the top) where a world point lands.
+glm::ivec2 PixelOf(const ViewMatrices& v, Vec3 world) {
+    const glm::vec4 clip = v.projection * v.view * glm::vec4(world, 1.0f);
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize), static_cast<int>((0.5f - ndc.y * 0.5f) * kSize)};
+}
+
+FrameScene GroundOnly(Color ground = {0.5f, 0.5f, 0.5f, 1}) {
+    FrameScene scene;
+    GroundPiece g;
+    g.kind = GroundKind::Road;
+    g.size = {400, 400};
+    g.color = ground;
+    scene.ground.push_back(g);
+    scene.stillKey = 1;
+    return scene;
+}
+
+PropItem Block(Vec3 at, Vec2 size, float height, Color color) {
+    PropItem p;
+    p.kind = PropKind::Block;
+    p.position = at;
+    p.size = size;
+    p.height = height;
+    p.color = color;
+    return p;
+}
+
+class WorldRendererTest : public Render3dTest {
+  protected:
+    std::unique_ptr<Picture> Draw(const FrameScene& scene, const ViewMatrices& view) {
+        if (!ready_) {
+            std::string error;
+            EXPECT_TRUE(renderer_.Init(error)) << error;
+            ready_ = true;
+        }
+        OffscreenTarget target(kSize, kSize);
+        renderer_.Render(scene, view, kSize, kSize, target.framebuffer());
+        auto picture = std::make_unique<Picture>(target.Read());
+        EXPECT_TRUE(picture->valid());
+        return picture;
+    }
+    WorldRenderer renderer_;
+    bool ready_ = false;
+};
+
+TEST_F(WorldRendererTest, ABoxAtTheOriginCoversTheCentrePixelInItsColour) {
+    FrameScene scene = GroundOnly();
+    scene.props.push_back(Block({0, 0, 0}, {4, 4}, 2, {0.8f, 0.1f, 0.1f, 1}));
+    const auto drawn = Draw(scene, TopView(20));
+    const Picture& picture = *drawn;
+    const Rgb8 c = picture.At(kSize / 2, kSize / 2);
+    EXPECT_GT(c.r, 150);
+    EXPECT_LT(c.g, c.r / 3);
+    EXPECT_LT(c.b, c.r / 3);
+    // Beside it lies the grey ground.
+    const Rgb8 ground = picture.At(kSize / 2 + kSize * 3 / 8, kSize / 2);
+    EXPECT_LT(std::abs(ground.r - ground.b), 20);
+}
+
+TEST_F(WorldRendererTest, ANearerBoxHidesAFartherOneWhateverTheOrder) {
+    const PropItem tallRed = Block({0, 0, 0}, {3, 3}, 3, {0.8f, 0.1f, 0.1f, 1});
+    const PropItem lowBlue = Block({0, 0, 0}, {8, 8}, 1, {0.1f, 0.2f, 0.9f, 1});
+    for (bool redFirst : {true, false}) {
+        SCOPED_TRACE(redFirst ? "red drawn first" : "blue drawn first");
+        FrameScene scene = GroundOnly();
+        scene.props = redFirst ? std::vector{tallRed, lowBlue} : std::vector{lowBlue, tallRed};
+        const auto drawn = Draw(scene, TopView(20));
+        const Picture& picture = *drawn;
+        const Rgb8 centre = picture.At(kSize / 2, kSize / 2);
+        EXPECT_GT(centre.r, centre.b + 60);
+        const Rgb8 rim = picture.At(kSize / 2 + kSize * 5 / 32, kSize / 2);  // 3 units out: only blue there
+        EXPECT_GT(rim.b, rim.r + 60);
+    }
+}
+
+TEST_F(WorldRendererTest, TheGroundBesideALitBoxIsDarkerOnItsShadowSide) {
+    FrameScene scene = GroundOnly({0.7f, 0.7f, 0.7f, 1});
+    scene.props.push_back(Block({0, 0, 0}, {2, 2}, 6, {0.9f, 0.9f, 0.9f, 1}));
+    const ViewMatrices view = TopView(24);
+    const auto drawn = Draw(scene, view);
+    const Picture& picture = *drawn;
+    // The sun stands in the south-west: the shadow falls to the north-east of the box.
+    const float away = 2.6f;
+    const float shadowSide =
+        Picture::Brightness(picture.At(PixelOf(view, {away, 0, away}).x, PixelOf(view, {away, 0, away}).y));
+    const float sunSide = Picture::Brightness(
+        picture.At(PixelOf(view, {-away, 0, -away}).x, PixelOf(view, {-away, 0, -away}).y));
+    EXPECT_LT(shadowSide, sunSide * 0.8f) << "shadow side " << shadowSide << ", sun side " << sunSide;
+    // Far from the box both sides are lit alike.
+    const glm::ivec2 farA = PixelOf(view, {9, 0, 9}), farB = PixelOf(view, {-9, 0, -9});
+    EXPECT_NEAR(Picture::Brightness(picture.At(farA.x, farA.y)),
+                Picture::Brightness(picture.At(farB.x, farB.y)), 6.0f);
+}
+
+TEST_F(WorldRendererTest, EachVehicleKindHasItsOwnModel) {
+    const ViewMatrices view = [] {
+        // From behind and above the right side, so height, length and roof details all show.
+        ViewMatrices v;
+        v.eye = {6, 4.5f, -6};
+        v.focus = {0, 0.8f, 0};
+        v.view = WorldLookAt(v.eye, v.focus, {0, 1, 0});
+        v.projection = glm::perspective(glm::radians(40.0f), 1.0f, 0.5f, 100.0f);
+        v.farPlane = 500;
+        return v;
+    }();
+    std::vector<std::unique_ptr<Picture>> pictures;
+    for (int k = 0; k < static_cast<int>(VehicleKind::Count); ++k) {
+        FrameScene scene = GroundOnly();
+        VehicleItem v;
+        v.kind = static_cast<VehicleKind>(k);
+        v.paint = {0.2f, 0.5f, 0.9f, 1};
+        v.size = {0, 0};  // as the model is made
+        v.id = &pictures;
+        scene.vehicles.push_back(v);
+        pictures.push_back(Draw(scene, view));
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_GT(pictures[a]->Differences(*pictures[b]), kSize * kSize / 250)
+                << "kinds " << a << " and " << b;
+}
+
+}  // namespace
+}  // namespace citydrive::testing
