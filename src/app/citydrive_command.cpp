@@ -212,7 +212,8 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     // demo
     CLI::App* demo = app.add_subcommand("demo", "Let the autopilot play every mission kind");
     demo->add_flag("--headless", r.run.headless, "No window: as fast as possible");
-    demo->add_flag("--gamepad", r.run.demoGamepad, "The autopilot plays with a game controller's buttons and sticks");
+    demo->add_flag("--gamepad", r.run.demoGamepad,
+                   "The autopilot plays with a game controller's buttons and sticks");
     AddPrefsOption(*demo, r);
     AddSeedOption(*demo, r);
     demo->add_option("--speed", r.run.speed, "Time multiplier in the window (default 1)")

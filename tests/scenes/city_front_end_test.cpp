@@ -6,63 +6,18 @@
 #include <string>
 
 #include "engine/audio_system.h"
-#include "engine/engine.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/scene.h"
-#include "engine/scene_manager.h"
 #include "engine/time.h"
-#include "engine/ui/button.h"
-#include "hub/all_missions_manager.h"
-#include "kit/traffic_controller.h"
 #include "kit/vehicle_entering.h"
-#include "missions/mission_kind.h"
 #include "missions/mission_level.h"
-#include "missions/mission_manager.h"
+#include "scenes/city_play.h"
 #include "state/save_manager.h"
 
-namespace citydrive {
+namespace citydrive::testing {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class CityFrontEnd : public ::testing::Test {
+class CityFrontEnd : public CityPlay {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(engine.sceneManager().LoadScene("City"))
-            << ::testing::PrintToString(engine.sceneManager().lastErrors());
-        engine.Step(kFrame);
-        ASSERT_NE(AllMissionsManager::instance, nullptr);
-    }
-
-    AllMissionsManager& Hub() { return *AllMissionsManager::instance; }
-    GameObject* Find(const std::string& id) { return engine.activeScene().FindById(id); }
-    GameObject& Object(const std::string& id) {
-        GameObject* o = Find(id);
-        if (o == nullptr) ADD_FAILURE() << "no object with id " << id;
-        return o ? *o : engine.activeScene().CreateObject("missing " + id);
-    }
     Vec3 At(const std::string& id) { return Object(id).transform().position(); }
-    bool Shown(const std::string& id) { return Find(id) != nullptr && Find(id)->activeInHierarchy(); }
-    bool Click(const std::string& id) {
-        auto* button = Object(id).GetComponent<Button>();
-        return button != nullptr && button->Click();
-    }
-    MissionManager& Manager(const std::string& kind) {
-        return *Object(kind + "Manager").GetComponent<MissionManager>();
-    }
-    static bool ScreenShown(const MissionManager& m, int32_t index) {
-        const auto i = static_cast<size_t>(index);
-        return i < m.missionScreens.size() && m.missionScreens[i] != nullptr &&
-               m.missionScreens[i]->activeInHierarchy();
-    }
-    template <class F>
-    bool StepUntil(F done, float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            engine.Step(kFrame);
-        }
-        return done();
-    }
 
     /// A key pressed as a player does: down for a frame, up in the next.
     void Press(Key key) {
@@ -70,16 +25,6 @@ class CityFrontEnd : public ::testing::Test {
         engine.Step(kFrame);
         engine.input().SetKey(key, false);
         engine.Step(kFrame);
-    }
-    /// The player's object put at `at` and held there, standing, for `frames` frames.
-    void StandAt(const Vec3& at, int frames = 4) {
-        for (int i = 0; i < frames; ++i) {
-            GameObject* player = AllMissionsManager::CurrentPlayer();
-            ASSERT_NE(player, nullptr);
-            player->transform().SetPosition({at.x, player->transform().position().y, at.z});
-            if (auto* body = player->GetComponent<Rigidbody>()) body->SetVelocity({0, 0, 0});
-            engine.Step(kFrame);
-        }
     }
     /// Walks up to `vehicle` and gets in with E; true once seated.
     bool GetInWithE(const std::string& vehicle) {
@@ -99,11 +44,10 @@ class CityFrontEnd : public ::testing::Test {
     /// Takes checkpoint level 1 in car1, up to the running screen.
     void StartCheckpointLevel() {
         MissionManager& m = Manager("checkpoint");
-        TrafficController::instance->EnterVehicle(&Object("car1"));
-        engine.StepFrames(2, kFrame);
-        StandAt(At("checkpointStarter1"));
+        Drive("car1");
+        StandAt("checkpointStarter1");
         ASSERT_TRUE(ScreenShown(m, MissionScreen::Offer));
-        Hub().StartMission();  // the offer's start button
+        ASSERT_TRUE(Click("checkpointStartButton"));
         ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));
     }
     void FinishCheckpointLevel() {
@@ -121,8 +65,6 @@ class CityFrontEnd : public ::testing::Test {
         if (Shown("driveHint") != Shown("getOutButton")) return "half the driving controls";
         return walk && drive ? "both" : walk ? "walk" : drive ? "drive" : "none";
     }
-
-    Engine engine;
 };
 
 // --- The back key ------------------------------------------------------------------------------------------
@@ -169,7 +111,7 @@ TEST_P(PauseOver, ResumingGivesBackTheTimeAndAudioThatPausingFound) {
         ASSERT_TRUE(StepUntil([&] { return ScreenShown(m, MissionScreen::Failed); }, 200.0f));
     }
     if (c.wasted) {
-        StandAt(At("lakeWasted"));
+        StandAt("lakeWasted");
         ASSERT_TRUE(Shown("wastedPanel"));
     }
     auto screenStands = [&] {
@@ -282,7 +224,7 @@ TEST_F(CityFrontEnd, TheControlsFollowThePlayerInAndOutOfCarsAndMissions) {
     ASSERT_TRUE(GetInWithE("car1"));
     EXPECT_EQ(ControlsShown(), "drive") << "back in during a mission";
     FinishCheckpointLevel();
-    ASSERT_TRUE(Click("rewardButton"));
+    ASSERT_TRUE(Click("checkpointRewardButton"));
     EXPECT_FALSE(Hub().inMission);
     EXPECT_EQ(ControlsShown(), "drive") << "after the mission";
     ASSERT_TRUE(GetOutWithE());
@@ -292,4 +234,4 @@ TEST_F(CityFrontEnd, TheControlsFollowThePlayerInAndOutOfCarsAndMissions) {
 }
 
 }  // namespace
-}  // namespace citydrive
+}  // namespace citydrive::testing
