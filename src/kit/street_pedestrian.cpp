@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/element_at.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
@@ -32,7 +33,7 @@ void StreetPedestrian::OnEnable() {
 bool StreetPedestrian::NextPoint(Vec3& point) {
     const Vec3 here = transform().position();
     if (!route.empty()) {
-        if (currentPoint < 0 || currentPoint >= static_cast<int32_t>(route.size())) currentPoint = 0;
+        if (!InRange(route, currentPoint)) currentPoint = 0;
         GameObject* p = route[static_cast<size_t>(currentPoint)];
         if (p != nullptr &&
             kit::PlanarDistanceSquared(p->transform().position(), here) <= reachDistance * reachDistance) {
@@ -113,7 +114,8 @@ void StreetPedestrian::FixedUpdate() {
     if (body_.off()) {
         // Nobody sees it: it moves every few steps by as many steps' walk, and faces each new way at once.
         if (simpleCountdown_-- > 0) return;
-        simpleCountdown_ = kit::kSimpleEverySteps - 1;
+        const int every = kit::kSimpleEverySteps * simpleStride_;
+        simpleCountdown_ = every - 1;
         Vec3 direction, point;
         float distance = 0.0f;
         if (!WalkDirection(direction, distance, &point)) return;
@@ -122,7 +124,7 @@ void StreetPedestrian::FixedUpdate() {
             simplePoint_ = point;
         }
         direction_ = direction;
-        const float dt = Time::fixedDeltaTime() * static_cast<float>(kit::kSimpleEverySteps);
+        const float dt = Time::fixedDeltaTime() * static_cast<float>(every);
         const float step = std::min(std::max(0.0f, walkSpeed) * dt, distance);
         transform().SetPosition(transform().position() + direction * step);
         return;

@@ -14,6 +14,7 @@
 #include "state/helper.h"
 #include "state/money_system.h"
 #include "state/save_manager.h"
+#include "test_case_names.h"
 
 namespace citydrive::testing {
 namespace {
@@ -43,7 +44,7 @@ class MissionGatesTest : public ::testing::Test {
         GameObject& gate = Object("Gate 4", starters);
         start = &gate.AddComponent<MissionStart>();
         gate.AddComponent<AudioSource>().clip =
-            std::make_shared<AudioClip>(AudioClip{"gate", "", 0.3f, 880.0f});
+            std::make_shared<AudioClip>(AudioClip{"gate", "", 0.3f, 880.0f, ""});
         course = &Object("Course");
         course->SetActive(false);
         waypoints = &Object("Waypoints", course);
@@ -180,7 +181,8 @@ TEST_P(GateRewardTest, IsPaidIntoPlayerTotalMoneyOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GateRewardTest,
                          ::testing::Values(RewardCase{"reward", false, 1500},
-                                           RewardCase{"double reward", true, 3000}));
+                                           RewardCase{"double reward", true, 3000}),
+                         NamedBy<&RewardCase::what>());
 
 // The finished mark hides a start gate in later runs only when the gate's key is the one the finish writes.
 TEST(MissionGateRuns, APaidMissionsStartGateIsHiddenInTheNextRun) {
