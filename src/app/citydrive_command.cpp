@@ -125,23 +125,242 @@ int WithStore(const Request& r, std::ostream& err, bool changes,
     }
 }
 
+/// The streams a command writes to and reads from.
+struct Io {
+    std::ostream& out;
+    std::ostream& err;
+    std::istream& in;
+};
+
+/// An action word of a command ("save show", "prefs delete"): how it declares its options, whether it changes
+/// the store (and so takes it first), and what runs it, on the store for the store tools.
+struct ActionEntry {
+    const char* name;
+    const char* description;
+    bool changesStore;
+    void (*declare)(CLI::App& action, Request& r);
+    int (*run)(Request& r, Io& io, PreferenceStore* store);
+};
+
+/// One command of the line: its word, its action words (none when it takes none), how it declares its
+/// options, and what runs it once the line is parsed (`action` is the one given, or null).
+struct CommandEntry {
+    const char* name;
+    const char* description;
+    std::vector<ActionEntry> actions;
+    void (*declare)(CLI::App& command, Request& r);
+    int (*run)(Request& r, Io& io, const ActionEntry* action);
+};
+
+/// A store tool's action on the store, taken first when the action changes it.
+int RunOnStore(Request& r, Io& io, const ActionEntry* action) {
+    return WithStore(r, io.err, action->changesStore,
+                     [&](PreferenceStore& store) { return action->run(r, io, &store); });
+}
+
+void DeclarePlay(CLI::App& play, Request& r) {
+    AddPrefsOption(play, r);
+    CLI::Option* sceneOpt = play.add_option("--scene", r.run.sceneName, "First scene by name")
+                                ->type_name("NAME")
+                                ->check(SceneNameValidator());
+    play.add_option("--scene-file", r.run.sceneFile, "First scene from a scene file")
+        ->type_name("PATH")
+        ->check(CLI::ExistingFile)
+        ->excludes(sceneOpt);
+    play.add_flag("--offline", r.run.offline, "The network is unreachable");
+    play.add_flag("--no-fill", r.run.noFill, "The ads package has no adverts to show");
+    AddSeedOption(play, r);
+    play.add_flag("--headless", r.run.headless, "No window: fixed 1/60 s frames as fast as possible");
+    play.add_flag(
+        "--touch", r.run.touch,
+        "Show the on-screen touch controls (they also appear on the first touch; the mouse works them)");
+    play.add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    play.add_option("--record", r.run.recordPath, "Write this session's input as a script")
+        ->type_name("FILE");
+    play.add_option("--dump", r.run.dumpPath, "Write a JSON snapshot at the end")->type_name("FILE");
+    play.add_option("--seconds", r.run.seconds, "Length of a headless run without a script (default 10)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 86400.0));
+}
+
+int RunPlay(Request& r, Io& io, const ActionEntry*) {
+    if (r.run.seconds > 0.0 && !r.run.headless) {
+        io.err << "citydrive: --seconds only applies to --headless runs\n";
+        return CitydriveCommand::kBadArguments;
+    }
+    GameRunner runner(r.run, io.err);
+    std::string error;
+    if (!r.run.headless && !WindowCanOpen(error)) {
+        io.err << "citydrive: no display to open a window on (" << error
+               << "); try `citydrive demo --headless`, or `citydrive play --headless`\n";
+        return 1;
+    }
+    if (!runner.Start(error)) {
+        io.err << "citydrive: " << error << "\n";
+        return 1;
+    }
+    return r.run.headless ? runner.RunHeadless() : RunInWindow(runner, io.err);
+}
+
+void DeclareDemo(CLI::App& demo, Request& r) {
+    demo.add_flag("--headless", r.run.headless, "No window: as fast as possible");
+    demo.add_flag("--gamepad", r.run.demoGamepad,
+                  "The autopilot plays with a game controller's buttons and sticks");
+    AddPrefsOption(demo, r);
+    AddSeedOption(demo, r);
+    demo.add_option("--speed", r.run.speed, "Time multiplier in the window (default 1)")
+        ->type_name("X")
+        ->check(CLI::Range(0.01f, 100.0f));
+    demo.add_option("--minutes", r.run.demoMinutes,
+                    "Keep playing rounds until this many minutes of game time have passed, with a soak "
+                    "report every minute (default: one round)")
+        ->type_name("M")
+        ->check(CLI::Range(0.1, 1440.0));
+}
+
+int RunDemoCommand(Request& r, Io& io, const ActionEntry*) {
+    // The autopilot plays in a store of its own: it never leaves its money, cars or finished levels in the
+    // player's store unless a store is named.
+    r.run.memoryPrefs = r.run.prefsPath.empty();
+    return RunDemo(r.run, io.out, io.err);
+}
+
+void DeclareScreenshot(CLI::App& shot, Request& r) {
+    shot.add_option("--out", r.shot.outPath, "PNG file to write")->type_name("FILE.png")->required();
+    CLI::Option* shotFrames =
+        shot.add_option("--frames", r.shot.frames, "Frames to run before the picture (default 60)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 1000000));
+    shot.add_option("--script", r.shot.scriptPath,
+                    "Input script to play first; the picture is taken when it ends")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile)
+        ->excludes(shotFrames);
+    shot.add_option("--camera", r.shot.camera,
+                    "View: top or chase (default: the one last chosen in the game)")
+        ->type_name("VIEW")
+        ->check(CLI::IsMember({"top", "chase"}));
+    shot.add_option("--size", r.shotSize, "Picture size in pixels (default 1280x720)")
+        ->type_name("WxH")
+        ->check(PictureSizeValidator());
+    shot.add_flag("--flat", r.shot.flat, "Draw the flat 2D view instead of the 3D one");
+    shot.add_flag("--touch", r.run.touch, "Show the on-screen touch controls");
+    CLI::Option* shotScene = shot.add_option("--scene", r.run.sceneName, "Scene by name")
+                                 ->type_name("NAME")
+                                 ->check(SceneNameValidator());
+    shot.add_option("--scene-file", r.run.sceneFile, "Scene from a scene file")
+        ->type_name("PATH")
+        ->check(CLI::ExistingFile)
+        ->excludes(shotScene);
+    AddPrefsOption(shot, r);
+    AddSeedOption(shot, r);
+}
+
+int RunScreenshot(Request& r, Io& io, const ActionEntry*) {
+    // A picture leaves no trace in the player's own store unless a store is named.
+    r.run.memoryPrefs = r.run.prefsPath.empty();
+    r.run.headless = true;
+    r.run.echoLog = false;
+    if (!r.shotSize.empty()) ParsePictureSize(r.shotSize, r.shot.width, r.shot.height);
+    return TakeScreenshot(r.run, r.shot, io.out, io.err);
+}
+
+void DeclareAudio(CLI::App& audio, Request& r) {
+    audio.add_option("--out", r.audioOut, "WAV file to write (stereo, 44100 Hz)")
+        ->type_name("FILE.wav")
+        ->required();
+    audio.add_option("--scene", r.run.sceneName, "First scene by name")
+        ->type_name("NAME")
+        ->check(SceneNameValidator());
+    audio.add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    audio
+        .add_option("--seconds", r.run.seconds,
+                    "Length of the run (default: the script's, or 10 without a script)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 3600.0));
+    AddPrefsOption(audio, r);
+    AddSeedOption(audio, r);
+}
+
+/// Every command, in the order of the usage text.
+const std::vector<CommandEntry>& Commands() {
+    static const std::vector<CommandEntry> kCommands{
+        {"play", "Play the game (in a window, or headless)", {}, DeclarePlay, RunPlay},
+        {"demo", "Let the autopilot play every mission kind", {}, DeclareDemo, RunDemoCommand},
+        {"save",
+         "Inspect and repair the save record",
+         {{"show", "Print the save record", false,
+           [](CLI::App& a, Request& r) { a.add_flag("--json", r.json, "As one JSON object"); },
+           [](Request& r, Io& io, PreferenceStore* s) { return SaveTool(*s, io.out, io.err).Show(r.json); }},
+          {"export", "Print the stored XML text as it is", false, nullptr,
+           [](Request&, Io& io, PreferenceStore* s) { return SaveTool(*s, io.out, io.err).Export(); }},
+          {"import", "Store a save record read from a file ('-': standard input)", true,
+           [](CLI::App& a, Request& r) {
+               a.add_option("FILE", r.file, "XML text, or the JSON of `save show --json`")->required();
+           },
+           [](Request& r, Io& io, PreferenceStore* s) {
+               return SaveTool(*s, io.out, io.err).Import(r.file, io.in);
+           }},
+          {"reset", "Delete the save record", true, nullptr,
+           [](Request&, Io& io, PreferenceStore* s) { return SaveTool(*s, io.out, io.err).Reset(); }}},
+         AddPrefsOption,
+         RunOnStore},
+        {"prefs",
+         "Inspect the preference store",
+         {{"list", "Every key with its kind and value", false, nullptr,
+           [](Request&, Io& io, PreferenceStore* s) { return PrefsTool(*s, io.out, io.err).List(); }},
+          {"get", "The value of one key", false,
+           [](CLI::App& a, Request& r) { a.add_option("KEY", r.key, "Preference key")->required(); },
+           [](Request& r, Io& io, PreferenceStore* s) { return PrefsTool(*s, io.out, io.err).Get(r.key); }},
+          {"set", "Store one value (KIND: int or text)", true,
+           [](CLI::App& a, Request& r) {
+               a.add_option("KEY", r.key, "Preference key")->required();
+               a.add_option("KIND", r.kind, "int or text")->required();
+               a.add_option("VALUE", r.value, "The value (an int in decimal, a text as given)")->required();
+           },
+           [](Request& r, Io& io, PreferenceStore* s) {
+               return PrefsTool(*s, io.out, io.err).Set(r.key, r.kind, r.value);
+           }},
+          {"delete", "Delete one key", true,
+           [](CLI::App& a, Request& r) { a.add_option("KEY", r.key, "Preference key")->required(); },
+           [](Request& r, Io& io, PreferenceStore* s) {
+               return PrefsTool(*s, io.out, io.err).Delete(r.key);
+           }},
+          {"delete-all", "Delete every key", true, nullptr,
+           [](Request&, Io& io, PreferenceStore* s) { return PrefsTool(*s, io.out, io.err).DeleteAll(); }}},
+         AddPrefsOption,
+         RunOnStore},
+        {"screenshot", "Run a few frames headless and write a PNG", {}, DeclareScreenshot, RunScreenshot},
+        {"audio",
+         "Run the game headless and write what it sounds like as a WAV",
+         {},
+         DeclareAudio,
+         [](Request& r, Io& io, const ActionEntry*) {
+             return RenderAudio(r.run, r.audioOut, io.out, io.err);
+         }},
+        {"scene",
+         "Scene file tools",
+         {{"check", "Load scene files as the game would, without running them", false,
+           [](CLI::App& a, Request& r) { a.add_option("FILE", r.sceneFiles, "Scene files")->required(); },
+           [](Request& r, Io& io, PreferenceStore*) {
+               return CheckSceneFiles(r.sceneFiles, io.out, io.err);
+           }}},
+         nullptr,
+         [](Request& r, Io& io, const ActionEntry* action) { return action->run(r, io, nullptr); }},
+    };
+    return kCommands;
+}
+
 /// Names the word that is neither a command nor an action of its command, so a typo gets a message about
 /// itself (the parser would only say that a subcommand is required); empty when every word is known.
 std::string UnknownCommandWord(const std::vector<std::string>& args) {
-    struct Group {
-        const char* command;
-        std::vector<const char*> actions;
-    };
-    static const Group kGroups[] = {{"play", {}},
-                                    {"demo", {}},
-                                    {"save", {"show", "export", "import", "reset"}},
-                                    {"prefs", {"list", "get", "set", "delete", "delete-all"}},
-                                    {"screenshot", {}},
-                                    {"audio", {}},
-                                    {"scene", {"check"}}};
-    auto join = [](const std::vector<const char*>& words) {
+    auto join = [](const std::vector<std::string>& words) {
         std::string out;
-        for (const char* w : words) out += (out.empty() ? "" : ", ") + std::string(w);
+        for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
         return out;
     };
     size_t i = 0;
@@ -158,17 +377,20 @@ std::string UnknownCommandWord(const std::vector<std::string>& args) {
     };
     const std::string* command = nextWord();
     if (!command) return {};
-    for (const Group& g : kGroups) {
-        if (*command != g.command) continue;
-        if (g.actions.empty()) return {};
+    std::vector<std::string> commands;
+    for (const CommandEntry& c : Commands()) {
+        commands.push_back(c.name);
+        if (*command != c.name) continue;
+        if (c.actions.empty()) return {};
         const std::string* action = nextWord();
         if (!action) return {};
-        for (const char* a : g.actions)
-            if (*action == a) return {};
-        return "unknown " + *command + " action \"" + *action + "\" (" + join(g.actions) + ")";
+        std::vector<std::string> actions;
+        for (const ActionEntry& a : c.actions) {
+            if (*action == a.name) return {};
+            actions.push_back(a.name);
+        }
+        return "unknown " + *command + " action \"" + *action + "\" (" + join(actions) + ")";
     }
-    std::vector<const char*> commands;
-    for (const Group& g : kGroups) commands.push_back(g.command);
     return "unknown command \"" + *command + "\" (" + join(commands) + ")";
 }
 
@@ -190,135 +412,23 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     app.require_subcommand(1, 1);
     app.fallthrough();
 
-    // play
-    CLI::App* play = app.add_subcommand("play", "Play the game (in a window, or headless)");
-    AddPrefsOption(*play, r);
-    CLI::Option* sceneOpt = play->add_option("--scene", r.run.sceneName, "First scene by name")
-                                ->type_name("NAME")
-                                ->check(SceneNameValidator());
-    play->add_option("--scene-file", r.run.sceneFile, "First scene from a scene file")
-        ->type_name("PATH")
-        ->check(CLI::ExistingFile)
-        ->excludes(sceneOpt);
-    play->add_flag("--offline", r.run.offline, "The network is unreachable");
-    play->add_flag("--no-fill", r.run.noFill, "The ads package has no adverts to show");
-    AddSeedOption(*play, r);
-    play->add_flag("--headless", r.run.headless, "No window: fixed 1/60 s frames as fast as possible");
-    play->add_flag(
-        "--touch", r.run.touch,
-        "Show the on-screen touch controls (they also appear on the first touch; the mouse works them)");
-    play->add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile);
-    play->add_option("--record", r.run.recordPath, "Write this session's input as a script")
-        ->type_name("FILE");
-    play->add_option("--dump", r.run.dumpPath, "Write a JSON snapshot at the end")->type_name("FILE");
-    play->add_option("--seconds", r.run.seconds, "Length of a headless run without a script (default 10)")
-        ->type_name("S")
-        ->check(CLI::Range(0.0, 86400.0));
-
-    // demo
-    CLI::App* demo = app.add_subcommand("demo", "Let the autopilot play every mission kind");
-    demo->add_flag("--headless", r.run.headless, "No window: as fast as possible");
-    demo->add_flag("--gamepad", r.run.demoGamepad,
-                   "The autopilot plays with a game controller's buttons and sticks");
-    AddPrefsOption(*demo, r);
-    AddSeedOption(*demo, r);
-    demo->add_option("--speed", r.run.speed, "Time multiplier in the window (default 1)")
-        ->type_name("X")
-        ->check(CLI::Range(0.01f, 100.0f));
-    demo->add_option("--minutes", r.run.demoMinutes,
-                     "Keep playing rounds until this many minutes of game time have passed, with a soak "
-                     "report every minute (default: one round)")
-        ->type_name("M")
-        ->check(CLI::Range(0.1, 1440.0));
-
-    // save
-    CLI::App* save = app.add_subcommand("save", "Inspect and repair the save record");
-    save->require_subcommand(1, 1);
-    AddPrefsOption(*save, r);
-    CLI::App* saveShow = save->add_subcommand("show", "Print the save record");
-    saveShow->add_flag("--json", r.json, "As one JSON object");
-    CLI::App* saveExport = save->add_subcommand("export", "Print the stored XML text as it is");
-    CLI::App* saveImport =
-        save->add_subcommand("import", "Store a save record read from a file ('-': standard input)");
-    saveImport->add_option("FILE", r.file, "XML text, or the JSON of `save show --json`")->required();
-    CLI::App* saveReset = save->add_subcommand("reset", "Delete the save record");
-
-    // prefs
-    CLI::App* prefs = app.add_subcommand("prefs", "Inspect the preference store");
-    prefs->require_subcommand(1, 1);
-    AddPrefsOption(*prefs, r);
-    CLI::App* prefsList = prefs->add_subcommand("list", "Every key with its kind and value");
-    CLI::App* prefsGet = prefs->add_subcommand("get", "The value of one key");
-    prefsGet->add_option("KEY", r.key, "Preference key")->required();
-    CLI::App* prefsSet = prefs->add_subcommand("set", "Store one value (KIND: int or text)");
-    prefsSet->add_option("KEY", r.key, "Preference key")->required();
-    prefsSet->add_option("KIND", r.kind, "int or text")->required();
-    prefsSet->add_option("VALUE", r.value, "The value (an int in decimal, a text as given)")->required();
-    CLI::App* prefsDelete = prefs->add_subcommand("delete", "Delete one key");
-    prefsDelete->add_option("KEY", r.key, "Preference key")->required();
-    CLI::App* prefsDeleteAll = prefs->add_subcommand("delete-all", "Delete every key");
-
-    // screenshot
-    CLI::App* shot = app.add_subcommand("screenshot", "Run a few frames headless and write a PNG");
-    shot->add_option("--out", r.shot.outPath, "PNG file to write")->type_name("FILE.png")->required();
-    CLI::Option* shotFrames =
-        shot->add_option("--frames", r.shot.frames, "Frames to run before the picture (default 60)")
-            ->type_name("N")
-            ->check(CLI::Range(1, 1000000));
-    shot->add_option("--script", r.shot.scriptPath,
-                     "Input script to play first; the picture is taken when it ends")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile)
-        ->excludes(shotFrames);
-    shot->add_option("--camera", r.shot.camera,
-                     "View: top or chase (default: the one last chosen in the game)")
-        ->type_name("VIEW")
-        ->check(CLI::IsMember({"top", "chase"}));
-    shot->add_option("--size", r.shotSize, "Picture size in pixels (default 1280x720)")
-        ->type_name("WxH")
-        ->check(PictureSizeValidator());
-    shot->add_flag("--flat", r.shot.flat, "Draw the flat 2D view instead of the 3D one");
-    shot->add_flag("--touch", r.run.touch, "Show the on-screen touch controls");
-    CLI::Option* shotScene = shot->add_option("--scene", r.run.sceneName, "Scene by name")
-                                 ->type_name("NAME")
-                                 ->check(SceneNameValidator());
-    shot->add_option("--scene-file", r.run.sceneFile, "Scene from a scene file")
-        ->type_name("PATH")
-        ->check(CLI::ExistingFile)
-        ->excludes(shotScene);
-    AddPrefsOption(*shot, r);
-    AddSeedOption(*shot, r);
-
-    // audio
-    CLI::App* audio =
-        app.add_subcommand("audio", "Run the game headless and write what it sounds like as a WAV");
-    audio->add_option("--out", r.audioOut, "WAV file to write (stereo, 44100 Hz)")
-        ->type_name("FILE.wav")
-        ->required();
-    audio->add_option("--scene", r.run.sceneName, "First scene by name")
-        ->type_name("NAME")
-        ->check(SceneNameValidator());
-    audio->add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile);
-    audio
-        ->add_option("--seconds", r.run.seconds,
-                     "Length of the run (default: the script's, or 10 without a script)")
-        ->type_name("S")
-        ->check(CLI::Range(0.0, 3600.0));
-    AddPrefsOption(*audio, r);
-    AddSeedOption(*audio, r);
-
-    // scene
-    CLI::App* scene = app.add_subcommand("scene", "Scene file tools");
-    scene->require_subcommand(1, 1);
-    CLI::App* sceneCheck =
-        scene->add_subcommand("check", "Load scene files as the game would, without running them");
-    sceneCheck->add_option("FILE", r.sceneFiles, "Scene files")->required();
-
-    for (CLI::App* sub : {save, prefs, scene}) sub->fallthrough();
+    // One parser per command and action, in the table's order.
+    const std::vector<CommandEntry>& commands = Commands();
+    std::vector<CLI::App*> parsers;
+    std::vector<std::vector<CLI::App*>> actionParsers;
+    for (const CommandEntry& c : commands) {
+        CLI::App* command = app.add_subcommand(c.name, c.description);
+        if (!c.actions.empty()) command->require_subcommand(1, 1);
+        if (c.declare) c.declare(*command, r);
+        std::vector<CLI::App*>& actions = actionParsers.emplace_back();
+        for (const ActionEntry& a : c.actions) {
+            CLI::App* action = command->add_subcommand(a.name, a.description);
+            if (a.declare) a.declare(*action, r);
+            actions.push_back(action);
+        }
+        if (!c.actions.empty()) command->fallthrough();
+        parsers.push_back(command);
+    }
 
     if (const std::string unknown = UnknownCommandWord(args); !unknown.empty()) {
         err_ << "citydrive: " << unknown << "\n"
@@ -340,66 +450,17 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         return kBadArguments;
     }
 
-    for (CLI::App* sub : {play, demo, shot, audio})
-        if (sub->parsed() && sub->count("--seed") > 0) r.run.seed = r.seed;
-
-    if (play->parsed()) {
-        if (r.run.seconds > 0.0 && !r.run.headless) {
-            err_ << "citydrive: --seconds only applies to --headless runs\n";
-            return kBadArguments;
-        }
-        GameRunner runner(r.run, err_);
-        std::string error;
-        if (!r.run.headless && !WindowCanOpen(error)) {
-            err_ << "citydrive: no display to open a window on (" << error
-                 << "); try `citydrive demo --headless`, or `citydrive play --headless`\n";
-            return 1;
-        }
-        if (!runner.Start(error)) {
-            err_ << "citydrive: " << error << "\n";
-            return 1;
-        }
-        return r.run.headless ? runner.RunHeadless() : RunInWindow(runner, err_);
+    Io io{out_, err_, in_};
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!parsers[i]->parsed()) continue;
+        if (const CLI::Option* seed = parsers[i]->get_option_no_throw("--seed"); seed && seed->count() > 0)
+            r.run.seed = r.seed;
+        const ActionEntry* action = nullptr;
+        for (size_t k = 0; k < actionParsers[i].size(); ++k)
+            if (actionParsers[i][k]->parsed()) action = &commands[i].actions[k];
+        if (!commands[i].actions.empty() && action == nullptr) return kBadArguments;
+        return commands[i].run(r, io, action);
     }
-    if (demo->parsed()) {
-        // The autopilot plays in a store of its own: it never leaves its money, cars or finished levels in
-        // the player's store unless a store is named.
-        r.run.memoryPrefs = r.run.prefsPath.empty();
-        return RunDemo(r.run, out_, err_);
-    }
-    if (save->parsed()) {
-        const bool changes = saveImport->parsed() || saveReset->parsed();
-        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
-            SaveTool tool(store, out_, err_);
-            if (saveShow->parsed()) return tool.Show(r.json);
-            if (saveExport->parsed()) return tool.Export();
-            if (saveImport->parsed()) return tool.Import(r.file, in_);
-            if (saveReset->parsed()) return tool.Reset();
-            return kBadArguments;
-        });
-    }
-    if (prefs->parsed()) {
-        const bool changes = prefsSet->parsed() || prefsDelete->parsed() || prefsDeleteAll->parsed();
-        return WithStore(r, err_, changes, [&](PreferenceStore& store) {
-            PrefsTool tool(store, out_, err_);
-            if (prefsList->parsed()) return tool.List();
-            if (prefsGet->parsed()) return tool.Get(r.key);
-            if (prefsSet->parsed()) return tool.Set(r.key, r.kind, r.value);
-            if (prefsDelete->parsed()) return tool.Delete(r.key);
-            if (prefsDeleteAll->parsed()) return tool.DeleteAll();
-            return kBadArguments;
-        });
-    }
-    if (shot->parsed()) {
-        // A picture leaves no trace in the player's own store unless a store is named.
-        r.run.memoryPrefs = r.run.prefsPath.empty();
-        r.run.headless = true;
-        r.run.echoLog = false;
-        if (!r.shotSize.empty()) ParsePictureSize(r.shotSize, r.shot.width, r.shot.height);
-        return TakeScreenshot(r.run, r.shot, out_, err_);
-    }
-    if (audio->parsed()) return RenderAudio(r.run, r.audioOut, out_, err_);
-    if (sceneCheck->parsed()) return CheckSceneFiles(r.sceneFiles, out_, err_);
     return kBadArguments;
 }
 
