@@ -15,6 +15,8 @@ constexpr Color kWindow{0.2f, 0.3f, 0.42f, 1};
 constexpr Color kRoof{0.42f, 0.42f, 0.45f, 1};
 constexpr Color kWater{0.15f, 0.45f, 0.75f, 1};
 constexpr Color kSignInk{1, 1, 1, 1};
+/// Largest side of a cell of the long flat pieces (roads, the land), world units.
+constexpr float kFogCell = 40.0f;
 
 Color Scale(Color c, float k) {
     return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
@@ -37,6 +39,28 @@ uint32_t Hash(Vec3 p) {
     return h ^ (h >> 15);
 }
 
+/// How high a kind of ground lies, as an order (higher lies on top).
+int LayerOf(GroundKind kind) {
+    switch (kind) {
+        case GroundKind::Decal:
+            return 6;
+        case GroundKind::Lot:
+        case GroundKind::Grass:
+            return 5;
+        case GroundKind::Pavement:
+            return 4;
+        case GroundKind::Water:
+            return 3;
+        case GroundKind::Marking:
+            return 2;
+        case GroundKind::Road:
+            return 1;
+        case GroundKind::Ground:
+            return 0;
+    }
+    return 0;
+}
+
 bool AxisAligned(float yaw) {
     const float r = std::fmod(std::abs(yaw), 90.0f);
     return r < 0.5f || r > 89.5f;
@@ -54,12 +78,29 @@ Rect Extent(const GroundPiece& g) {
 
 }  // namespace
 
-void CityBuilder::Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs) {
+void CityBuilder::Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs,
+                        size_t& casterIndices) {
     mesh.Clear();
     signs.clear();
-    for (const GroundPiece& g : scene.ground) Ground(g, mesh, signs);
-    Crossings(scene.ground, mesh);
+    // Nearest the sky first: buildings, then the ground's layers from the top down (later pieces lie on
+    // earlier ones), so the depth test throws away what is covered before it is shaded.
     for (const BuildingPiece& b : scene.buildings) Building(b, mesh, signs);
+    casterIndices = mesh.indices().size();
+    std::vector<const GroundPiece*> ground;
+    for (const GroundPiece& g : scene.ground) ground.push_back(&g);
+    std::stable_sort(ground.begin(), ground.end(), [](const GroundPiece* a, const GroundPiece* b) {
+        if (LayerOf(a->kind) != LayerOf(b->kind)) return LayerOf(a->kind) > LayerOf(b->kind);
+        return a->order > b->order;
+    });
+    bool crossingsDone = false;
+    for (const GroundPiece* g : ground) {
+        if (g->kind == GroundKind::Road && !crossingsDone) {
+            Crossings(scene.ground, mesh);  // the paint lies on the roads
+            crossingsDone = true;
+        }
+        Ground(*g, mesh, signs);
+    }
+    if (!crossingsDone) Crossings(scene.ground, mesh);
 }
 
 void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<SignPlace>& signs) {
@@ -82,7 +123,8 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
                             Brighten(g.color, 1.25f, 0.06f));
             break;
         case GroundKind::Road:
-            mesh.GroundRect({g.center.x, kRoadTop, g.center.z}, g.size, g.yawDegrees, Scale(g.color, 1.05f));
+            mesh.GroundGrid({g.center.x, kRoadTop, g.center.z}, g.size, g.yawDegrees, kFogCell,
+                            Scale(g.color, 1.05f));
             break;
         case GroundKind::Marking:
             mesh.GroundRect({g.center.x, kRoadTop + 0.012f, g.center.z}, g.size, g.yawDegrees,

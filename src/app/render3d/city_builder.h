@@ -23,7 +23,10 @@ class CityBuilder {
     static constexpr float kRoadTop = 0.02f;
     static constexpr float kPavementTop = 0.14f;
 
-    static void Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs);
+    /// Builds the mesh: first the pieces that cast shadows (buildings; their first `casterIndices` indices),
+    /// then the ground, which only receives them.
+    static void Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs,
+                      size_t& casterIndices);
 
   private:
     static void Ground(const GroundPiece& piece, MeshBuilder& mesh, std::vector<SignPlace>& signs);

@@ -143,6 +143,20 @@ void MeshBuilder::GroundRect(Vec3 c, Vec2 size, float yawDegrees, Color color, S
          surface);
 }
 
+void MeshBuilder::GroundGrid(Vec3 c, Vec2 size, float yawDegrees, float cell, Color color, Surface surface) {
+    const int nx = std::max(1, static_cast<int>(std::ceil(size.x / cell)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(size.y / cell)));
+    const float a = glm::radians(yawDegrees);
+    const Vec3 right{std::cos(a), 0, -std::sin(a)}, forward{std::sin(a), 0, std::cos(a)};
+    const Vec2 step{size.x / static_cast<float>(nx), size.y / static_cast<float>(nz)};
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            const float u = -size.x * 0.5f + step.x * (static_cast<float>(i) + 0.5f);
+            const float v = -size.y * 0.5f + step.y * (static_cast<float>(j) + 0.5f);
+            GroundRect(c + right * u + forward * v, step, yawDegrees, color, surface);
+        }
+}
+
 void MeshBuilder::GroundDisc(Vec3 c, float radius, int sides, Color color, Surface surface) {
     const uint32_t middle = Vertex(c, {0, 1, 0}, color, surface);
     const uint32_t first = static_cast<uint32_t>(vertices_.size());

@@ -192,7 +192,7 @@ void WorldRenderer::EnsureTargets(int width, int height) {
 void WorldRenderer::RebuildStill(const FrameScene& scene) {
     MeshBuilder mesh;
     std::vector<SignPlace> signs;
-    CityBuilder::Build(scene, mesh, signs);
+    CityBuilder::Build(scene, mesh, signs, stillCasters_);
     still_.Upload(mesh);
     signs_.SetStill(signs);
     stats_.stillTriangles = still_.triangles();
@@ -406,7 +406,6 @@ void WorldRenderer::UseLit(const glm::mat4& viewProjection, const glm::mat4& lig
     glUniform3f(lit_.Uniform("uFogColor"), fog.x, fog.y, fog.z);
     const float reach = view.farPlane + glm::length(view.eye - view.focus) * 0.3f;
     glUniform2f(lit_.Uniform("uFog"), reach * 0.6f, reach);
-    glUniform1f(lit_.Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
     glUniform1i(lit_.Uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -432,6 +431,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
 
     // 1. Shadow map.
     const glm::mat4 light = LightViewProjection(view);
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -439,7 +439,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
-    still_.Draw();
+    still_.Draw(stillCasters_);  // the ground casts no shadow
     ++stats_.drawCalls;
     DrawBatches(0, kOpaqueEnd, true);
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -86,6 +86,7 @@ class WorldRenderer {
     ShaderProgram lit_, depth_;
     SignPainter signs_;
     GpuMesh still_;
+    size_t stillCasters_ = 0;  ///< indices of the still mesh that cast shadows (its first ones)
     std::array<std::unique_ptr<GpuMesh>, kBatchCount> meshes_;
     std::array<std::vector<WheelPlace>, static_cast<size_t>(VehicleKind::Count)> wheels_;
     std::array<Vec2, static_cast<size_t>(VehicleKind::Count)> footprints_;
