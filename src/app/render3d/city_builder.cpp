@@ -12,7 +12,12 @@ namespace {
 constexpr Color kLineWhite{0.93f, 0.93f, 0.9f, 1};
 constexpr Color kKerb{0.82f, 0.82f, 0.8f, 1};
 constexpr Color kWindow{0.2f, 0.3f, 0.42f, 1};
-constexpr Color kRoof{0.42f, 0.42f, 0.45f, 1};
+/// Roof decks, picked per building so a block of houses does not read as one grey slab from above.
+constexpr Color kRoofs[] = {{0.45f, 0.45f, 0.48f, 1},
+                            {0.62f, 0.33f, 0.26f, 1},
+                            {0.3f, 0.36f, 0.42f, 1},
+                            {0.55f, 0.52f, 0.45f, 1},
+                            {0.33f, 0.42f, 0.34f, 1}};
 constexpr Color kWater{0.15f, 0.45f, 0.75f, 1};
 constexpr Color kSignInk{1, 1, 1, 1};
 /// Largest side of a cell of the long flat pieces (roads, the land), world units.
@@ -131,7 +136,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
                             Brighten(g.color, 1.1f, 0.05f));
             break;
         case GroundKind::Pavement: {
-            slab(kPavementTop, Brighten(g.color, 1.0f, 0.06f));
+            slab(kPavementTop, Brighten(g.color, 1.0f, -0.04f));
             // A band of kerb stones round the edge.
             const float band = 0.35f;
             for (int side = 0; side < 4; ++side) {
@@ -151,7 +156,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
             slab(0.05f + lift, Mix(kWater, g.color, 0.3f), Surface::Glass);
             break;
         case GroundKind::Lot:
-            slab(kPavementTop + 0.01f + lift, Brighten(g.color, 1.15f, 0.04f));
+            slab(kPavementTop + 0.01f + lift, Brighten(g.color, 1.15f, g.color.r > 0.7f ? -0.08f : 0.02f));
             break;
         case GroundKind::Decal: {
             const Color c = Mix({0.45f, 0.45f, 0.47f, 1}, g.color, g.color.a);
@@ -278,7 +283,7 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
     box({0, h + 0.25f, -l * 0.5f + 0.15f}, {w, 0.5f, 0.3f}, edge);
     box({w * 0.5f - 0.15f, h + 0.25f, 0}, {0.3f, 0.5f, l}, edge);
     box({-w * 0.5f + 0.15f, h + 0.25f, 0}, {0.3f, 0.5f, l}, edge);
-    box({0, h + 0.02f, 0}, {w - 0.5f, 0.04f, l - 0.5f}, kRoof);
+    box({0, h + 0.02f, 0}, {w - 0.5f, 0.04f, l - 0.5f}, kRoofs[(seed >> 5) % std::size(kRoofs)]);
     const float ox = (static_cast<float>(seed % 100) / 100.0f - 0.5f) * (w - 5.0f);
     const float oz = (static_cast<float>((seed / 100) % 100) / 100.0f - 0.5f) * (l - 5.0f);
     box({ox, h + 0.6f, oz}, {2.4f, 1.2f, 1.8f}, {0.72f, 0.73f, 0.75f, 1});
@@ -298,6 +303,7 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
         sign.board = glm::translate(glm::mat4(1.0f), at) *
                      glm::rotate(glm::mat4(1.0f), glm::radians(35.0f), Vec3{1, 0, 0}) *
                      glm::scale(glm::mat4(1.0f), {width, 2.4f, 1});
+        sign.twoSided = true;
         sign.background = Scale(b.color, 0.45f);
         sign.background.a = 1;
         sign.ink = kSignInk;

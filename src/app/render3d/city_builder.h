@@ -15,6 +15,7 @@ struct SignPlace {
     glm::mat4 board{1.0f};  ///< unit quad (-0.5..0.5 in x and y, facing +z) to the board in the world
     Color background;
     Color ink;
+    bool twoSided = false;  ///< text on the back too (boards that stand in the world)
 };
 
 class CityBuilder {

@@ -71,7 +71,7 @@ struct FigureItem {
     float yawDegrees = 0;
     Color clothes;
     FigurePose pose = FigurePose::Idle;
-    float scale = 1.0f;
+    float scale = 1.3f;  ///< figures are drawn a little larger than life so they read from above
 };
 
 enum class PropKind : uint8_t {

@@ -14,9 +14,9 @@ namespace citydrive {
 namespace {
 
 constexpr Vec3 kSunDirection{-0.42f, 0.82f, -0.39f};  // towards the sun: high in the south-west
-constexpr Vec3 kSunColor{0.95f, 0.9f, 0.78f};
-constexpr Vec3 kSkyAmbient{0.5f, 0.58f, 0.7f};
-constexpr Vec3 kGroundAmbient{0.32f, 0.3f, 0.27f};
+constexpr Vec3 kSunColor{0.82f, 0.78f, 0.66f};
+constexpr Vec3 kSkyAmbient{0.48f, 0.55f, 0.66f};
+constexpr Vec3 kGroundAmbient{0.3f, 0.28f, 0.25f};
 constexpr Vec3 kSky{0.62f, 0.79f, 0.95f};
 constexpr Color kWhite{1, 1, 1, 1};
 
@@ -65,7 +65,7 @@ MeshBuilder MarkerRing() {
             PlaceYaw({0.5f * std::sin(a), 0.05f, 0.5f * std::cos(a)}, glm::degrees(a), {length, 0.1f, 0.05f}),
             kWhite, Surface::Glow);
     }
-    m.GroundDisc({0, 0.02f, 0}, 0.46f, kSegments, {1, 1, 1, 0.45f}, Surface::Glow);
+    m.GroundDisc({0, 0.02f, 0}, 0.46f, kSegments, {1, 1, 1, 0.3f}, Surface::Glow);
     return m;
 }
 
@@ -313,11 +313,14 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
         }
         case PropKind::Arrow: {
             const float bob = 0.3f * std::sin(time * 3.0f);
-            const float length = std::clamp(std::max(p.size.x, p.size.y), 2.0f, 5.0f);
+            const float length =
+                view.chase ? 2.4f : std::clamp(std::max(p.size.x, p.size.y) * 1.5f, 3.5f, 7.0f);
             Color c = p.color;
             c.a = 1.0f;
+            // High over the player from above; lower in the chase view, where it must stay in sight.
+            const float height = view.chase ? 3.6f : 6.0f;
             batches_[kArrow].push_back(
-                MakeInstance(PlaceYaw({p.position.x, 5.0f + bob, p.position.z}, p.yawDegrees,
+                MakeInstance(PlaceYaw({p.position.x, height + bob, p.position.z}, p.yawDegrees,
                                       {length * 0.8f, length * 0.5f, length}),
                              c));
             break;
