@@ -58,14 +58,16 @@ void BM_RenderCity(benchmark::State& state) {
     for (int i = 0; i < 3; ++i)
         painter.Paint(city->engine, OverlayState{}, player, width, height, target.framebuffer(), kFrame);
     glFinish();
-    double cpuMicros = 0;
+    double cpuMicros = 0, overlayMicros = 0;
     for (auto _ : state) {
         painter.Paint(city->engine, OverlayState{}, player, width, height, target.framebuffer(), kFrame);
         glFinish();
         cpuMicros += painter.worldCpuMicros();
+        overlayMicros += painter.overlayCpuMicros();
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["renderer_cpu_ms"] = cpuMicros / frames / 1000.0;
+    state.counters["overlay_cpu_ms"] = overlayMicros / frames / 1000.0;
     state.counters["draw_calls"] = painter.stats().drawCalls;
     state.counters["instances"] = painter.stats().instances;
     state.counters["still_rebuilds"] = painter.stats().stillRebuilds;
