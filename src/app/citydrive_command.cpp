@@ -73,9 +73,24 @@ struct Request {
     uint32_t seed = 0;
 };
 
+/// An empty --prefs (an unset variable in a script) must not quietly become the player's own store: the
+/// tools that delete and import would then work on it.
+struct StorePathValidator : public CLI::Validator {
+    StorePathValidator() {
+        name_ = "PATH";
+        func_ = [](const std::string& path) {
+            if (path.find_first_not_of(" \t\r\n") != std::string::npos) return std::string();
+            return std::string(
+                "the path of the preference database is empty; leave --prefs out to use "
+                "the player's own store");
+        };
+    }
+};
+
 void AddPrefsOption(CLI::App& app, Request& r) {
     app.add_option("--prefs", r.run.prefsPath, "Preference database (default: the player's own)")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->check(StorePathValidator());
 }
 
 void AddSeedOption(CLI::App& app, Request& r) {
@@ -197,6 +212,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     // demo
     CLI::App* demo = app.add_subcommand("demo", "Let the autopilot play every mission kind");
     demo->add_flag("--headless", r.run.headless, "No window: as fast as possible");
+    demo->add_flag("--gamepad", r.run.demoGamepad, "The autopilot plays with a game controller's buttons and sticks");
     AddPrefsOption(*demo, r);
     AddSeedOption(*demo, r);
     demo->add_option("--speed", r.run.speed, "Time multiplier in the window (default 1)")

@@ -18,7 +18,7 @@ void FramePainter::Paint(Engine& engine, const OverlayState& overlays, const Gam
 void FramePainter::PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player) {
     CanvasDraw draw(renderer_);
     minimap_.Paint(engine, player, draw);
-    ui_.Paint(CollectUiElements(engine), engine.time().frameCount_, draw, text_, sprites_);
+    ui_.Paint(CollectUiElements(engine), engine.time().frames(), draw, text_, sprites_);
     overlays_.Paint(overlays, draw, text_);
     text_.EndFrame();
 }

@@ -20,6 +20,8 @@ class FramePainter {
     explicit FramePainter(SDL_Renderer* renderer);
 
     void Paint(Engine& engine, const OverlayState& overlays, const GameObject* player);
+    /// What the UI shows as hovered and focused from now on.
+    void SetUiHighlights(UiPainter::Highlights highlights) { ui_.SetHighlights(highlights); }
     /// Everything but the world: the minimap, the UI canvas and the overlays, on a target cleared by the
     /// caller (the layer over the 3D view).
     void PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player);

@@ -1,13 +1,13 @@
 #include "app/game_runner.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 #include <random>
 
 #include "app/front_end_notes.h"
 #include "app/front_end_pump.h"
 #include "app/input_script.h"
+#include "app/output_file.h"
 #include "app/player_locator.h"
 #include "app/scene_source.h"
 #include "app/session_snapshot.h"
@@ -47,6 +47,10 @@ bool GameRunner::Start(std::string& error) {
     std::optional<AppServices> services = AppServices::Install(*engine_, options_, error);
     if (!services) return false;
     services_ = std::move(*services);
+    // Before the run, so a wrong output name costs the player nothing; the store is open, so a name that is
+    // one of its files is known for what it is.
+    for (const std::string* output : {&options_.recordPath, &options_.dumpPath})
+        if (!output->empty() && !OutputFile(*output, services_.prefsPath).Check(error)) return false;
 
     seed_ = options_.seed ? *options_.seed : std::random_device{}();
     engine_->random().Seed(seed_);
@@ -76,6 +80,7 @@ void GameRunner::SetDeviceKey(Key key, bool held) {
 
 void GameRunner::ReleaseDeviceKeys() {
     deviceKeys_.fill(false);
+    gamepad_.Release();
     latchedKeys_.fill(false);
     pointerHeld_ = pointerLatched_ = false;
 }
@@ -129,13 +134,13 @@ void GameRunner::ApplyFocus(bool focused) {
     Time& time = engine_->time();
     if (!focused) {
         ReleaseDeviceKeys();
-        scaleBeforeFocusLoss_ = time.timeScale_;
-        time.timeScale_ = 0.0f;
+        scaleBeforeFocusLoss_ = time.scale();
+        time.SetScale(0.0f);
         pausedByFocus_ = true;
         Log::Info("Window lost focus: game paused");
     } else if (pausedByFocus_) {
         pausedByFocus_ = false;
-        if (time.timeScale_ == 0.0f) time.timeScale_ = scaleBeforeFocusLoss_;
+        if (time.scale() == 0.0f) time.SetScale(scaleBeforeFocusLoss_);
         Log::Info("Window has focus again: game resumed");
     }
 }
@@ -175,16 +180,21 @@ void GameRunner::Teleport(const ScriptAction& action) {
 void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     Input& input = engine_->input();
     for (Key k : frame.repress) input.SetKey(k, false);
-    std::array<bool, kKeys> scriptKeys{};
-    for (Key k : frame.held) scriptKeys[static_cast<size_t>(k)] = true;
+    std::array<bool, kKeys> keys{};
+    for (Key k : frame.held) keys[static_cast<size_t>(k)] = true;
     std::vector<Key> held;
     for (size_t i = 1; i < kKeys; ++i) {
-        const bool down = deviceKeys_[i] || latchedKeys_[i] || scriptKeys[i];
-        input.SetKey(static_cast<Key>(i), down);
-        if (down) held.push_back(static_cast<Key>(i));
+        keys[i] = keys[i] || deviceKeys_[i] || latchedKeys_[i] || gamepad_.Held(static_cast<Key>(i));
+        if (keys[i]) held.push_back(static_cast<Key>(i));
     }
     latchedKeys_.fill(false);
+    // The recording keeps the keys as pressed: a replay moves the focus the same way, so the press it makes
+    // is not recorded as a tap of its own.
     if (recorder_) recorder_->Frame(std::move(held));
+    if (PressTarget press = navigation_.Step(CollectUiElements(*engine_), keys, Time::timeScale() == 0.0f))
+        taps_.push_back({press, {}, std::nullopt, {}});
+    for (size_t i = 1; i < kKeys; ++i) input.SetKey(static_cast<Key>(i), keys[i]);
+    ApplyGamepadAxes();
 
     if (scriptPointer_) {
         input.SetPointer(*scriptPointer_, true);
@@ -193,6 +203,17 @@ void GameRunner::ApplyKeys(const ScriptFrame& frame) {
         input.SetPointer(pointer_, pointerHeld_ || pointerLatched_);
     }
     pointerLatched_ = false;
+}
+
+void GameRunner::ApplyGamepadAxes() {
+    // The on-screen controls and the autopilot set the same axes: a pad at rest leaves them to those.
+    const bool moving = gamepad_.Axis("Horizontal") != 0.0f || gamepad_.Axis("Vertical") != 0.0f ||
+                        gamepad_.Axis("Run") != 0.0f;
+    if (!moving && !gamepadAxesSet_) return;
+    Input& input = engine_->input();
+    for (const char* axis : {"Horizontal", "Vertical", "Run"})
+        input.SetVirtualAxis(axis, gamepad_.Axis(axis));
+    gamepadAxesSet_ = moving;
 }
 
 void GameRunner::RunFrame() {
@@ -307,21 +328,17 @@ int GameRunner::RunHeadless() {
 
 int GameRunner::Finish() {
     int code = 0;
-    if (recorder_) {
-        std::string error;
-        if (!recorder_->Script().Save(options_.recordPath, error)) {
-            err_ << "citydrive: " << error << "\n";
-            code = 1;
-        }
+    std::string error;
+    if (recorder_ &&
+        !OutputFile(options_.recordPath, services_.prefsPath).Write(recorder_->Script().ToText(), error)) {
+        err_ << "citydrive: the recording was not written: " << error << "\n";
+        code = 1;
     }
     if (!options_.dumpPath.empty() && engine_) {
         const std::string text = TakeSessionSnapshot(*engine_).dump(
             2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        std::ofstream out(options_.dumpPath, std::ios::binary | std::ios::trunc);
-        out << text << "\n";
-        out.close();
-        if (!out) {
-            err_ << "citydrive: " << options_.dumpPath << ": cannot write the snapshot\n";
+        if (!OutputFile(options_.dumpPath, services_.prefsPath).Write(text + "\n", error)) {
+            err_ << "citydrive: the snapshot was not written: " << error << "\n";
             code = 1;
         }
     }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/app_services.h"
+#include "app/gamepad_mapping.h"
 #include "app/input_recorder.h"
+#include "app/menu_navigation.h"
 #include "app/run_options.h"
 #include "app/script_player.h"
 #include "app/ui_pointer.h"
@@ -63,6 +65,10 @@ class GameRunner {
     /// Writes the recording and the snapshot the options ask for; 0, or 1 when a file could not be written.
     int Finish();
 
+    /// The keyboard and gamepad focus on the UI (the front end draws it and hides it on pointer use).
+    MenuNavigation& navigation() { return navigation_; }
+    /// The game controllers' state, merged with the keys and axes every frame (buttons as their keys).
+    GamepadMapping& gamepad() { return gamepad_; }
     Engine& engine() { return *engine_; }
     AppServices& services() { return services_; }
     const RunOptions& options() const { return options_; }
@@ -93,6 +99,10 @@ class GameRunner {
     std::optional<InputRecorder> recorder_;
     uint32_t seed_ = 0;
 
+    void ApplyGamepadAxes();
+    MenuNavigation navigation_;
+    GamepadMapping gamepad_;
+    bool gamepadAxesSet_ = false;  ///< the pad moved an axis last frame: it lets go of them once
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     std::array<bool, kKeys> deviceKeys_{};
     std::array<bool, kKeys> latchedKeys_{};  ///< pressed and let go again between two frames

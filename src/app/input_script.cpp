@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <iterator>
+
+#include "engine/json_reader.h"
+#include "engine/scene_messages.h"
+#include "engine/text_excerpt.h"
+#include "platform/input_file.h"
 
 namespace citydrive {
 
@@ -14,6 +18,9 @@ namespace {
 constexpr std::array<const char*, 4> kOverlayTargets = {"@skip-video", "@rate", "@rate-later", "@rate-never"};
 constexpr std::array<const char*, 8> kStepKeys = {"wait",  "press",    "hold",  "for",
                                                   "click", "teleport", "focus", "quit"};
+
+/// Longest piece of the script's own text a message quotes.
+constexpr size_t kQuoted = 48;
 
 struct StepError {
     std::string message;
@@ -24,9 +31,7 @@ struct StepError {
 }
 
 std::string Shown(const nlohmann::json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    return DescribeJson(value);
 }
 
 double Seconds(const nlohmann::json& value, const char* what) {
@@ -47,7 +52,7 @@ Key KeyOf(const nlohmann::json& value) {
     if (!key)
         Fail(fmt::format(
             "unknown key \"{}\" (keys are named like \"W\", \"Escape\", \"Space\", \"UpArrow\", \"1\")",
-            name));
+            TextExcerpt(name, kQuoted)));
     return *key;
 }
 
@@ -56,7 +61,8 @@ std::string ObjectReference(const nlohmann::json& value, const char* kind) {
         Fail(fmt::format("\"{}\" takes an object reference \"#id\", got {}", kind, Shown(value)));
     const std::string ref = value.get<std::string>();
     if (ref.size() < 2 || ref[0] != '#')
-        Fail(fmt::format("\"{}\" takes an object reference \"#id\", got \"{}\"", kind, ref));
+        Fail(fmt::format("\"{}\" takes an object reference \"#id\", got \"{}\"", kind,
+                         TextExcerpt(ref, kQuoted)));
     return ref;
 }
 
@@ -69,7 +75,7 @@ ScriptStep ReadStep(const nlohmann::json& step) {
         if (!known)
             Fail(fmt::format(
                 "unknown key \"{}\" (steps are wait, press, hold with for, click, teleport, focus, quit)",
-                key));
+                TextExcerpt(key, kQuoted)));
     }
     std::vector<const char*> kinds;
     for (const char* k : {"wait", "press", "hold", "click", "teleport", "focus", "quit"})
@@ -154,13 +160,17 @@ bool IsOverlayTarget(const std::string& target) {
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& source,
                                               std::string& error) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = fmt::format("{}: not a JSON text: {}", source, e.what());
+    JsonReader::Result read = JsonReader::Parse(text, kMaxDepth);
+    if (!read.ok()) {
+        error = fmt::format("{}: not a JSON text: {}", source, read.error);
         return std::nullopt;
     }
+    if (!read.duplicates.empty()) {
+        const JsonReader::DuplicateKey& d = read.duplicates.front();
+        error = fmt::format("{}: {}: the key \"{}\" is given twice in one step", source, d.path, d.key);
+        return std::nullopt;
+    }
+    const nlohmann::json& json = *read.document;
     if (!json.is_array()) {
         error = fmt::format(
             "{}: a script is a JSON list of steps, such as [{{\"wait\": 1}}, {{\"quit\": true}}]", source);
@@ -179,13 +189,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot read the script", path);
+    std::string why;
+    const std::optional<std::string> text = InputFile::Read(path, kMaxFileBytes, why);
+    if (!text) {
+        error = fmt::format("{}: cannot read the script: it {}", path, why);
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Parse(text, path, error);
+    return Parse(*text, path, error);
 }
 
 nlohmann::ordered_json InputScript::ToJson() const {
@@ -231,21 +241,6 @@ std::string InputScript::ToText() const {
     for (size_t i = 0; i < list.size(); ++i)
         out += "  " + list[i].dump() + (i + 1 < list.size() ? ",\n" : "\n");
     return out + "]\n";
-}
-
-bool InputScript::Save(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = fmt::format("{}: cannot write the recording", path);
-        return false;
-    }
-    out << ToText();
-    out.close();
-    if (!out) {
-        error = fmt::format("{}: cannot write the recording", path);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace citydrive

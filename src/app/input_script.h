@@ -46,6 +46,10 @@ class InputScript {
     static constexpr double kMaxStepSeconds = 86400.0;
     /// Largest teleport coordinate accepted, world units; the city is a few hundred units across.
     static constexpr double kMaxCoordinate = 1e6;
+    /// Larger script files are refused; an hour of recorded play is well under a megabyte.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
+    /// Lists and objects nested deeper than this are refused (a step needs three levels).
+    static constexpr int kMaxDepth = 16;
 
     std::vector<ScriptStep> steps;
 
@@ -58,7 +62,6 @@ class InputScript {
     nlohmann::ordered_json ToJson() const;
     /// The script as a JSON text, one step per line.
     std::string ToText() const;
-    bool Save(const std::string& path, std::string& error) const;
 };
 
 /// Whether `target` names one of the front end's overlay buttons ("@skip-video", ...).

@@ -10,6 +10,7 @@
 #include "app/canvas_mapping.h"
 #include "app/frame_painter.h"
 #include "app/game_runner.h"
+#include "app/gamepads.h"
 #include "app/overlay_layout.h"
 #include "app/player_locator.h"
 #include "app/render3d/gl_frame_painter.h"
@@ -110,6 +111,11 @@ class Window {
         if (painter3d_) painter3d_->ToggleView(preferences);
     }
 
+    /// What the 3D view's UI layer shows as hovered and focused.
+    void SetUiHighlights(UiPainter::Highlights highlights) {
+        if (painter3d_) painter3d_->SetUiHighlights(highlights);
+    }
+
     /// Mapping of window positions (mouse events) to the canvas.
     CanvasMapping WindowMapping() const {
         int w = 0, h = 0;
@@ -161,8 +167,8 @@ void PointerPress(GameRunner& runner, Vec2 canvas) {
         runner.QueuePress(target);
 }
 
-/// Feeds one window event to the run; false when the window was closed.
-bool Feed(GameRunner& runner, Window& window, const SDL_Event& e) {
+/// Feeds one window event to the run; false when the window was closed. `hovered` follows the mouse.
+bool Feed(GameRunner& runner, Window& window, const SDL_Event& e, const GameObject*& hovered) {
     switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -178,9 +184,13 @@ bool Feed(GameRunner& runner, Window& window, const SDL_Event& e) {
                 if (auto key = KeyFromSdl(e.key.keysym.sym)) runner.SetDeviceKey(*key, e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (auto p = window.WindowMapping().ToCanvas(
-                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}))
+                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)})) {
                 runner.SetPointer(*p, (e.motion.state & SDL_BUTTON_LMASK) != 0);
+                runner.navigation().PointerUsed();
+                hovered = FindPressTarget(CollectUiElements(runner.engine()), *p).object;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -189,6 +199,7 @@ bool Feed(GameRunner& runner, Window& window, const SDL_Event& e) {
                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 runner.SetPointer(*p, down);
+                runner.navigation().PointerUsed();
                 if (down) PointerPress(runner, *p);
             } else if (e.type == SDL_MOUSEBUTTONUP) {
                 runner.SetPointer({0, 0}, false);
@@ -205,6 +216,8 @@ int Play(GameRunner& runner, Window& window) {
     std::unique_ptr<FramePainter> painter;
     if (!window.in3d()) painter = std::make_unique<FramePainter>(window.renderer());
     AudioOutput audio;
+    Gamepads pads;
+    pads.Start();
     Engine& engine = runner.engine();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frameSeconds = GameRunner::kFrameSeconds;
@@ -212,10 +225,12 @@ int Play(GameRunner& runner, Window& window) {
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 lastPresent = last;
     double behind = frameSeconds;  // the first frame runs at once
+    const GameObject* hovered = nullptr;
     while (!runner.finished()) {
         SDL_Event e;
         bool open = true;
-        while (SDL_PollEvent(&e)) open = Feed(runner, window, e) && open;
+        while (SDL_PollEvent(&e))
+            if (!pads.Feed(e, runner.gamepad())) open = Feed(runner, window, e, hovered) && open;
         if (!open) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -229,6 +244,13 @@ int Play(GameRunner& runner, Window& window) {
         if (behind > kMaxCatchUpFrames * frameSeconds) behind = 0.0;  // too slow: drop time, never spiral
         audio.SetPaused(engine.audio().paused || !runner.focused());
 
+        // A hovered control that went away since the mouse last moved is no longer drawn as hovered.
+        if (hovered &&
+            !(FindPressTarget(CollectUiElements(engine), engine.input().pointerPosition()).object == hovered))
+            hovered = nullptr;
+        const UiPainter::Highlights highlights{hovered, runner.navigation().focused()};
+        if (painter) painter->SetUiHighlights(highlights);
+        window.SetUiHighlights(highlights);
         const Uint64 presentAt = SDL_GetPerformanceCounter();
         const float sincePresent =
             static_cast<float>(static_cast<double>(presentAt - lastPresent) / ticksPerSecond);

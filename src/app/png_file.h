@@ -1,11 +1,13 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 namespace citydrive {
 
-/// Writes `surface` as a PNG file; false with the cause in `error`.
-bool WritePng(SDL_Surface& surface, const std::string& path, std::string& error);
+/// `surface` encoded as a PNG file's bytes, or nothing with the cause in `error`. Encoded in memory so the
+/// file itself is written (and checked) as one piece by OutputFile.
+std::optional<std::string> EncodePng(SDL_Surface& surface, std::string& error);
 
 }  // namespace citydrive

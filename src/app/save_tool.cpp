@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/json_reader.h"
+#include "engine/text_excerpt.h"
+#include "platform/input_file.h"
 #include "platform/preference_store.h"
 #include "state/helper.h"
 #include "state/save_manager.h"
@@ -21,13 +21,16 @@ constexpr const char* kNoRecord = "no save record yet (the game writes one when 
 
 /// A record read as JSON (the form `save show --json` prints) when the text is a JSON object.
 std::optional<SaveState> ReadJsonRecord(const std::string& text, std::string& whyNot) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        whyNot = std::string("not JSON: ") + e.what();
+    JsonReader::Result read = JsonReader::Parse(text, SaveTool::kMaxJsonDepth);
+    if (!read.ok()) {
+        whyNot = "not JSON: " + read.error;
         return std::nullopt;
     }
+    if (!read.duplicates.empty()) {
+        whyNot = "the field \"" + TextExcerpt(read.duplicates.front().key, 48) + "\" is given twice";
+        return std::nullopt;
+    }
+    const nlohmann::json& json = *read.document;
     if (!json.is_object()) {
         whyNot = "the JSON text is not an object of save record fields";
         return std::nullopt;
@@ -82,22 +85,16 @@ int SaveTool::Export() {
 }
 
 int SaveTool::Import(const std::string& path, std::istream& in) {
-    std::string text;
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            err_ << "citydrive: cannot read " << path << "\n";
-            return 1;
-        }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (file.bad()) {
-            err_ << "citydrive: cannot read " << path << "\n";
-            return 1;
-        }
-    }
     const std::string source = path == "-" ? std::string("standard input") : path;
+    std::string why;
+    const std::optional<std::string> read =
+        path == "-" ? InputFile::Read(in, kMaxImportBytes, why) : InputFile::Read(path, kMaxImportBytes, why);
+    if (!read) {
+        err_ << "citydrive: " << source << " " << why << "\n"
+             << "  nothing was stored; the stored record is unchanged\n";
+        return 1;
+    }
+    const std::string& text = *read;
 
     std::string whyNot;
     std::string toStore;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -10,6 +11,11 @@ class PreferenceStore;
 /// "save". Every operation returns the process exit code: 0 done, 1 refused (nothing was changed).
 class SaveTool {
   public:
+    /// Larger files are refused by `Import`; a record is a few kilobytes.
+    static constexpr size_t kMaxImportBytes = 4u << 20;
+    /// JSON records nested deeper than this are refused (a record needs two levels).
+    static constexpr int kMaxJsonDepth = 8;
+
     /// `store`, `out` and `err` must outlive the tool.
     SaveTool(PreferenceStore& store, std::ostream& out, std::ostream& err);
 

@@ -7,6 +7,7 @@
 #include "app/frame_painter.h"
 #include "app/game_runner.h"
 #include "app/offscreen_canvas.h"
+#include "app/output_file.h"
 #include "app/overlay_layout.h"
 #include "app/player_locator.h"
 #include "app/png_file.h"
@@ -20,8 +21,10 @@ namespace citydrive {
 
 namespace {
 
-/// The frame in 3D; false (with the reason) when no OpenGL ES context or program could be had.
-bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::string& why, std::string& error) {
+/// The frame in 3D, encoded into `png`; false (with the reason) when no OpenGL ES context or program could
+/// be had.
+bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<std::string>& png,
+               std::string& why, std::string& error) {
     OffscreenGlContext context;
     if (!context.ready()) {
         why = context.error();
@@ -42,22 +45,22 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::string& w
         error = SDL_GetError();
         return true;
     }
-    WritePng(*picture, shot.outPath, error);
+    png = EncodePng(*picture, error);
     SDL_FreeSurface(picture);
     return true;
 }
 
-bool PaintFlat(GameRunner& runner, const ScreenshotOptions& shot, std::string& error) {
+std::optional<std::string> PaintFlat(GameRunner& runner, std::string& error) {
     OffscreenCanvas canvas;
     if (!canvas.ready()) {
         error = "cannot make a picture in memory: " + canvas.error();
-        return false;
+        return std::nullopt;
     }
     FramePainter painter(canvas.renderer());
     painter.Paint(runner.engine(), OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
                   FindPlayerObject(runner.engine()));
     SDL_RenderPresent(canvas.renderer());
-    return WritePng(canvas.surface(), shot.outPath, error);
+    return EncodePng(canvas.surface(), error);
 }
 
 }  // namespace
@@ -73,17 +76,24 @@ int TakeScreenshot(RunOptions options, const ScreenshotOptions& shot, std::ostre
         err << "citydrive: " << error << "\n";
         return 1;
     }
+    // Checked once the store is open, so a name that is one of its files is known for what it is.
+    const OutputFile output(shot.outPath, runner.services().prefsPath);
+    if (!output.Check(error)) {
+        err << "citydrive: " << error << "\n";
+        return 1;
+    }
     if (shot.scriptPath.empty())
         for (int i = 0; i < shot.frames && !runner.finished(); ++i) runner.RunFrame();
     else
         while (!runner.finished()) runner.RunFrame();
 
+    std::optional<std::string> png;
     bool drawn = false;
     int width = static_cast<int>(RectTransform::kCanvasWidth),
         height = static_cast<int>(RectTransform::kCanvasHeight);
     if (!shot.flat) {
         std::string why;
-        drawn = PaintIn3d(runner, shot, why, error);
+        drawn = PaintIn3d(runner, shot, png, why, error);
         if (drawn) {
             width = shot.width;
             height = shot.height;
@@ -91,8 +101,9 @@ int TakeScreenshot(RunOptions options, const ScreenshotOptions& shot, std::ostre
             err << "citydrive: no OpenGL ES 3.0 context (" << why << "); drawing the flat view\n";
         }
     }
-    if (!drawn && !PaintFlat(runner, shot, error) && error.empty()) error = "the picture could not be drawn";
-    if (!error.empty()) {
+    if (!drawn) png = PaintFlat(runner, error);
+    if (!png && error.empty()) error = "the picture could not be drawn";
+    if (!png || !output.Write(*png, error)) {
         err << "citydrive: " << error << "\n";
         return 1;
     }

@@ -20,35 +20,39 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-enum class Look { Normal, Pressed, Disabled };
+enum class Look { Normal, Hovered, Pressed, Disabled };
 
 /// The look of the button an element is part of (its own or an ancestor's).
-Look LookOf(const GameObject& object, int frame) {
+Look LookOf(const GameObject& object, int frame, const GameObject* hovered) {
     const Button* button = object.GetComponentInParent<Button>();
     if (!button) return Look::Normal;
     if (!button->CanBePressed()) return Look::Disabled;
     if (button->lastPressFrame >= 0 && frame - button->lastPressFrame < UiPainter::kPressedFrames)
         return Look::Pressed;
+    if (hovered && &button->gameObject() == hovered) return Look::Hovered;
     return Look::Normal;
 }
 
-Color ButtonLook(const GameObject& object, int frame, Color c) {
-    switch (LookOf(object, frame)) {
+Color ButtonLook(Look look, Color c) {
+    switch (look) {
         case Look::Disabled: {
             const float grey = 0.5f * (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) + 0.25f;
             return {grey, grey, grey, c.a * 0.6f};
         }
         case Look::Pressed:
             return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a};
+        case Look::Hovered:
+            return {std::min(1.0f, c.r * 1.18f + 0.06f), std::min(1.0f, c.g * 1.18f + 0.06f),
+                    std::min(1.0f, c.b * 1.18f + 0.06f), c.a};
         case Look::Normal:
             break;
     }
     return c;
 }
 
-void PaintImage(const UiElement& e, const Image& image, int frame, CanvasDraw& draw, SpriteCache& sprites) {
+void PaintImage(const UiElement& e, const Image& image, Look look, CanvasDraw& draw, SpriteCache& sprites) {
     Color color = image.sprite ? Multiply(image.color, image.sprite->color) : image.color;
-    color = ButtonLook(*e.object, frame, color);
+    color = ButtonLook(look, color);
     RectTransform::Rect area = e.area;
     area.width *= std::clamp(image.fillAmount, 0.0f, 1.0f);
     SDL_Texture* texture = image.sprite ? sprites.Get(image.sprite->image) : nullptr;
@@ -97,18 +101,25 @@ void PaintToggle(const UiElement& e, const Toggle& toggle, CanvasDraw& draw) {
 void UiPainter::Paint(const std::vector<UiElement>& elements, int frame, CanvasDraw& draw, TextPainter& text,
                       SpriteCache& sprites) {
     for (const UiElement& e : elements) {
+        const Look look = LookOf(*e.object, frame, highlights_.hovered);
         for (const Image* image : e.object->GetComponents<Image>())
-            if (image->enabled()) PaintImage(e, *image, frame, draw, sprites);
+            if (image->enabled()) PaintImage(e, *image, look, draw, sprites);
         if (const Slider* slider = e.object->GetComponent<Slider>(); slider && slider->enabled())
             PaintSlider(e, *slider, draw);
         if (const Toggle* toggle = e.object->GetComponent<Toggle>(); toggle && toggle->enabled())
             PaintToggle(e, *toggle, draw);
         for (const Text* t : e.object->GetComponents<Text>()) {
             if (!t->enabled()) continue;
-            const Look look = LookOf(*e.object, frame);
             const float opacity = look == Look::Disabled ? 0.55f : look == Look::Pressed ? 0.8f : 1.0f;
             text.Draw(t->text, t->richText, t->color, t->fontSize, t->alignment, e.area, opacity);
         }
+    }
+    // The focus frame goes over everything, so a label or a neighbour never hides it.
+    for (const UiElement& e : elements) {
+        if (e.object != highlights_.focused) continue;
+        const RectTransform::Rect& a = e.area;
+        draw.OutlineRect({a.x - 5, a.y - 5, a.width + 10, a.height + 10}, {0.05f, 0.05f, 0.08f, 0.9f}, 5.0f);
+        draw.OutlineRect({a.x - 4, a.y - 4, a.width + 8, a.height + 8}, {1.0f, 0.85f, 0.2f, 1.0f}, 3.0f);
     }
 }
 

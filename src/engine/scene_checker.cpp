@@ -1,6 +1,7 @@
 #include "engine/scene_checker.h"
 
-#include <fstream>
+#include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -14,36 +15,30 @@ namespace citydrive {
 namespace {
 std::vector<std::string> CheckBuildList(const std::filesystem::path& path) {
     const std::string label = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {SceneMessage(label, "", "cannot read the file")};
-    nlohmann::json list;
-    try {
-        list = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        return {SceneMessage(label, "", std::string("malformed JSON: ") + e.what())};
-    }
-    if (!list.is_array())
+    std::string error;
+    const std::optional<nlohmann::json> list = SceneManager::ParseBuildList(path, error);
+    if (!list) return {SceneMessage(label, "", error)};
+    if (!list->is_array())
         return {SceneMessage(
             label, "",
-            "expected a list of scene names such as [\"Splash\", \"City\"], got " + DescribeJson(list))};
+            "expected a list of scene names such as [\"Splash\", \"City\"], got " + DescribeJson(*list))};
     std::vector<std::string> errors;
-    std::vector<std::string> seen;
-    for (size_t i = 0; i < list.size(); ++i) {
+    std::set<std::string> seen;
+    for (size_t i = 0; i < list->size(); ++i) {
         const std::string at = "[" + std::to_string(i) + "]";
-        if (!list[i].is_string() || !SceneManager::IsValidSceneName(list[i].get<std::string>())) {
+        if (!(*list)[i].is_string() || !SceneManager::IsValidSceneName((*list)[i].get<std::string>())) {
             errors.push_back(SceneMessage(
                 label, at,
-                "expected a scene name of letters, digits, '_' and '-', got " + DescribeJson(list[i])));
+                "expected a scene name of letters, digits, '_' and '-', got " + DescribeJson((*list)[i])));
             continue;
         }
-        const std::string name = list[i].get<std::string>();
-        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+        const std::string name = (*list)[i].get<std::string>();
+        if (!seen.insert(name).second) {
             errors.push_back(SceneMessage(label, at, "the scene \"" + name + "\" is listed twice"));
             continue;
         }
-        seen.push_back(name);
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path.parent_path() / (name + ".json"), error))
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(path.parent_path() / (name + ".json"), missing))
             errors.push_back(SceneMessage(label, at, "there is no scene file " + name + ".json next to it"));
     }
     return errors;

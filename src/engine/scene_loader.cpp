@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include "engine/engine.h"
+#include "engine/json_reader.h"
 #include "engine/scene.h"
 #include "engine/scene_builder.h"
 #include "engine/scene_expander.h"
@@ -15,99 +15,6 @@ namespace citydrive {
 
 namespace {
 using nlohmann::json;
-
-/// Follows the parse to report keys given twice in one object, which JSON readers otherwise resolve silently
-/// by keeping the last.
-class DuplicateKeys {
-  public:
-    bool operator()(int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-                EnterValue();
-                frames_.push_back({true, {}, {}, 0});
-                break;
-            case json::parse_event_t::array_start:
-                EnterValue();
-                frames_.push_back({false, {}, {}, 0});
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                break;
-            case json::parse_event_t::key:
-                if (!frames_.empty() && parsed.is_string()) {
-                    Frame& f = frames_.back();
-                    f.key = parsed.get<std::string>();
-                    if (!f.keys.insert(f.key).second) duplicates.push_back({Path(), f.key});
-                }
-                break;
-            case json::parse_event_t::value:
-                EnterValue();
-                break;
-        }
-        return true;
-    }
-
-    std::vector<std::pair<std::string, std::string>> duplicates;  ///< (path, key)
-
-  private:
-    struct Frame {
-        bool object;
-        std::set<std::string> keys;
-        std::string key;
-        size_t next;
-    };
-    void EnterValue() {
-        if (!frames_.empty() && !frames_.back().object) ++frames_.back().next;
-    }
-    std::string Path() const {
-        std::string out;
-        for (const Frame& f : frames_) {
-            if (f.object) {
-                if (!out.empty()) out += ".";
-                out += f.key;
-            } else {
-                out += "[" + std::to_string(f.next - 1) + "]";
-            }
-        }
-        return out;
-    }
-    std::vector<Frame> frames_;
-};
-
-/// Line (1-based) of byte `offset` in `text`.
-size_t LineOf(const std::string& text, size_t offset) {
-    size_t line = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
-
-/// Offset where nesting first goes deeper than `limit`, or npos. Strings are skipped, so brackets in texts
-/// do not count.
-size_t TooDeepAt(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::string::npos;
-}
 
 std::string StemOf(const std::string& label) {
     return std::filesystem::path(label).stem().string();
@@ -242,38 +149,18 @@ void SceneLoader::Read() {
 
 void SceneLoader::Parse() {
     phase_ = Phase::Describe;
-    if (const size_t at = TooDeepAt(text_, kMaxDepth); at != std::string::npos) {
-        errors_.Add(SceneMessage(file_->label, "",
-                                 "nested deeper than " + std::to_string(kMaxDepth) + " levels at line " +
-                                     std::to_string(LineOf(text_, at))));
-        phase_ = Phase::Done;
-        return;
-    }
-    DuplicateKeys duplicates;
-    try {
-        document_ = json::parse(text_, std::ref(duplicates));
-    } catch (const json::parse_error& e) {
-        // nlohmann words it "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error
-        // ...".
-        std::string what = e.what();
-        const std::string marker = "parse error at ";
-        const size_t at = what.find(marker);
-        errors_.Add(SceneMessage(file_->label, "",
-                                 at == std::string::npos
-                                     ? "malformed JSON: " + what
-                                     : "malformed JSON at " + what.substr(at + marker.size())));
-        phase_ = Phase::Done;
-        return;
-    } catch (const json::exception& e) {
-        // Not a syntax error but a value the parser cannot hold, such as a number beyond any double.
-        errors_.Add(SceneMessage(file_->label, "", std::string("malformed JSON: ") + e.what()));
-        phase_ = Phase::Done;
-        return;
-    }
-    for (const auto& [path, key] : duplicates.duplicates)
-        errors_.Add(SceneMessage(file_->label, path, "the key \"" + key + "\" is given twice in one object"));
+    JsonReader::Result read = JsonReader::Parse(text_, kMaxDepth);
     text_.clear();
     text_.shrink_to_fit();
+    if (!read.ok()) {
+        errors_.Add(SceneMessage(file_->label, "", read.error));
+        phase_ = Phase::Done;
+        return;
+    }
+    document_ = std::move(*read.document);
+    for (const JsonReader::DuplicateKey& d : read.duplicates)
+        errors_.Add(
+            SceneMessage(file_->label, d.path, "the key \"" + d.key + "\" is given twice in one object"));
 }
 
 void SceneLoader::Describe() {

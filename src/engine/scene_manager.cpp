@@ -1,17 +1,20 @@
 #include "engine/scene_manager.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/element_at.h"
 #include "engine/engine.h"
+#include "engine/json_reader.h"
 #include "engine/scene.h"
 #include "engine/scene_file.h"
 #include "engine/scene_loader.h"
 #include "engine/scene_messages.h"
 #include "platform/assets_directory.h"
+#include "platform/input_file.h"
 
 namespace citydrive {
 
@@ -35,22 +38,23 @@ std::vector<std::string> ScenesInFolder(const std::filesystem::path& directory) 
 /// The build list file, or nothing when there is none or it is unusable (then logged).
 std::optional<std::vector<std::string>> ReadBuildList(const std::filesystem::path& directory) {
     const auto path = directory / kBuildListFile;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) return std::nullopt;
+    std::string error;
+    const std::optional<nlohmann::json> list = SceneManager::ParseBuildList(path, error);
     std::vector<std::string> names;
-    bool ok = list.is_array();
-    for (size_t i = 0; ok && i < list.size(); ++i) {
-        ok = list[i].is_string() && SceneManager::IsValidSceneName(list[i].get<std::string>()) &&
-             std::find(names.begin(), names.end(), list[i].get<std::string>()) == names.end();
-        if (ok) names.push_back(list[i].get<std::string>());
+    std::set<std::string, std::less<>> seen;
+    bool ok = list && list->is_array();
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        const nlohmann::json& entry = (*list)[i];
+        ok = entry.is_string() && SceneManager::IsValidSceneName(entry.get_ref<const std::string&>()) &&
+             seen.insert(entry.get<std::string>()).second;
+        if (ok) names.push_back(entry.get<std::string>());
     }
     if (!ok) {
         Log::Errorf(
-            "{}: expected a list of distinct scene names such as [\"Splash\", \"City\"]; using the scenes "
-            "of the folder in alphabetical order",
-            path.string());
+            "{}: {}; using the scenes of the folder in alphabetical order", path.string(),
+            error.empty() ? "expected a list of distinct scene names such as [\"Splash\", \"City\"]" : error);
         return std::nullopt;
     }
     return names;
@@ -72,6 +76,22 @@ SceneManager::~SceneManager() {
 
 SceneManager& SceneManager::Current() {
     return Engine::Current().sceneManager();
+}
+
+std::optional<nlohmann::json> SceneManager::ParseBuildList(const std::filesystem::path& path,
+                                                           std::string& error) {
+    std::string why;
+    const std::optional<std::string> text = InputFile::Read(path.string(), kMaxBuildListBytes, why);
+    if (!text) {
+        error = "cannot read the file: it " + why;
+        return std::nullopt;
+    }
+    JsonReader::Result read = JsonReader::Parse(*text, kMaxBuildListDepth);
+    if (!read.ok()) {
+        error = read.error;
+        return std::nullopt;
+    }
+    return std::move(read.document);
 }
 
 bool SceneManager::IsValidSceneName(std::string_view name) {
@@ -128,7 +148,7 @@ bool SceneManager::Locate(const std::string& name, Target& out) {
 
 bool SceneManager::LocateIndex(int buildIndex, Target& out) {
     const auto list = buildList();
-    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= list.size()) {
+    if (!InRange(list, buildIndex)) {
         Refuse("LoadScene: there is no scene at build index " + std::to_string(buildIndex) +
                "; the build list is " + JoinNames(list));
         return false;
@@ -231,7 +251,7 @@ std::shared_ptr<AsyncOperation> SceneManager::ReloadActiveAsync() {
 void SceneManager::OnFrameEnd() {
     if (queue_.empty()) return;
     AsyncOperation& op = *queue_.front();
-    const int frame = engine_.time().frameCount_;
+    const int frame = engine_.time().frames();
     if (!op.built_) {
         op.loader_->Step();
         if (!op.loader_->done()) {

@@ -9,9 +9,12 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/async_operation.h"
 
@@ -33,6 +36,15 @@ class SceneManager {
     static SceneManager& Current();
     /// True for names of letters, digits, '_' and '-' (at least one).
     static bool IsValidSceneName(std::string_view name);
+
+    /// Larger build list files are refused; a list names a few scenes.
+    static constexpr size_t kMaxBuildListBytes = 1u << 20;
+    /// Build lists nested deeper than this are refused (a list of names needs one level).
+    static constexpr int kMaxBuildListDepth = 16;
+    /// The JSON text of the build list file at `path`, not yet checked to be a list of names; nothing, with
+    /// the cause in `error`, when it cannot be read (a folder, too large) or is not JSON.
+    static std::optional<nlohmann::json> ParseBuildList(const std::filesystem::path& path,
+                                                        std::string& error);
 
     void SetSceneDirectory(std::filesystem::path directory) { directory_ = std::move(directory); }
     const std::filesystem::path& sceneDirectory() const { return directory_; }

@@ -5,10 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text_excerpt.h"
+
 namespace citydrive {
 
 namespace {
 constexpr size_t kShortValue = 48;
+/// Keys an object's summary names before it only counts them.
+constexpr size_t kKeysShown = 8;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -41,19 +45,20 @@ std::string SceneMessage(const std::string& label, const std::string& path, cons
 std::string DescribeJson(const nlohmann::json& value) {
     const std::string dumped = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (dumped.size() <= kShortValue) return dumped;
-    if (value.is_string()) {
-        // Cut between characters, never inside one: the message may end up in a JSON dump of the log.
-        size_t cut = kShortValue - 4;
-        while (cut > 0 && (static_cast<unsigned char>(dumped[cut]) & 0xC0) == 0x80) --cut;
-        return dumped.substr(0, cut) + "...\"";
-    }
+    if (value.is_string()) return TextExcerpt(dumped, kShortValue - 4) + "\"";
     if (value.is_array()) return "a list of " + std::to_string(value.size()) + " values";
     if (value.is_object()) {
         std::vector<std::string> keys;
-        for (const auto& [key, v] : value.items()) keys.push_back(key);
+        for (const auto& [key, v] : value.items()) {
+            if (keys.size() == kKeysShown) {
+                keys.push_back("... (" + std::to_string(value.size()) + " keys)");
+                break;
+            }
+            keys.push_back(TextExcerpt(key, kShortValue));
+        }
         return "an object with keys " + JoinNames(keys);
     }
-    return dumped.substr(0, kShortValue) + "...";
+    return TextExcerpt(dumped, kShortValue);
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -74,6 +79,10 @@ std::string ClosestName(std::string_view name, const std::vector<std::string>& c
     size_t bestDistance = allowed + 1;
     for (const auto& c : candidates) {
         if (Lower(c) == lower) return c;
+        // Lengths further apart than the edits allowed cannot match; skipping them keeps a hostile
+        // megabyte-long name from costing a table of its length times every candidate's.
+        const size_t apart = name.size() > c.size() ? name.size() - c.size() : c.size() - name.size();
+        if (apart > allowed) continue;
         const size_t d = EditDistance(name, c);
         if (d < bestDistance) {
             bestDistance = d;

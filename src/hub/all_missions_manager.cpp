@@ -67,8 +67,10 @@ void AllMissionsManager::StartMission() {
 }
 
 void AllMissionsManager::QuitMissionButton() {
-    // As the reset: a scripted moment (a police scene, a fare getting in or out) runs to its end first.
-    if (IsPlayerBusy) return;
+    // A quit ends the level cleanly at any moment, also during a scripted moment (a police scene, a fare
+    // getting in or out, a bus stop); the out-of-vehicle grace running out quits the same way. Every
+    // manager's QuitMission keeps this rule: it stops the sequence it runs, gives the player the camera and
+    // the controls back, empties the seats, and leaves no clock running that could act later.
     inMission = false;
     EnableCarMission();
     if (MissionManager* manager = ManagerForKey(missionTypeSelected)) manager->QuitMission();

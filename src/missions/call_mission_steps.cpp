@@ -35,6 +35,15 @@ void CutToMainCamera(GameObject* mainCamera, GameObject* starterCamera) {
     if (starterCamera != nullptr) starterCamera->SetActive(false);
 }
 
+void ReturnFromScene(GameObject* mainCamera, GameObject* starterCamera) {
+    CutToMainCamera(mainCamera, starterCamera);
+    if (AllMissionsManager* hub = AllMissionsManager::instance) {
+        hub->SetFreezeInOutVehicle(false);
+        hub->EnablePlayerControls();
+        hub->SetPlayerBusy(false);
+    }
+}
+
 bool PlayerInside(MissionTrigger& trigger, Collider& other) {
     if (trigger.isTriggerActive || !MissionTrigger::IsPlayer(other)) return false;
     if (trigger.IsStarter()) {

@@ -30,6 +30,9 @@ void FillRewardButtons(MissionManager& manager, int32_t reward);
 void CutToSceneCamera(GameObject* mainCamera, GameObject* starterCamera, const Transform* point);
 /// Switches back from the scene camera to the game camera.
 void CutToMainCamera(GameObject* mainCamera, GameObject* starterCamera);
+/// The end of a scene at a goal, whether it ran its course or the level was quit: the game camera comes
+/// back and the player may move, get in and out, start and retry again.
+void ReturnFromScene(GameObject* mainCamera, GameObject* starterCamera);
 
 /// A physics step with the player inside a police or taxi trigger: a starter offers its level; a waypoint
 /// counts when the player drives the allowed vehicle and stands still (returns true; the caller adds what

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/element_at.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -25,11 +26,6 @@ namespace {
 
 using optional_refs::SetActive;
 using optional_refs::SetText;
-
-template <class V>
-bool InRange(const V& list, int32_t index) {
-    return index >= 0 && static_cast<size_t>(index) < list.size();
-}
 
 }  // namespace
 
@@ -185,8 +181,10 @@ void MissionManager::StartAfterDelay() {
 
 void MissionManager::FinishLevel() {
     // The level time stops here, not one frame later when the time scale 0 takes effect: a level finished
-    // in its last frame of time must not fail on top of its finished screen.
+    // in its last frame of time must not fail on top of its finished screen. A warning still running (the
+    // last goal reached in another vehicle of the kind) stops too, or it would cover the finished screen.
     counting = false;
+    outOfVehicleWarning = false;
     if (kind().recordsOnFinish)
         if (SaveManager* saves = MissionSaves(*this)) (saves->*kind().save.finish)(selectMissionIndex);
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(true);

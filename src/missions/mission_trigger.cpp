@@ -112,7 +112,6 @@ CITYDRIVE_COMPONENT(MissionTrigger) {
         .Field("MissionID", &MissionTrigger::MissionID)
         .Field("isTriggerActive", &MissionTrigger::isTriggerActive)
         .Field("carTypeAllowed", &MissionTrigger::carTypeAllowed)
-        .Field("effectUsed", &MissionTrigger::effectUsed)
         .Operation("ResetTrigger", &MissionTrigger::ResetTrigger);
 }
 

@@ -21,11 +21,13 @@ class MissionManager;
 
 class MissionTrigger : public Component {
   public:
-    std::string TriggerType;           ///< "starter" or "waypoint"
-    int32_t MissionID = 0;             ///< level a starter offers, default 0
-    bool isTriggerActive = false;      ///< the current contact has been handled
-    std::string carTypeAllowed;        ///< vehicle type a starter needs (kinds that require a vehicle)
-    GameObject* effectUsed = nullptr;  ///< effect copied where a goal is reached, may be null
+    std::string TriggerType;       ///< "starter" or "waypoint"
+    int32_t MissionID = 0;         ///< level a starter offers, default 0
+    bool isTriggerActive = false;  ///< the current contact has been handled
+    std::string carTypeAllowed;    ///< vehicle type a starter needs (kinds that require a vehicle)
+    /// Effect copied where a goal is reached, may be null. Only the kinds that have one (checkpoint and van)
+    /// let a scene set it (DescribeEffectField); the others' goals leave no effect.
+    GameObject* effectUsed = nullptr;
 
     void OnEnable() override;
     void OnTriggerEnter(Collider& other) override;
@@ -66,5 +68,11 @@ class MissionTrigger : public Component {
     /// The level this waypoint belongs to, or null.
     virtual MissionLevel* Level() const = 0;
 };
+
+/// Registers `effectUsed` as scene data of a kind whose goals leave an effect.
+template <class T>
+void DescribeEffectField(TypeBuilder<T>& type) {
+    type.Field("effectUsed", &MissionTrigger::effectUsed);
+}
 
 }  // namespace citydrive

@@ -27,4 +27,8 @@ void PassengerDoor::Swing(Transform* door, bool open) {
     door->SetLocalRotation(RotateTowards(door->localRotation(), YawDegrees(yaw), speed * Time::deltaTime()));
 }
 
+void PassengerDoor::Shut(Transform* door) {
+    if (door != nullptr) door->SetLocalRotation(Quat{1, 0, 0, 0});
+}
+
 }  // namespace citydrive

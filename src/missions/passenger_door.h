@@ -16,6 +16,8 @@ class PassengerDoor {
 
     /// One frame's swing of `door` (null: nothing) towards open or shut, at that direction's speed.
     static void Swing(Transform* door, bool open);
+    /// Shuts `door` (null: nothing) at once, for a stop that ends early.
+    static void Shut(Transform* door);
 };
 
 }  // namespace citydrive

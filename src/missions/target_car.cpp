@@ -119,6 +119,9 @@ void TargetCar::SetupTarget(std::vector<GameObject*> toList) {
     isFinishingLevel = false;
     finishingTimer = kFinishingSeconds;
     missionStarted = false;
+    // A new chase starts with the car not taken over: a take-over from an earlier chase must not keep this
+    // chase's car in the world (still on its route, health bar shown) when the chase is quit.
+    keepVehicle = false;
     TakeStartPose();
     PoliceMissionsManager* manager = police("read the level's AI speed");
     PoliceMission* level = manager != nullptr ? manager->SelectedPoliceLevel() : nullptr;

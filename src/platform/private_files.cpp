@@ -81,9 +81,16 @@ void SyncParentFolder(const std::string& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO put in the file's place would otherwise hold the caller until someone writes it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT) error = "cannot open '" + path + "': " + ErrnoText(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "'" + path + "' is not a plain file";
+        ::close(fd);
         return std::nullopt;
     }
     std::string contents;

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -32,6 +33,9 @@ constexpr int32_t kSchemaVersion = 1;
 // page that holds them at every commit: small pages keep that, and the bytes a checkpoint has to sync, small.
 // Files made with other page sizes keep theirs.
 constexpr int kNewFilePageSize = 1024;
+
+// How long a write waits for a lock after one has already waited in vain, in ms.
+constexpr int kBriefBusyTimeoutMs = 50;
 
 // The log is copied back into the database when it holds this much, whatever the file's page size.
 constexpr int64_t kCheckpointLogBytes = 4 << 20;
@@ -145,17 +149,26 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Options options)
     : path_(std::move(path)), warn_(std::move(options.warn)) {
     if (path_.empty()) Throw(path_, "no path given");
     try {
-        Open(options, false);
+        Open(options, Access::Write);
         return;
     } catch (const PreferenceStoreError& error) {
         Close();
         if (error.cause() != Cause::ReadOnly && error.cause() != Cause::NoSpace) throw;
-        // It cannot be written; it may still be read, and what it holds is the player's.
+        // It cannot be written; it may still be read, and what it holds is the player's. Without a log file
+        // (none is left after a clean close) the file alone holds everything, and it can be read as it is.
         try {
-            Open(options, true);
+            Open(options, Access::Read);
         } catch (const PreferenceStoreError&) {
             Close();
-            throw error;
+            struct stat log {};
+            const bool noLog = ::stat((path_ + "-wal").c_str(), &log) != 0 || log.st_size == 0;
+            try {
+                if (!noLog) throw error;
+                Open(options, Access::ReadUnchanging);
+            } catch (const PreferenceStoreError&) {
+                Close();
+                throw error;
+            }
         }
         readOnlyCause_ = error.cause();
         readOnlyReason_ = CauseText(error.cause());
@@ -182,10 +195,15 @@ PreferenceStoreError SqlitePreferenceStore::Error(const std::string& what) const
     if (code != SQLITE_OK) {
         cause = CauseOf(code, sqlite3_system_errno(db_));
         message += ": ";
-        if (cause != Cause::Other) message += std::string(CauseText(cause)) + " (";
-        message += sqlite3_errmsg(db_);
-        message += cause != Cause::Other ? "; " : " (";
-        message += std::string(sqlite3_errstr(code)) + ", code " + std::to_string(code) + ")";
+        const std::string detail = sqlite3_errmsg(db_);
+        const std::string codeText = sqlite3_errstr(code);
+        if (cause != Cause::Other) {
+            message += std::string(CauseText(cause)) + " (";
+        } else {
+            message += detail + " (";
+        }
+        if (cause != Cause::Other && detail != codeText) message += detail + "; ";
+        message += codeText + ", code " + std::to_string(code) + ")";
     }
     return PreferenceStoreError("preference store " + Quoted(path_) + ": " + message, cause);
 }
@@ -194,19 +212,34 @@ void SqlitePreferenceStore::Fail(const std::string& what) const {
     throw Error(what);
 }
 
-void SqlitePreferenceStore::Open(const Options& options, bool readOnly) {
+void SqlitePreferenceStore::Open(const Options& options, Access access) {
+    const bool readOnly = access != Access::Write;
     if (!readOnly) {
         if (std::string error; !CreatePrivateParentFolders(path_, error)) Throw(path_, error);
         CreateFileIfMissing(path_);
     }
 
     // The file exists now: never let SQLite create one of its own with the default mode.
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_EXRESCODE;
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) Fail("cannot open the database");
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_EXRESCODE;
+    std::string name = path_;
+    if (access == Access::ReadUnchanging) {
+        flags |= SQLITE_OPEN_URI;
+        name = "file:";
+        for (char c : path_) {
+            if (c == '%' || c == '?' || c == '#') {
+                name += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+            } else {
+                name += c;
+            }
+        }
+        name += "?immutable=1";
+    }
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) Fail("cannot open the database");
     if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
         Throw(path_, "the file is read-only", Cause::ReadOnly);
     }
-    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    busyTimeoutMs_ = options.busyTimeoutMs;
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     // The file may come from anywhere: no schema tricks, no functions run from the schema.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -460,7 +493,8 @@ std::string SqlitePreferenceStore::StoredText(const std::string& key) const {
 
 void SqlitePreferenceStore::RequireWritable(const std::string& what) const {
     if (!readOnlyReason_.empty()) {
-        Throw(path_, "cannot " + what + ": it opened for reading only, " + readOnlyReason_, readOnlyCause_);
+        Throw(path_, "cannot " + what + ": " + readOnlyReason_ + " (it could only be opened for reading)",
+              readOnlyCause_);
     }
     // A statement outside an explicit transaction commits when it is done; an open transaction would make a
     // "done" that is not yet on disk.
@@ -499,35 +533,58 @@ void SqlitePreferenceStore::Remove(const std::string& key) {
     Step(delete_, "delete key " + Quoted(key));
 }
 
+template <class Write>
+void SqlitePreferenceStore::Writing(const Write& write) {
+    try {
+        write();
+    } catch (const PreferenceStoreError& error) {
+        if (error.cause() == Cause::Locked && !waitingBriefly_) {
+            waitingBriefly_ = true;
+            sqlite3_busy_timeout(db_, std::min(busyTimeoutMs_, kBriefBusyTimeoutMs));
+        }
+        throw;
+    }
+    if (waitingBriefly_) {
+        waitingBriefly_ = false;
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    }
+}
+
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
     RequireWritable("write key " + Quoted(key));
-    Upsert(key, "int", value);
+    Writing([&] { Upsert(key, "int", value); });
 }
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
     RequireWritable("write key " + Quoted(key));
-    Upsert(key, "float", std::bit_cast<uint32_t>(value));
+    Writing([&] { Upsert(key, "float", std::bit_cast<uint32_t>(value)); });
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
     RequireWritable("write key " + Quoted(key));
-    Upsert(key, value);
+    Writing([&] { Upsert(key, value); });
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     RequireWritable("delete key " + Quoted(key));
-    Remove(key);
+    Writing([&] { Remove(key); });
 }
 
 void SqlitePreferenceStore::DeleteAll() {
     RequireWritable("delete every key");
-    StatementUse use(deleteAll_);
-    Step(deleteAll_, "delete every key");
+    Writing([&] {
+        StatementUse use(deleteAll_);
+        Step(deleteAll_, "delete every key");
+    });
 }
 
 void SqlitePreferenceStore::Apply(const PreferenceBatch& batch) {
     if (batch.Empty()) return;
     RequireWritable("write " + std::to_string(batch.Writes().size()) + " keys together");
+    Writing([&] { ApplyInOneTransaction(batch); });
+}
+
+void SqlitePreferenceStore::ApplyInOneTransaction(const PreferenceBatch& batch) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Fail("cannot begin writing " + std::to_string(batch.Writes().size()) + " keys together");
     }

@@ -77,7 +77,11 @@ class SqlitePreferenceStore : public PreferenceStore {
   private:
     struct Row;
 
-    void Open(const Options& options, bool readOnly);
+    /// How the file is opened: to write it, to read it, or to read it as a file no one changes (when even
+    /// reading cannot make SQLite's shared-memory file, on a full disk).
+    enum class Access { Write, Read, ReadUnchanging };
+
+    void Open(const Options& options, Access access);
     void CheckOrCreateSchema(bool readOnly);
     void Close() noexcept;
     sqlite3_stmt* Prepare(const char* sql);
@@ -89,13 +93,20 @@ class SqlitePreferenceStore : public PreferenceStore {
     void Upsert(const std::string& key, const char* kind, int64_t value);
     void Upsert(const std::string& key, const std::string& text);
     void Remove(const std::string& key);
+    void ApplyInOneTransaction(const PreferenceBatch& batch);
     void Step(sqlite3_stmt* statement, const std::string& what);
+    /// Runs one write. While another program holds the store locked, later writes wait only briefly: a game
+    /// writing every few seconds must not stand still for the full wait at each of them.
+    template <class Write>
+    void Writing(const Write& write);
     PreferenceStoreError Error(const std::string& what) const;
     [[noreturn]] void Fail(const std::string& what) const;
 
     std::string path_;
     std::string journalMode_;
     std::string readOnlyReason_;
+    int busyTimeoutMs_ = 0;
+    bool waitingBriefly_ = false;
     PreferenceStoreError::Cause readOnlyCause_ = PreferenceStoreError::Cause::Other;
     std::function<void(const std::string&)> warn_;
     mutable std::set<std::string> warnedKeys_;

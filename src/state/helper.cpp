@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
+#include "engine/text_excerpt.h"
 #include "state/number_text.h"
 #include "state/save_xml_layout.h"
 
@@ -19,6 +20,9 @@
 namespace citydrive {
 
 namespace {
+
+/// Longest piece of the stored text a message quotes.
+constexpr size_t kQuoted = 48;
 
 // Written by hand rather than through a formatter: the whole record is written at every change. The text
 // goes straight into a buffer sized by TextSizeBound.
@@ -112,8 +116,9 @@ struct ReadField {
     std::string& whyNot;
 
     bool Fail(std::string_view what, std::string_view text) const {
-        whyNot = fmt::format("element <{}> at offset {}: \"{}\" is not {}", element.name(),
-                             element.offset_debug(), text, what);
+        whyNot =
+            fmt::format("element <{}> at offset {}: \"{}\" is not {}", TextExcerpt(element.name(), kQuoted),
+                        element.offset_debug(), TextExcerpt(text, kQuoted), what);
         return false;
     }
 
@@ -146,9 +151,10 @@ struct ReadField {
             std::optional<std::string_view> text = ElementText(entry, scratch);
             std::optional<int32_t> value = text ? ParseIntText(*text) : std::nullopt;
             if (!value) {
-                whyNot = fmt::format("element <{}> entry {} at offset {}: \"{}\" is not a 32-bit integer",
-                                     element.name(), list->size(), entry.offset_debug(),
-                                     text ? *text : std::string_view("(nested elements)"));
+                whyNot =
+                    fmt::format("element <{}> entry {} at offset {}: \"{}\" is not a 32-bit integer",
+                                element.name(), list->size(), entry.offset_debug(),
+                                TextExcerpt(text ? *text : std::string_view("(nested elements)"), kQuoted));
                 return false;
             }
             list->push_back(*value);
@@ -197,10 +203,16 @@ std::optional<SaveState> Helper<SaveState>::Deserialize(const std::string& toDes
         whyNot.clear();
         return written;
     }
+    // The parser would stop at a NUL and take what came before it as the whole text.
+    if (const size_t nul = toDeserialize.find('\0'); nul != std::string::npos) {
+        whyNot = fmt::format("a NUL byte at offset {}", nul);
+        return std::nullopt;
+    }
     pugi::xml_document document;
     // Document type declarations are parsed only to be refused: the record never has one, and entity
-    // definitions in stored text are not expanded by anything that reads saves.
-    const unsigned options = pugi::parse_default | pugi::parse_doctype;
+    // definitions in stored text are not expanded by anything that reads saves. Parsed as a fragment so
+    // that text outside the root element is kept, to be refused below, rather than dropped unseen.
+    const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment;
     pugi::xml_parse_result parsed =
         document.load_buffer(toDeserialize.data(), toDeserialize.size(), options, pugi::encoding_utf8);
     if (!parsed) {
@@ -214,19 +226,26 @@ std::optional<SaveState> Helper<SaveState>::Deserialize(const std::string& toDes
                 fmt::format("document type declaration at offset {} is not accepted", node.offset_debug());
             return std::nullopt;
         }
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            whyNot = fmt::format("not XML: text \"{}\" {} the root element at offset {}",
+                                 TextExcerpt(node.value(), kQuoted), root ? "after" : "before",
+                                 node.offset_debug());
+            return std::nullopt;
+        }
         if (node.type() != pugi::node_element) continue;
         if (root) {
-            whyNot = fmt::format("second root element <{}> at offset {}", node.name(), node.offset_debug());
+            whyNot = fmt::format("second root element <{}> at offset {}", TextExcerpt(node.name(), kQuoted),
+                                 node.offset_debug());
             return std::nullopt;
         }
         root = node;
     }
     if (!root) {
-        whyNot = "no root element";
+        whyNot = "not XML: no root element";
         return std::nullopt;
     }
     if (std::string_view(root.name()) != "SaveState") {
-        whyNot = fmt::format("root element is <{}>, expected <SaveState>", root.name());
+        whyNot = fmt::format("root element is <{}>, expected <SaveState>", TextExcerpt(root.name(), kQuoted));
         return std::nullopt;
     }
     SaveState state;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/scene_messages.h"
 #include "state/number_text.h"
 
 namespace citydrive {
@@ -67,7 +68,7 @@ struct ReadJson {
     std::string& whyNot;
 
     bool Fail(std::string_view what) const {
-        whyNot = fmt::format("key \"{}\": {} is not {}", key, value.dump(), what);
+        whyNot = fmt::format("key \"{}\": {} is not {}", key, DescribeJson(value), what);
         return false;
     }
     bool operator()(int32_t SaveState::*m) const {

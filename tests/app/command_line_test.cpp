@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.h"
+#include "platform/sqlite_preference_store.h"
 
 namespace citydrive::testing {
 namespace {
@@ -49,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
             "PrefsUnknownAction", {"prefs", "--prefs", "x.db", "wipe"}, "unknown prefs action \"wipe\""},
         BadArguments{"ScreenshotWithoutOut", {"screenshot"}, "--out"},
         BadArguments{"ScreenshotZeroFrames", {"screenshot", "--out", "x.png", "--frames", "0"}, "--frames"},
-        BadArguments{"SceneCheckWithoutFiles", {"scene", "check"}, "FILE"}),
+        BadArguments{"SceneCheckWithoutFiles", {"scene", "check"}, "FILE"},
+        BadArguments{"PrefsEmpty", {"prefs", "delete-all", "--prefs", ""}, "preference database is empty"},
+        BadArguments{"PrefsBlank", {"save", "reset", "--prefs", " \t"}, "preference database is empty"},
+        BadArguments{
+            "PrefsEmptyForPlay", {"play", "--headless", "--prefs", ""}, "preference database is empty"},
+        BadArguments{"PrefsEmptyForScreenshot", {"screenshot", "--out", "x.png", "--prefs", ""}, "is empty"},
+        BadArguments{"PrefsEmptyAfterEquals", {"demo", "--headless", "--prefs="}, "--prefs"}),
     [](const ::testing::TestParamInfo<BadArguments>& param) { return std::string(param.param.name); });
 
 TEST(CommandLine, HelpExitsZero) {
@@ -71,6 +78,22 @@ TEST(CommandLine, PrefsPathIsTakenBeforeOrAfterTheAction) {
     EXPECT_NE(FileMode(dir / "a.db"), 0u);
     EXPECT_NE(FileMode(dir / "b.db"), 0u);
     EXPECT_NE(FileMode(dir / "c.db"), 0u);
+}
+
+TEST(CommandLine, AnEmptyPrefsPathNeverReachesThePlayersOwnStore) {
+    TempDir home;
+    const std::string own = home / "citydrive/prefs.db";
+    SqlitePreferenceStore(own).SetString("save", "<SaveState />");
+    const std::string before = ReadFileBytes(own);
+    for (const char* empty : {"", " "}) {
+        const CommandResult r =
+            RunBinary({"prefs", "delete-all", "--prefs", empty}, home, {"XDG_DATA_HOME=" + home.path()});
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("preference database is empty"), std::string::npos) << r.err;
+    }
+    const CommandResult shown = RunBinary({"prefs", "list"}, home, {"XDG_DATA_HOME=" + home.path()});
+    EXPECT_NE(shown.out.find("save"), std::string::npos) << shown.out << shown.err;
+    EXPECT_EQ(ReadFileBytes(own), before);
 }
 
 TEST(CommandLine, BinaryReportsBadArgumentsWithExitTwo) {

@@ -330,6 +330,17 @@ TEST(ScriptedPlayEndToEnd, ARecordedSessionReplaysToAnIdenticalSnapshot) {
                              << "\nreplay: " << second.dump(1).substr(0, 4000);
 }
 
+TEST(DemoWithAGamepad, PlaysEveryKindWithTheControllersButtonsAndSticks) {
+    // Driving, walking, getting in and out and every button press go through a game controller: the
+    // triggers and stick, Y for the door, and A on the menu focus for every button.
+    TempDir dir;
+    const CommandResult r = RunLong({"demo", "--headless", "--gamepad", "--seed", "1"}, dir);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("kinds finished and paid: bus, checkpoint, collect, police, taxi, van"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST(DemoWithoutAStore, LeavesThePlayersOwnStoreAlone) {
     // `make run` on a machine without a display runs the autopilot: it must leave no money, car or finished
     // level where the player's real game will look for them.

@@ -6,6 +6,7 @@
 
 #include "app/input_recorder.h"
 #include "app/script_player.h"
+#include "platform/temp_dir.h"
 
 namespace citydrive {
 namespace {
@@ -41,8 +42,15 @@ TEST(InputScript, BadStepsAreReportedWithTheirIndex) {
         const char* text;
         const char* message;
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string longName(1 << 20, 'Q');
     const Case cases[] = {
         {R"({"wait": 1})", "s.json: a script is a JSON list of steps"},
+        {R"([{"wait": 1e400}])",
+         "s.json: not a JSON text: malformed JSON at line 1, column 11: number overflow"},
+        {deep.c_str(), "s.json: not a JSON text: nested deeper than 16 levels at line 1"},
+        {R"([{"wait": 1}] [])", "s.json: not a JSON text: malformed JSON at line 1, column 15"},
+        {R"([{"wait": 1}, {"wait": 1, "wait": 2}])", "s.json: [1].wait: the key \"wait\" is given twice"},
         {R"([{"wait": 1},)", "s.json: not a JSON text"},
         {R"([{"wait": 1}, 5])", "s.json: step [1]: a step must be an object"},
         {R"([{"jump": 1}])", "s.json: step [0]: unknown key \"jump\""},
@@ -67,6 +75,31 @@ TEST(InputScript, BadStepsAreReportedWithTheirIndex) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, "s.json", error)) << c.text;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.text << "\n" << error;
+    }
+    // A huge value is quoted by its start only.
+    for (const std::string& text :
+         {R"([{"press": ")" + longName + R"("}])", R"([{")" + longName + R"(": 1}])",
+          R"([{"click": ")" + longName + R"("}])"}) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(text, "s.json", error));
+        EXPECT_NE(error.find("QQQ..."), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    }
+}
+
+TEST(InputScript, FilesThatAreNoScriptFileAreRefusedBeforeTheyFillMemory) {
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir / "huge.json", "[" + std::string(InputScript::kMaxFileBytes, ' ') + "]");
+    const std::pair<std::string, const char*> cases[] = {
+        {dir.path(), "cannot read the script: it is a folder"},
+        {"/dev/zero", "cannot read the script: it is larger than 16 MiB"},
+        {dir / "huge.json", "cannot read the script: it is larger than 16 MiB"},
+        {dir / "missing.json", "cannot read the script: it cannot be read: No such file"},
+    };
+    for (const auto& [path, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Load(path, error)) << path;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
     }
 }
 

@@ -122,10 +122,10 @@ TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
     painter.Paint(engine, OverlayState{}, nullptr);
     SDL_RenderPresent(canvas.renderer());
 
-    TempDir dir;
     std::string error;
-    ASSERT_TRUE(WritePng(canvas.surface(), dir / "street.png", error)) << error;
-    SDL_Surface* png = IMG_Load((dir / "street.png").c_str());
+    const std::optional<std::string> bytes = EncodePng(canvas.surface(), error);
+    ASSERT_TRUE(bytes) << error;
+    SDL_Surface* png = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     ASSERT_NE(png, nullptr) << IMG_GetError();
     ExpectStreet(*png);
     // The car lies where the camera puts it: 8 units left of the centre at 18 pixels per unit, on the road.

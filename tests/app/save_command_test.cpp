@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/save_tool.h"
 #include "app_test_support.h"
 #include "platform/sqlite_preference_store.h"
 #include "state/helper.h"
@@ -50,6 +52,13 @@ TEST_F(SaveCommand, ImportRefusesATextThatIsNoRecordAndKeepsTheStoredOne) {
         {"broken json", "{\"money\": 5"},
         {"json of the wrong kind", "{\"money\": \"five\"}"},
         {"json out of range", "{\"money\": 4294967296}"},
+        {"json beyond any double", "{\"money\": 1e400}"},
+        {"json nested 100 000 deep",
+         "{\"cars\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"json field given twice", "{\"money\": 5, \"money\": 6}"},
+        {"text before the root", "junk" + RecordText(5)},
+        {"text after the root", RecordText(5) + "junk"},
+        {"bytes after a nul", RecordText(5) + std::string(1, '\0') + "junk"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +69,46 @@ TEST_F(SaveCommand, ImportRefusesATextThatIsNoRecordAndKeepsTheStoredOne) {
         EXPECT_NE(r.err.find("is not a save record"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("nothing was stored"), std::string::npos) << r.err;
         EXPECT_EQ(StoredText(), original);
+    }
+}
+
+TEST_F(SaveCommand, ImportRefusesWhatIsNoFileOrTooLargeAndKeepsTheStoredOne) {
+    const std::string original = RecordText(1234);
+    Store(original);
+    std::filesystem::create_directory(dir_ / "folder");
+    WriteFileBytes(dir_ / "huge.xml", std::string(SaveTool::kMaxImportBytes + 1, ' '));
+    for (const char* source : {"folder", "huge.xml", "/dev/zero"}) {
+        SCOPED_TRACE(source);
+        const std::string path = source[0] == '/' ? std::string(source) : dir_ / source;
+        const CommandResult r = RunInProcess(Args({"save", "import", path}));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(source[0] == 'f' ? "is a folder" : "is larger than 4 MiB"), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("nothing was stored"), std::string::npos) << r.err;
+        EXPECT_EQ(StoredText(), original);
+    }
+    // Endless standard input ends the same way.
+    const CommandResult r =
+        RunInProcess(Args({"save", "import", "-"}), std::string(SaveTool::kMaxImportBytes + 1, 'x'));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("is larger than"), std::string::npos) << r.err;
+}
+
+TEST_F(SaveCommand, ImportQuotesOnlyTheStartOfAHugeBadValue) {
+    const std::string huge(1 << 20, '7');
+    struct Case {
+        std::string text;
+        const char* shows;
+    };
+    const Case cases[] = {{"<SaveState><money>x" + huge + "</money></SaveState>", "\"x7777"},
+                          {"{\"money\": \"" + huge + "\"}", "\"7777"},
+                          {"{\"cars\": [\"" + huge + "\"]}", "a list of 1 values"}};
+    for (const Case& c : cases) {
+        WriteFileBytes(dir_ / "import.txt", c.text);
+        const CommandResult r = RunInProcess(Args({"save", "import", dir_ / "import.txt"}));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.shows), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 500u) << r.err.substr(0, 300);
     }
 }
 

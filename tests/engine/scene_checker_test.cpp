@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/engine.h"
+#include "engine/scene_manager.h"
 #include "engine/scene_test_components.h"
 #include "platform/temp_dir.h"
 
@@ -70,6 +73,36 @@ TEST_F(SceneCheckerTest, ChecksABuildListAgainstTheScenesBesideIt) {
         ElementsAre(list + ": [1]: there is no scene file City.json next to it",
                     list + ": [2]: the scene \"Splash\" is listed twice",
                     list + ": [3]: expected a scene name of letters, digits, '_' and '-', got \"../x\""));
+}
+
+TEST_F(SceneCheckerTest, ABuildListThatIsNoListFileIsReportedNotFatal) {
+    struct Case {
+        std::string text;  ///< empty: build.json is a folder
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "cannot read the file: it is a folder, not a file"},
+        {R"(["Splash", 1e400])", "malformed JSON at line 1, column 12: number overflow parsing '1e400'"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 16 levels at line 1"},
+        {std::string(SceneManager::kMaxBuildListBytes + 1, ' '),
+         "cannot read the file: it is larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        citydrive::testing::TempDir folder;
+        const std::string list = folder / "build.json";
+        if (c.text.empty())
+            std::filesystem::create_directory(list);
+        else
+            citydrive::testing::WriteFileBytes(list, c.text);
+        EXPECT_THAT(SceneChecker::Check(list), ElementsAre(list + ": " + c.message));
+
+        // The game falls back to the scenes of the folder, saying why.
+        Engine engine;
+        engine.sceneManager().SetSceneDirectory(folder.path());
+        citydrive::testing::WriteFileBytes(folder / "Splash.json", R"({"objects": []})");
+        EXPECT_THAT(engine.sceneManager().buildList(), ElementsAre("Splash"));
+        EXPECT_TRUE(engine.log().Contains(c.message, LogLevel::Error)) << c.message;
+    }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // vehicle-required screen and the out-of-vehicle guard, run here on a manager of a vehicle kind.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "engine/type_registry.h"
 #include "missions/mission_level.h"
 #include "missions/mission_manager.h"
 #include "missions/mission_test_world.h"
@@ -254,6 +257,23 @@ TEST(MissionSceneData, AManagerWithoutScreensOrTextsStillRunsItsLevel) {
     EXPECT_EQ(Time::timeScale(), 0.0f);
     world.hub->GetReward();
     EXPECT_EQ(world.saves->state.money, 1500);
+}
+
+// Only the kinds whose goals leave an effect (checkpoint, van) have `effectUsed` as scene data; a scene that
+// gives one to another kind's trigger is told so at load instead of leaving copies at its goals.
+TEST(MissionSceneData, OnlyCheckpointAndVanTriggersTakeAnEffect) {
+    for (const auto& [type, hasEffect] :
+         std::initializer_list<std::pair<const char*, bool>>{{"CheckPointMissionTrigger", true},
+                                                             {"VanMissionTrigger", true},
+                                                             {"BusMissionTrigger", false},
+                                                             {"CollectMissionTrigger", false},
+                                                             {"PoliceMissionTrigger", false},
+                                                             {"TaxiMissionTrigger", false}}) {
+        const TypeInfo* info = TypeRegistry::Instance().Find(type);
+        ASSERT_NE(info, nullptr) << type;
+        EXPECT_EQ(info->FindField("effectUsed") != nullptr, hasEffect) << type;
+        EXPECT_NE(info->FindField("TriggerType"), nullptr) << type;
+    }
 }
 
 }  // namespace

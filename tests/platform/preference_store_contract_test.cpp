@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/memory_preference_store.h"
+#include "platform/preference_batch.h"
 #include "platform/sqlite_preference_store.h"
 #include "platform/temp_dir.h"
 
@@ -145,6 +146,28 @@ TEST_P(PreferenceStoreContract, KeysComeSortedByteWise) {
     std::vector<std::string> expected = keys;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(store_->Keys(), expected);
+}
+
+TEST_P(PreferenceStoreContract, ABatchAppliesEveryWriteInOrder) {
+    store_->SetInt("vendor1Sold", 0);
+    store_->SetString("stale", "x");
+    store_->Apply(PreferenceBatch()
+                      .SetString("save", "<SaveState><money>0</money></SaveState>")
+                      .SetInt("vendor1Sold", 3)
+                      .SetFloat("volume", 0.25f)
+                      .DeleteKey("stale")
+                      .SetInt("twice", 1)
+                      .SetInt("twice", 2));
+    EXPECT_EQ(store_->GetString("save"), "<SaveState><money>0</money></SaveState>");
+    EXPECT_EQ(store_->GetInt("vendor1Sold"), 3);
+    EXPECT_EQ(store_->GetFloat("volume"), 0.25f);
+    EXPECT_FALSE(store_->HasKey("stale"));
+    EXPECT_EQ(store_->GetInt("twice"), 2) << "the later write of a key wins";
+    store_->Apply(PreferenceBatch());  // nothing to do is no failure
+    EXPECT_EQ(store_->Keys().size(), 4u);
+    // The single writes still work after a batch.
+    store_->SetInt("after", 1);
+    EXPECT_EQ(store_->GetInt("after"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PreferenceStoreContract, ::testing::ValuesIn(kStores),

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/preference_batch.h"
 #include "platform/sqlite_preference_store.h"
 #include "platform/temp_dir.h"
 
@@ -270,6 +271,8 @@ TEST(SqlitePreferenceStore, AWriteThatCannotHappenThrowsAndKeepsTheOldValue) {
     expectWriteFails([&] { store.SetInt("PlayerTotalMoney", 1); });
     expectWriteFails([&] { store.DeleteKey("save"); });
     expectWriteFails([&] { store.DeleteAll(); });
+    expectWriteFails(
+        [&] { store.Apply(PreferenceBatch().SetInt("PlayerTotalMoney", 2).SetString("save", "x")); });
     // Readers are not blocked by a writer in WAL mode.
     EXPECT_EQ(store.GetString("save"), "old");
 

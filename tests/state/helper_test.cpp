@@ -196,7 +196,7 @@ TEST(SaveStateXml, NilListReadsAsAbsent) {
 
 TEST(SaveStateXml, TextsThatDescribeNoRecordAreRefusedWithAReason) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* reasonContains;
     };
     const Case cases[] = {
@@ -209,6 +209,10 @@ TEST(SaveStateXml, TextsThatDescribeNoRecordAreRefusedWithAReason) {
         {"<Other><money>5</money></Other>", "root element is <Other>"},
         {"<savestate />", "root element is <savestate>"},
         {"<SaveState /><SaveState />", "second root element"},
+        {"money<SaveState />", "text \"money\" before the root element"},
+        {"<SaveState /> 5", "text \" 5\" after the root element at offset 13"},
+        {"<SaveState /><![CDATA[5]]>", "text \"5\" after the root element"},
+        {std::string("<SaveState />\0<x/>", 19), "a NUL byte at offset 13"},
         {"<SaveState><money>12x</money></SaveState>", "<money>"},
         {"<SaveState><money></money></SaveState>", "<money>"},
         {"<SaveState><money>99999999999</money></SaveState>", "<money>"},

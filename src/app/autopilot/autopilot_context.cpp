@@ -18,7 +18,7 @@ constexpr float kWalkerClearance = 0.6f;
 }  // namespace
 
 AutopilotContext::AutopilotContext(GameRunner& r, Transcript& t)
-    : runner(r), engine(r.engine()), controls(r), transcript(t) {
+    : runner(r), engine(r.engine()), controls(r, r.options().demoGamepad), transcript(t) {
     navigator.SetObstacles(&drivingObstacles, &walkingObstacles);
 }
 

@@ -3,21 +3,29 @@
 // walking set the on-screen control axes ("Vertical", "Horizontal", "Brake") that the kit reads like the
 // keyboard's; the get-in/out key is the kit's E key, pressed for one frame; buttons are tapped through the
 // runner, exactly as a tap in the window or a script's {"click": ...} reaches them.
+//
+// With a gamepad (`citydrive demo --gamepad`) the same hands hold a game controller instead: the triggers and
+// the left stick drive and walk, a key is the pad button bound to it, and a button is pressed by putting the
+// menu focus on it and pressing A, one press every other frame so each is a press of its own.
+#include <optional>
 #include <string>
 
 #include "app/autopilot/steering_controller.h"
+#include "app/gamepad_mapping.h"
 #include "engine/input.h"
 #include "engine/math.h"
 
 namespace citydrive {
 
 class Button;
+class GameObject;
 class GameRunner;
 class Toggle;
 
 class AutopilotControls {
   public:
-    explicit AutopilotControls(GameRunner& runner) : runner_(runner) {}
+    explicit AutopilotControls(GameRunner& runner, bool gamepad = false)
+        : runner_(runner), gamepad_(gamepad) {}
 
     /// Called once per frame before anything is set: lets go of the key pressed last frame.
     void BeginFrame();
@@ -40,9 +48,13 @@ class AutopilotControls {
 
   private:
     void SetAxes(float vertical, float horizontal, float brake);
+    bool TapWithPad(GameObject& control);
     GameRunner& runner_;
+    bool gamepad_ = false;
     DriveCommand drive_;
     Key pressed_ = Key::None;
+    std::optional<PadButton> padPressed_;
+    int padPressFrame_ = -2;  ///< frame of the pad's last button press
 };
 
 }  // namespace citydrive

@@ -30,6 +30,8 @@ class GlFramePainter {
     void PaintWorld(Engine& engine, const GameObject* player, int width, int height, GLuint target, float dt);
 
     CameraRig& rig() { return rig_; }
+    /// What the UI layer shows as hovered and focused.
+    void SetUiHighlights(UiPainter::Highlights highlights) { overlay_.SetUiHighlights(highlights); }
     /// The view kept in the preference store, "top" when none.
     void LoadView(const PreferenceStore& preferences);
     /// Switches between the top-down and the chase view and keeps the choice.

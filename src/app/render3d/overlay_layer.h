@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/render3d/shader_program.h"
+#include "app/ui_painter.h"
 
 namespace citydrive {
 
@@ -26,6 +27,7 @@ class OverlayLayer {
     OverlayLayer& operator=(const OverlayLayer&) = delete;
 
     bool Init(std::string& error);
+    void SetUiHighlights(UiPainter::Highlights highlights) { highlights_ = highlights; }
     /// Paints the 2D layer for an output of `width` x `height` and lays it over the bound framebuffer.
     void Draw(Engine& engine, const OverlayState& overlays, const GameObject* player, int width, int height);
 
@@ -38,6 +40,7 @@ class OverlayLayer {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FramePainter> painter_;
     int width_ = 0, height_ = 0;
+    UiPainter::Highlights highlights_;
 };
 
 }  // namespace citydrive

@@ -198,8 +198,7 @@ void BusMissionManager::AbandonStop() {
     if (!AtStop()) return;
     isBusyWithPedestrians = false;
     isBusyWithpedestriansGettingOff = false;
-    if (CarComponents* car = PartsOf(stopVehicle_); car != nullptr && car->passangerDoor != nullptr)
-        car->passangerDoor->SetLocalRotation(Quat{1, 0, 0, 0});  // shut at once
+    if (CarComponents* car = PartsOf(stopVehicle_)) PassengerDoor::Shut(car->passangerDoor);
     SetActive(mainCamera, true);
     SetActive(starterCamera, false);
     if (AllMissionsManager* hub = MissionHub(*this)) {

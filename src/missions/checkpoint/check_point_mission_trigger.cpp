@@ -15,6 +15,7 @@ MissionLevel* CheckPointMissionTrigger::Level() const {
 }
 
 CITYDRIVE_COMPONENT(CheckPointMissionTrigger) {
+    DescribeEffectField(type);
     type.Base<MissionTrigger>()
         .Field("checkpointManager", &CheckPointMissionTrigger::checkpointManager)
         .Field("checkPointMission", &CheckPointMissionTrigger::checkPointMission);

@@ -52,7 +52,7 @@ std::string MissionFinish::DoubleRewardLine() const {
 }
 
 void MissionFinish::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player") && !other.CompareTag("Vehicle")) return;
+    if (paid_ || (!other.CompareTag("Player") && !other.CompareTag("Vehicle"))) return;
     SetActive(missionCompletedGUI, true);
     if (rewardText != nullptr) rewardText->text = RewardLine();
     if (doubleRewardText != nullptr) doubleRewardText->text = DoubleRewardLine();
@@ -63,6 +63,10 @@ void MissionFinish::OnTriggerEnter(Collider& other) {
 }
 
 void MissionFinish::Pay(int32_t amount) {
+    if (paid_) {
+        Log::Infof("MissionFinish on \"{}\": the reward was already paid", name());
+        return;
+    }
     Services& services = gameObject().scene().engine().services();
     if (missionNumberUnknown_) {
         const std::optional<int32_t> number =
@@ -86,6 +90,7 @@ void MissionFinish::Pay(int32_t amount) {
                    "The gate reward");
     }
     if (!paid) return;
+    paid_ = true;
     SetActive(missionCompletedGUI, false);
     SetActive(finishLine, false);
     SetActive(missionStarters, true);

@@ -49,6 +49,9 @@ class MissionFinish : public Component {
     /// the reward screen stays open for another try.
     void Pay(int32_t amount);
 
+    // A gate pays once: entering it again (or a second press) after the reward was taken shows nothing and
+    // pays nothing. Only scene wiring kept this before (the gate's course is hidden once paid).
+    bool paid_ = false;
     /// The wake-time read of the mission number failed; Pay reads it again.
     bool missionNumberUnknown_ = false;
 };

@@ -167,13 +167,14 @@ void PoliceMissionsManager::ReachInterestPoint() {
 
 void PoliceMissionsManager::ContinueAfterinterestPoint() {
     counting = true;
-    CallMissionSteps::CutToMainCamera(mainCamera, starterCamera);
-    if (AllMissionsManager* hub = MissionHub(*this)) {
-        hub->SetFreezeInOutVehicle(false);
-        hub->EnablePlayerControls();
-        hub->SetPlayerBusy(false);
-    }
+    CallMissionSteps::ReturnFromScene(mainCamera, starterCamera);
     if (PoliceMission* level = SelectedPoliceLevel()) level->ConfirmCheckPoint();
+}
+
+void PoliceMissionsManager::AbandonScene() {
+    if (!isBusyWithScene) return;
+    isBusyWithScene = false;
+    CallMissionSteps::ReturnFromScene(mainCamera, starterCamera);
 }
 
 void PoliceMissionsManager::PauseTime() {
@@ -191,6 +192,11 @@ void PoliceMissionsManager::HideWapointArrow() {
 // --- Ending --------------------------------------------------------------------------------------------
 
 void PoliceMissionsManager::FinishLevel(bool isWithoutScreen, bool keepCar) {
+    // As the shared finish: the level time and the out-of-vehicle guard stop here, so the finished screen
+    // holds whatever happens behind it (the player getting out, a pause and resume, the time running out
+    // in this same frame).
+    counting = false;
+    outOfVehicleWarning = false;
     if (SaveManager* saves = MissionSaves(*this)) saves->FinishPoliceMission(selectMissionIndex);
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(true);
     SetActive(waypointArrow, false);
@@ -206,6 +212,8 @@ void PoliceMissionsManager::FinishLevel(bool isWithoutScreen, bool keepCar) {
 
 void PoliceMissionsManager::QuitMission() {
     AllMissionsManager* hub = MissionHub(*this);
+    // A quit ends a running scene too: its end would otherwise restart the level time in free roam.
+    AbandonScene();
     SetActive(rejectMissionButton, false);
     if (hub != nullptr) {
         hub->EnableSpecialMissions();
@@ -226,10 +234,12 @@ void PoliceMissionsManager::QuitMission() {
         GameObject* goal = level->checkpoints.empty() ? nullptr : level->checkpoints.front();
         TargetCar* target = goal != nullptr ? goal->GetComponent<TargetCar>() : nullptr;
         if (target != nullptr) {
-            // A quit ends the chase for good: an end still counting down must not finish the level later.
+            // A quit ends the chase for good: an end still counting down must not finish the level later,
+            // and a target still on its route stops being a mission car (health bar hidden, route left).
+            // Only a car the player took over in this chase stays in the world.
             target->isFinishingLevel = false;
             target->missionStarted = false;
-            if (target->keepVehicle) target->SetEnabled(false);
+            if (target->enabled()) target->ChangeCarToNormal(target->keepVehicle);
         }
         if (target == nullptr || !target->keepVehicle) level->DisableAllcheckPoints();
     }

@@ -85,6 +85,8 @@ class PoliceMissionsManager : public MissionManager {
     void UpdateGoalDisplay() override;
 
   private:
+    /// Ends a scene still running when the level is quit, without going on to the next goal.
+    void AbandonScene();
     void StepScene();
     /// Level timer and its text; a new out-of-vehicle warning only outside chases.
     void StepPoliceLevelTimer();

@@ -190,13 +190,17 @@ void TaxiMissionManager::ReachInterestPoint() {
 }
 
 void TaxiMissionManager::ContinueAfterinterestPoint() {
-    CallMissionSteps::CutToMainCamera(mainCamera, starterCamera);
-    if (AllMissionsManager* hub = MissionHub(*this)) {
-        hub->SetFreezeInOutVehicle(false);
-        hub->EnablePlayerControls();
-        hub->SetPlayerBusy(false);
-    }
+    CallMissionSteps::ReturnFromScene(mainCamera, starterCamera);
     if (TaxiMission* level = SelectedTaxiLevel()) level->ConfirmCheckPoint();
+}
+
+void TaxiMissionManager::AbandonSequence() {
+    if (!InSequence()) return;
+    isBusyWithPedestrians = false;
+    isBusyWithpedestriansGettingOff = false;
+    pedIndex = 0;
+    if (CarComponents* car = PlayerCar()) PassengerDoor::Shut(car->passangerDoor);
+    CallMissionSteps::ReturnFromScene(mainCamera, starterCamera);
 }
 
 void TaxiMissionManager::TurnDoor(bool open) {
@@ -245,6 +249,8 @@ void TaxiMissionManager::StepSequence() {
 
 void TaxiMissionManager::QuitMission() {
     AllMissionsManager* hub = MissionHub(*this);
+    // A quit ends a fare getting in or out too: the sequence would otherwise seat the fare after the quit.
+    AbandonSequence();
     SetActive(rejectMissionButton, false);
     if (hub != nullptr) {
         hub->EnableSpecialMissions();
@@ -264,6 +270,14 @@ void TaxiMissionManager::QuitMission() {
         hub->EnableCarMission();
     }
     SetActive(inTaxiMissionButton, true);
+}
+
+void TaxiMissionManager::ResetMission() {
+    // The fare starts again from its pickup, so the failed run's passenger must not stay seated (the next
+    // pickup would show two).
+    AbandonSequence();
+    if (AllMissionsManager* hub = MissionHub(*this)) hub->ResetPassangerList();
+    MissionManager::ResetMission();
 }
 
 // --- The per-frame step --------------------------------------------------------------------------------

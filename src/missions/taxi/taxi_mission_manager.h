@@ -58,6 +58,7 @@ class TaxiMissionManager : public MissionManager {
     void StartChoosenMission() override;
     void StartAfterDelay() override;
     void QuitMission() override;
+    void ResetMission() override;
     void RequestRandomMission() override;
     void CancelRandomMission() override;
 
@@ -82,6 +83,8 @@ class TaxiMissionManager : public MissionManager {
     void UpdateGoalDisplay() override;
 
   private:
+    /// Ends a sequence still running when the level is quit or reset, without going on to the next goal.
+    void AbandonSequence();
     void StepSequence();
     bool InSequence() const { return isBusyWithPedestrians || isBusyWithpedestriansGettingOff; }
     /// One frame of the player's passenger door swinging open or shut.

@@ -39,6 +39,7 @@ void VanMissionTrigger::OnTriggerExit(Collider& other) {
 }
 
 CITYDRIVE_COMPONENT(VanMissionTrigger) {
+    DescribeEffectField(type);
     type.Base<MissionTrigger>()
         .Field("vanMissionsManager", &VanMissionTrigger::vanMissionsManager)
         .Field("vanMission", &VanMissionTrigger::vanMission)

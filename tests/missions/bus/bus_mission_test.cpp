@@ -301,9 +301,9 @@ TEST_F(BusRun, OtherVehiclesAreToldToFetchTheSchoolBus) {
 TEST_F(BusRun, QuitAndRetryWaitForTheStopAndLeaveNobodyOnBoard) {
     StartLevel("starter0");
     HaltIn("ts0");
-    // Neither the quit nor the retry button acts while the children move.
+    // Neither the bus's own quit button nor the retry acts while the children move (a quit from elsewhere
+    // ends the stop with the level).
     EXPECT_FALSE(Click("quitButton"));
-    hub().QuitMissionButton();
     hub().ResetMissionButton();
     EXPECT_TRUE(hub().inMission);
     EXPECT_TRUE(bus().AtStop());

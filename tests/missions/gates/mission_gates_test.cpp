@@ -168,6 +168,14 @@ TEST_P(GateRewardTest, IsPaidIntoPlayerTotalMoneyOnly) {
     EXPECT_FALSE(finish->missionCompletedGUI->activeSelf());
     EXPECT_FALSE(finish->finishLine->activeSelf());
     EXPECT_TRUE(starters->activeSelf());
+
+    // The gate pays once: entering it again (its volume is still there) and pressing both buttons change
+    // nothing.
+    finish->OnTriggerEnter(Toucher("Vehicle"));
+    EXPECT_FALSE(finish->missionCompletedGUI->activeSelf());
+    finish->GetMissionReward();
+    finish->GetDoubleReward();
+    EXPECT_EQ(store->GetInt(Money_System::kTotalMoneyKey), 250 + GetParam().paid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GateRewardTest,

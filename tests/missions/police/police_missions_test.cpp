@@ -136,20 +136,22 @@ TEST_F(PoliceMissions, AGoalReachedInAnotherVehicleShowsTheContinueMessageWhileI
     EXPECT_FALSE(world.policeUi.screens[5]->activeSelf());
 }
 
-TEST_F(PoliceMissions, QuitDuringASceneIsRefusedLikeTheReset) {
+TEST_F(PoliceMissions, QuitDuringASceneEndsTheSceneWithTheLevel) {
     RequestAndStart();
     world.StopIn(Goal(0));
     ASSERT_TRUE(world.police->isBusyWithScene);
-    world.hub->QuitMissionButton();
-    EXPECT_TRUE(world.hub->inMission);
-    EXPECT_TRUE(Level().gameObject().activeSelf());
-    EXPECT_EQ(world.policeUi.Shown(), 2);
-    // After the scene the quit goes through and leaves nothing running.
-    world.Frames(13, kQuarter);
-    ASSERT_FALSE(world.hub->IsPlayerBusy);
+    world.hub->ResetMissionButton();  // the reset still waits for the scene
+    EXPECT_TRUE(world.police->isBusyWithScene);
     world.hub->QuitMissionButton();
     EXPECT_FALSE(world.hub->inMission);
-    EXPECT_EQ(world.policeUi.Shown(), -1);
+    EXPECT_FALSE(world.police->isBusyWithScene);
+    EXPECT_FALSE(world.hub->IsPlayerBusy);
+    EXPECT_FALSE(world.hub->InOutOfCarFrozen);
+    EXPECT_FALSE(Level().gameObject().activeSelf());
+    // Long after, the scene's end has not restarted the level time behind the player's back (at most a new
+    // call is on offer).
+    world.Frames(13, kQuarter);
+    EXPECT_LE(world.policeUi.Shown(), 0);
     EXPECT_FALSE(world.police->counting);
 }
 

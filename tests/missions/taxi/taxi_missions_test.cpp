@@ -167,23 +167,27 @@ TEST_F(TaxiFare, AFareEndToEnd) {
     EXPECT_EQ(DropFigure().transform().parent(), &Level().transform());
 }
 
-TEST_F(TaxiFare, QuitIsRefusedDuringASequenceAndHidesTheSeatedPassengersAfterIt) {
+TEST_F(TaxiFare, QuitDuringASequenceEndsItAndHidesTheSeatedPassengers) {
     RequestAndStart();
     world.StopIn(Goal(0), 0.0f, 2);
     world.Frames(90);
     ASSERT_TRUE(world.taxiSeats[0]->activeSelf());
-    world.hub->QuitMissionButton();
-    EXPECT_TRUE(world.hub->inMission);
-    EXPECT_TRUE(world.taxiManager->isBusyWithPedestrians);
-    world.Frames(65);
-    ASSERT_FALSE(Busy());
+    ASSERT_TRUE(world.taxiManager->isBusyWithPedestrians);
     world.hub->QuitMissionButton();
     EXPECT_FALSE(world.hub->inMission);
+    EXPECT_FALSE(Busy());
+    EXPECT_FALSE(world.hub->IsPlayerBusy);
+    EXPECT_FALSE(world.hub->InOutOfCarFrozen);
     EXPECT_FALSE(world.taxiSeats[0]->activeSelf());
     EXPECT_EQ(world.hub->passangerAmount, 0);
     EXPECT_FALSE(world.hub->carryingPassangers);
     EXPECT_EQ(world.taxiUi.Shown(), -1);
     EXPECT_TRUE(world.taxiUi.requestButton->gameObject().activeSelf());
+    // What was left of the sequence never runs: nobody is seated or confirmed later.
+    world.Frames(120);
+    EXPECT_FALSE(world.taxiSeats[0]->activeSelf());
+    EXPECT_EQ(world.hub->passangerAmount, 0);
+    EXPECT_EQ(world.taxiUi.Shown(), -1);
 }
 
 TEST_F(TaxiFare, PlayingTheLevelAgainDressesTheFareInTheNextSkin) {

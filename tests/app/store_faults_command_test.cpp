@@ -1,0 +1,147 @@
+// The command on a store that is full, read-only, locked by another program, or holding rows it cannot read:
+// play, screenshot and the tools start, say what is wrong, read what can be read and never abort.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "app_test_support.h"
+#include "platform/private_mount.h"
+#include "platform/sqlite_preference_store.h"
+#include "state/helper.h"
+#include "state/save_state.h"
+
+namespace citydrive::testing {
+namespace {
+
+const std::string kRecord = "<?xml version=\"1.0\"?><SaveState><money>1500</money></SaveState>";
+
+std::vector<std::string> WithStore(std::vector<std::string> args, const std::string& path) {
+    args.push_back("--prefs");
+    args.push_back(path);
+    return args;
+}
+
+void Seed(const std::string& path) {
+    SqlitePreferenceStore store(path);
+    store.SetString("save", kRecord);
+}
+
+void RunSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+/// The game's starts on the store at `path`, in the child: each must end normally.
+void ExpectTheGameStarts(const std::string& path, Findings& found) {
+    for (const auto& args :
+         {std::vector<std::string>{"play", "--headless", "--seconds", "2"},
+          std::vector<std::string>{"screenshot", "--out", "/dev/null/none.png", "--frames", "2"}}) {
+        const CommandResult r = RunInProcess(WithStore(args, path));
+        // A screenshot that cannot write its picture fails, but only for that reason.
+        const bool started = args[0] == "play" ? r.code == 0 : r.err.find("none.png") != std::string::npos;
+        found.Expect(started, args[0] + " did not start: " + std::to_string(r.code) + " " + r.err);
+        found.Expect(r.err.find("not a preference database") == std::string::npos, args[0] + ": " + r.err);
+    }
+}
+
+TEST(StoreFaultsCommand, ADiskWith32KiBFreeOrNoneAtAllStartsTheGameAndKeepsTheStoreReadable) {
+    ExpectAllWellInPrivateMount(512 << 10, [](const std::string& folder) {
+        Findings found;
+        const std::string path = folder + "/prefs.db";
+        Seed(path);
+        for (const size_t free : {size_t{32} << 10, size_t{0}}) {
+            FillLeaving(folder, free);
+            ExpectTheGameStarts(path, found);
+            const CommandResult show = RunInProcess(WithStore({"save", "show", "--json"}, path));
+            found.Expect(show.code == 0, "save show: " + show.err);
+        }
+        const CommandResult reset = RunInProcess(WithStore({"save", "reset"}, path));
+        found.Expect(reset.code == 1 && reset.err.find("no space left on the device") != std::string::npos,
+                     "save reset on a full disk: " + reset.err);
+        return found.text();
+    });
+}
+
+TEST(StoreFaultsCommand, AStoreOnAReadOnlyMountIsReadAndChangingItSaysReadOnly) {
+    ExpectAllWellInPrivateMount(512 << 10, [](const std::string& folder) {
+        Findings found;
+        const std::string path = folder + "/prefs.db";
+        Seed(path);
+        if (!MakeReadOnly(folder)) return std::string("cannot remount read-only");
+        const CommandResult show = RunInProcess(WithStore({"save", "show"}, path));
+        found.Expect(show.code == 0 && show.out.find("1500") != std::string::npos, "save show: " + show.err);
+        const CommandResult exported = RunInProcess(WithStore({"save", "export"}, path));
+        found.Expect(exported.code == 0 && exported.out == kRecord, "save export: " + exported.err);
+        for (const auto& change :
+             {std::vector<std::string>{"save", "reset"}, std::vector<std::string>{"prefs", "delete-all"}}) {
+            const CommandResult r = RunInProcess(WithStore(change, path));
+            found.Expect(r.code == 1 && r.err.find("read-only") != std::string::npos,
+                         change[1] + ": " + r.err);
+            found.Expect(r.err.find("not an error") == std::string::npos, change[1] + ": " + r.err);
+        }
+        ExpectTheGameStarts(path, found);
+        return found.text();
+    });
+}
+
+TEST(StoreFaultsCommand, AStoreLockedByAnotherProgramLongerThanTheWaitDoesNotStopTheGame) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    Seed(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const CommandResult r = RunInProcess(WithStore(
+        {"play", "--headless", "--scene", "City", "--seconds", "1", "--dump", dir / "dump.json"}, path));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string dump = ReadFileBytes(dir / "dump.json");
+    EXPECT_NE(dump.find("could not be saved"), std::string::npos) << dump.substr(0, 2000);
+    EXPECT_NE(dump.find("another program holds the store locked"), std::string::npos);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_NE(SqlitePreferenceStore(path).GetString("save").find("<money>1500</money>"), std::string::npos);
+}
+
+TEST(StoreFaultsCommand, AnAdsConsentFileThatIsAFifoDoesNotHoldTheStart) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "ads-consent").c_str(), 0600), 0);
+    const CommandResult r =
+        RunBinary({"play", "--headless", "--seconds", "1", "--prefs", dir / "prefs.db"}, dir, {}, 60);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("is not a plain file"), std::string::npos) << r.err;
+}
+
+TEST(StoreFaultsCommand, RowsTheReaderCannotTakeNeverStopAStartAndTheToolsCanDeleteThem) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    { SqlitePreferenceStore created(path); }
+    RunSql(path,
+           "INSERT INTO prefs VALUES ('save', 'int', 1099511627776);"
+           "INSERT INTO prefs VALUES ('PlayerTotalMoney', 'int', 2.5);");
+    const CommandResult play = RunInProcess(WithStore({"play", "--headless", "--seconds", "1"}, path));
+    EXPECT_EQ(play.code, 0) << play.err;
+    {
+        SqlitePreferenceStore store(path);
+        EXPECT_EQ(store.GetString("save.corrupt"), "1099511627776");
+        EXPECT_TRUE(Helper<SaveState>::Deserialize(store.GetString("save")));
+    }
+    const CommandResult list = RunInProcess(WithStore({"prefs", "list"}, path));
+    EXPECT_NE(list.out.find("PlayerTotalMoney\tunreadable\t2.5"), std::string::npos) << list.out;
+    EXPECT_EQ(RunInProcess(WithStore({"prefs", "delete", "PlayerTotalMoney"}, path)).code, 0);
+
+    RunSql(path, "UPDATE prefs SET kind = 'float', value = 0.5 WHERE key = 'save';");
+    const CommandResult show = RunInProcess(WithStore({"save", "show"}, path));
+    EXPECT_EQ(show.code, 1);
+    EXPECT_NE(show.err.find("cannot be read"), std::string::npos) << show.err;
+    const CommandResult reset = RunInProcess(WithStore({"save", "reset"}, path));
+    EXPECT_EQ(reset.code, 0) << reset.err;
+    EXPECT_FALSE(SqlitePreferenceStore(path).HasKey("save"));
+    EXPECT_FALSE(SqlitePreferenceStore(path).HasKey("PlayerTotalMoney"));
+}
+
+}  // namespace
+}  // namespace citydrive::testing
