@@ -116,15 +116,25 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
             mesh.Cylinder(frame * glm::scale(glm::translate(glm::mat4(1.0f), {0, top * 0.5f, 0}),
                                              {g.size.x, top, g.size.y}),
                           24, color, surface);
-        } else {
-            mesh.Box(frame * glm::scale(glm::translate(glm::mat4(1.0f), {0, top * 0.5f, 0}),
-                                        {g.size.x, top, g.size.y}),
-                     color, surface);
+            return;
         }
+        // Four sides (the kerb faces) and a top in cells; no bottom, nobody sees it.
+        const Vec3 c{g.center.x, 0, g.center.z};
+        const float a = glm::radians(g.yawDegrees);
+        const Vec3 right = Vec3{std::cos(a), 0, -std::sin(a)} * (g.size.x * 0.5f);
+        const Vec3 forward = Vec3{std::sin(a), 0, std::cos(a)} * (g.size.y * 0.5f);
+        const Vec3 up{0, top, 0};
+        const Vec3 k[4] = {c - right - forward, c + right - forward, c + right + forward,
+                           c - right + forward};
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 p = k[i], q = k[(i + 1) % 4];
+            mesh.Quad(p, q, q + up, p + up, glm::cross(q - p, up), color, surface);
+        }
+        mesh.GroundGrid(c + up, g.size, g.yawDegrees, kFogCell, color, surface);
     };
     switch (g.kind) {
         case GroundKind::Ground:
-            mesh.GroundRect({g.center.x, -0.02f, g.center.z}, g.size, g.yawDegrees,
+            mesh.GroundGrid({g.center.x, -0.02f, g.center.z}, g.size, g.yawDegrees, kFogCell,
                             Brighten(g.color, 1.25f, 0.06f));
             break;
         case GroundKind::Road:
@@ -132,7 +142,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
                             Scale(g.color, 1.05f));
             break;
         case GroundKind::Marking:
-            mesh.GroundRect({g.center.x, kRoadTop + 0.012f, g.center.z}, g.size, g.yawDegrees,
+            mesh.GroundGrid({g.center.x, kRoadTop + 0.012f, g.center.z}, g.size, g.yawDegrees, kFogCell,
                             Brighten(g.color, 1.1f, 0.05f));
             break;
         case GroundKind::Pavement: {
@@ -145,7 +155,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
                 const Vec3 c = alongX ? Vec3{0, kPavementTop + 0.004f, sign * (g.size.y - band) * 0.5f}
                                       : Vec3{sign * (g.size.x - band) * 0.5f, kPavementTop + 0.004f, 0};
                 const Vec2 s = alongX ? Vec2{g.size.x, band} : Vec2{band, g.size.y};
-                mesh.Box(frame * glm::scale(glm::translate(glm::mat4(1.0f), c), {s.x, 0.008f, s.y}), kKerb);
+                mesh.GroundGrid(Vec3(frame * glm::vec4(c, 1)), s, g.yawDegrees, kFogCell, kKerb);
             }
             break;
         }
@@ -210,7 +220,7 @@ void CityBuilder::Crossings(const std::vector<GroundPiece>& ground, MeshBuilder&
             const Vec3 center = alongX ? Vec3{(a0 + a1) * 0.5f, y, (c0 + c1) * 0.5f}
                                        : Vec3{(c0 + c1) * 0.5f, y, (a0 + a1) * 0.5f};
             const Vec2 size = alongX ? Vec2{a1 - a0, c1 - c0} : Vec2{c1 - c0, a1 - a0};
-            mesh.GroundRect(center, size, 0, color);
+            mesh.GroundGrid(center, size, 0, kFogCell, color);
         };
         // Edge lines between the crossings, broken where the zebra stripes are.
         float from = start;

@@ -148,13 +148,15 @@ void MeshBuilder::GroundGrid(Vec3 c, Vec2 size, float yawDegrees, float cell, Co
     const int nz = std::max(1, static_cast<int>(std::ceil(size.y / cell)));
     const float a = glm::radians(yawDegrees);
     const Vec3 right{std::cos(a), 0, -std::sin(a)}, forward{std::sin(a), 0, std::cos(a)};
-    const Vec2 step{size.x / static_cast<float>(nx), size.y / static_cast<float>(nz)};
+    // Every corner from one formula, so neighbouring cells meet exactly and no crack shows between them.
+    auto corner = [&](int i, int j) {
+        return c + right * (size.x * (static_cast<float>(i) / static_cast<float>(nx) - 0.5f)) +
+               forward * (size.y * (static_cast<float>(j) / static_cast<float>(nz) - 0.5f));
+    };
     for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < nz; ++j) {
-            const float u = -size.x * 0.5f + step.x * (static_cast<float>(i) + 0.5f);
-            const float v = -size.y * 0.5f + step.y * (static_cast<float>(j) + 0.5f);
-            GroundRect(c + right * u + forward * v, step, yawDegrees, color, surface);
-        }
+        for (int j = 0; j < nz; ++j)
+            Quad(corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), {0, 1, 0}, color,
+                 surface);
 }
 
 void MeshBuilder::GroundDisc(Vec3 c, float radius, int sides, Color color, Surface surface) {

@@ -135,6 +135,7 @@ bool WorldRenderer::Init(std::string& error) {
     upload(kPaintCylinder, UnitCylinder(Surface::Paint, 16));
     upload(kTree, Tree());
     upload(kCoin, Coin());
+    upload(kLamp, UnitBox(Surface::Glow));
     upload(kMarkerRing, MarkerRing());
     upload(kSkid, UnitBox(Surface::Paint));
     upload(kGlowColumn, GlowColumn());
@@ -328,6 +329,25 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
     }
 }
 
+void WorldRenderer::CollectSignal(const SignalItem& s) {
+    constexpr Color kPole{0.22f, 0.23f, 0.25f, 1}, kHousing{0.12f, 0.12f, 0.13f, 1};
+    static constexpr Color kLit[] = {{0.2f, 1.0f, 0.35f, 1}, {1.0f, 0.7f, 0.1f, 1}, {1.0f, 0.15f, 0.1f, 1}};
+    static constexpr Color kDark[] = {
+        {0.05f, 0.18f, 0.08f, 1}, {0.2f, 0.14f, 0.03f, 1}, {0.22f, 0.04f, 0.03f, 1}};
+    const float base = CityBuilder::kPavementTop;
+    const glm::mat4 frame = PlaceYaw({s.position.x, base, s.position.z}, s.yawDegrees);
+    auto part = [&](int batch, Vec3 at, Vec3 size, Color color) {
+        batches_[batch].push_back(MakeInstance(glm::scale(glm::translate(frame, at), size), color));
+    };
+    part(kPaintBox, {0, 2.0f, 0}, {0.16f, 4.0f, 0.16f}, kPole);
+    part(kPaintBox, {0, 3.7f, 0.12f}, {0.42f, 1.25f, 0.3f}, kHousing);
+    // Green at the bottom, amber, red on top (the order of SignalLamp); the one shown glows.
+    const int shown = static_cast<int>(s.lamp);
+    for (int lamp = 0; lamp < 3; ++lamp)
+        part(kLamp, {0, 3.34f + 0.36f * static_cast<float>(lamp), 0.28f}, {0.26f, 0.26f, 0.04f},
+             lamp == shown ? kLit[lamp] : kDark[lamp]);
+}
+
 void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
     for (auto& b : batches_) b.clear();
     movingSigns_.clear();
@@ -347,6 +367,7 @@ void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
     if (wheelTurn_.size() > 4096) wheelTurn_.clear();
     for (const FigureItem& f : scene.figures) AppendFigureParts(f, scene.time, batches_[kPaintBox]);
     for (const PropItem& p : scene.props) CollectProp(p, scene.time, view);
+    for (const SignalItem& s : scene.signals) CollectSignal(s);
     skids_.Append(scene.time, batches_[kSkid]);
     for (const ParticleItem& particle : scene.particles) {
         const float s = particle.size * 0.6f;

@@ -62,6 +62,7 @@ class WorldRenderer {
         kPaintCylinder,
         kTree,
         kCoin,
+        kLamp,
         kOpaqueEnd,
         kMarkerRing = kOpaqueEnd,
         kSkid,
@@ -78,6 +79,7 @@ class WorldRenderer {
     void Collect(const FrameScene& scene, const ViewMatrices& view);
     void CollectVehicle(const VehicleItem& v, float dt);
     void CollectProp(const PropItem& p, float time, const ViewMatrices& view);
+    void CollectSignal(const SignalItem& s);
     void Upload();
     void DrawBatches(int first, int end, bool shadowPass);
     glm::mat4 LightViewProjection(const ViewMatrices& view) const;
