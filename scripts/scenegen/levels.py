@@ -8,9 +8,8 @@ from .widgets import CLICK_SOUND, TOP, button, label, panel
 
 
 # Missions: the hub, one container per kind (index = the manager's missionGroupID), each with its manager,
-# starters and levels. The managers share the offer, countdown, finished, failed, vehicle-required and
-# out-of-vehicle screens (one start, reward and retry button for QA to press, whatever the kind); each kind has
-# its own running screen, because every manager writes its goal line every frame.
+# starters and levels. Every kind has its own row of mission screens (ui.kind_screens: the same look for all,
+# ids prefixed with the kind), so one kind closing its screens never shuts another kind's.
 
 # key, group, manager type, level type, trigger type, trigger's manager field, trigger's level field,
 # hub field, goal icon, vehicle required (sprite) or None
@@ -29,6 +28,10 @@ KINDS = [
      "taxiMissionManager", "taxiPickupIcon", "needTaxi"),
 ]
 KIND = {k[0]: k for k in KINDS}
+# A kind's screens in the order of its manager's missionScreens; each is the object "<kind><screen>". The kinds
+# that need no vehicle have the first five.
+SCREEN_ROW = ["OfferScreen", "CountdownScreen", "RunningScreen", "FinishedScreen", "FailedScreen",
+              "VehicleRequiredScreen", "OutOfVehicleScreen"]
 KIND_COLOURS = {"police": (0.25, 0.45, 1.0, 0.55), "checkpoint": (1.0, 0.82, 0.1, 0.55),
                 "collect": (1.0, 0.9, 0.3, 0.55), "van": (0.95, 0.6, 0.2, 0.55), "bus": (0.2, 0.75, 1.0, 0.55),
                 "taxi": (0.3, 0.9, 0.4, 0.55)}
@@ -358,22 +361,24 @@ def kind_manager(kind, levels_data, starters, levels, extra=None):
         "missionsTime": [lv["time"] for lv in levels_data],
         "missionReward": [lv["reward"] for lv in levels_data],
         "missionsType": key, "missionGroupID": group,
-        "missionScreens": ["#missionOfferScreen", "#missionCountdownScreen", "#%sRunningScreen" % kind,
-                           "#missionFinishedScreen", "#missionFailedScreen", "#vehicleRequiredScreen",
-                           "#outOfVehicleScreen"],
-        "waypointArrow": "#%sArrow" % kind, "rejectMissionButton": "#rejectMissionButton",
-        "MissionTitleTxt": "#missionTitleText:Text", "MissionRewardTxt": "#missionRewardText:Text",
-        "MissionDescriptionTxt": "#missionDescriptionText:Text", "MissionStartbutton": "#missionStartButton:Button",
-        "countDownTimer": "#countdownText:Text", "timerText": "#%sTimerText:Text" % kind,
+        "missionScreens": ["#%s%s" % (kind, screen) for screen in SCREEN_ROW[:7 if vehicle_sprite else 5]],
+        "waypointArrow": "#%sArrow" % kind,
+        "MissionTitleTxt": "#%sTitleText:Text" % kind, "MissionRewardTxt": "#%sRewardText:Text" % kind,
+        "MissionDescriptionTxt": "#%sDescriptionText:Text" % kind,
+        "MissionStartbutton": "#%sStartButton:Button" % kind,
+        "countDownTimer": "#%sCountdownText:Text" % kind, "timerText": "#%sTimerText:Text" % kind,
         "goalText": "#%sGoalText:Text" % kind, "countDownCheckpointImage": "#%sGoalIcon:Image" % kind,
-        "missionCheckpointSprite": KIND[kind][8], "rewardButtonText": "#rewardAmountText:Text",
-        "doubleRewardButtonText": "#doubleRewardAmountText:Text",
+        "missionCheckpointSprite": KIND[kind][8], "rewardButtonText": "#%sRewardAmountText:Text" % kind,
+        "doubleRewardButtonText": "#%sDoubleRewardAmountText:Text" % kind,
     }
+    if kind in CALL_WAIT:
+        fields["rejectMissionButton"] = "#%sRejectButton" % kind
     if vehicle_sprite:
-        fields.update({"notAllowedVehicleText": "#vehicleRequiredText:Text",
-                       "vehicleRequiredImage": "#vehicleRequiredImage:Image", "vehicleRequiredSprite": vehicle_sprite,
-                       "warningDescription": "#outOfVehicleText:Text", "warningTimer": "#outOfVehicleTimerText:Text",
-                       "outOfVehicleDelay": 10})
+        fields.update({"notAllowedVehicleText": "#%sVehicleRequiredText:Text" % kind,
+                       "vehicleRequiredImage": "#%sVehicleRequiredImage:Image" % kind,
+                       "vehicleRequiredSprite": vehicle_sprite,
+                       "warningDescription": "#%sOutOfVehicleText:Text" % kind,
+                       "warningTimer": "#%sOutOfVehicleTimerText:Text" % kind, "outOfVehicleDelay": 10})
     fields.update(extra or {})
     return obj(kind + "Manager", kind + " missions", comps=[comp(mtype, fields)])
 

@@ -2,7 +2,7 @@
 
 from .buildings import GIFT_URLS, SHOWROOM_CARS, VENDOR_PRICES
 from .kit import BUTTON, GOLD, GO_GREEN, GREY_BUTTON, STOP_RED, comp, listener, obj, ref
-from .levels import KIND, KINDS
+from .levels import CALL_WAIT, KIND, KINDS
 from .widgets import (BOTTOM_LEFT, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
     set_false, set_true, text_comp)
 
@@ -138,50 +138,64 @@ def running_screen(kind):
     return obj(kind + "RunningScreen", kind + " running", active=False, comps=[rect(stretch=True)], children=kids)
 
 
-def mission_screens():
+def kind_screens(kind):
+    """The row of mission screens of one kind, all kinds alike but for their ids ("<kind>OfferScreen", ...)."""
     hub = "#missions:AllMissionsManager"
+    k = kind
+    offer_buttons = [button(k + "StartButton", "Start", [listener(hub, "StartMission"), CLICK_SOUND],
+                            pos=(-140, -110), size=(240, 76), color=GO_GREEN, font=30)]
+    if kind in CALL_WAIT:
+        offer_buttons.append(button(k + "RejectButton", "Reject", [listener(hub, "RejectSpecialMission"), CLICK_SOUND],
+                                    pos=(140, -110), size=(240, 76), color=STOP_RED, font=30, active=False))
     screens = [
-        panel("missionOfferScreen", pos=(0, 20), size=(640, 340), active=False, children=[
-            label("missionTitleText", "", pos=(0, 125), size=(600, 50), font=36, color=GOLD),
-            label("missionRewardText", "", pos=(0, 75), size=(600, 40), font=28, color=(0.45, 1, 0.45, 1)),
-            label("missionDescriptionText", "", pos=(0, 5), size=(600, 90), font=22),
-            button("missionStartButton", "Start", [listener(hub, "StartMission"), CLICK_SOUND], pos=(-140, -110),
-                   size=(240, 76), color=GO_GREEN, font=30),
-            button("rejectMissionButton", "Reject", [listener(hub, "RejectSpecialMission"), CLICK_SOUND],
-                   pos=(140, -110), size=(240, 76), color=STOP_RED, font=30, active=False)]),
-        obj("missionCountdownScreen", "missionCountdownScreen", active=False, comps=[rect(pos=(0, 60), size=(320, 180))],
-            children=[label("countdownText", "3", size=(320, 180), font=140, color=GOLD)]),
-        panel("missionFinishedScreen", pos=(0, 30), size=(680, 330), active=False, children=[
-            label("missionFinishedTitle", "<b>Mission complete!</b>", pos=(0, 120), size=(640, 56), font=42,
+        panel(k + "OfferScreen", pos=(0, 20), size=(640, 340), active=False, children=[
+            label(k + "TitleText", "", pos=(0, 125), size=(600, 50), font=36, color=GOLD),
+            label(k + "RewardText", "", pos=(0, 75), size=(600, 40), font=28, color=(0.45, 1, 0.45, 1)),
+            label(k + "DescriptionText", "", pos=(0, 5), size=(600, 90), font=22)] + offer_buttons),
+        obj(k + "CountdownScreen", k + "CountdownScreen", active=False, comps=[rect(pos=(0, 60), size=(320, 180))],
+            children=[label(k + "CountdownText", "3", size=(320, 180), font=140, color=GOLD)]),
+        running_screen(kind),
+        panel(k + "FinishedScreen", pos=(0, 30), size=(680, 330), active=False, children=[
+            label(k + "FinishedTitle", "<b>Mission complete!</b>", pos=(0, 120), size=(640, 56), font=42,
                   color=GOLD),
-            button("rewardButton", None, [listener(hub, "GetReward"), CLICK_SOUND], pos=(-165, -40), size=(300, 130),
-                   color=GO_GREEN, children=[
-                       label("rewardButtonLabel", "Take reward", pos=(0, 28), size=(280, 40), font=26),
-                       label("rewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)]),
-            button("doubleRewardButton", None, [listener(hub, "ShowAdConsensus", "doubleReward"), CLICK_SOUND],
+            button(k + "RewardButton", None, [listener(hub, "GetReward"), CLICK_SOUND], pos=(-165, -40),
+                   size=(300, 130), color=GO_GREEN, children=[
+                       label(k + "RewardButtonLabel", "Take reward", pos=(0, 28), size=(280, 40), font=26),
+                       label(k + "RewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)]),
+            button(k + "DoubleRewardButton", None, [listener(hub, "ShowAdConsensus", "doubleReward"), CLICK_SOUND],
                    pos=(165, -40), size=(300, 130), color=(0.85, 0.6, 0.1, 1), children=[
-                       label("doubleRewardButtonLabel", "Double it (video)", pos=(0, 28), size=(280, 40), font=26),
-                       label("doubleRewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)])]),
-        panel("missionFailedScreen", pos=(0, 30), size=(720, 300), active=False, children=[
-            label("missionFailedTitle", "<b>Time is up!</b>", pos=(0, 100), size=(680, 56), font=42,
+                       label(k + "DoubleRewardButtonLabel", "Double it (video)", pos=(0, 28), size=(280, 40),
+                             font=26),
+                       label(k + "DoubleRewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)])]),
+        panel(k + "FailedScreen", pos=(0, 30), size=(720, 300), active=False, children=[
+            label(k + "FailedTitle", "<b>Time is up!</b>", pos=(0, 100), size=(680, 56), font=42,
                   color=(1, 0.4, 0.3, 1)),
-            button("retryButton", "Retry", [listener(hub, "ResetMissionButton"), CLICK_SOUND], pos=(-230, -50),
+            button(k + "RetryButton", "Retry", [listener(hub, "ResetMissionButton"), CLICK_SOUND], pos=(-230, -50),
                    size=(200, 84), color=BUTTON),
-            button("moreTimeButton", "+60 s (video)", [listener(hub, "ShowAdConsensus", "moreTime"), CLICK_SOUND],
+            button(k + "MoreTimeButton", "+60 s (video)", [listener(hub, "ShowAdConsensus", "moreTime"), CLICK_SOUND],
                    pos=(0, -50), size=(200, 84), color=(0.85, 0.6, 0.1, 1), font=24),
-            button("quitMissionButton", "Quit", [listener(hub, "QuitMissionButton"), CLICK_SOUND], pos=(230, -50),
-                   size=(200, 84), color=STOP_RED)]),
-        panel("vehicleRequiredScreen", pos=(0, -190), size=(680, 120), active=False, children=[
-            obj("vehicleRequiredImage", "vehicleRequiredImage",
-                comps=[rect(pos=(-280, 0), size=(90, 90)), comp("Image", {"sprite": "needPoliceCar"})]),
-            label("vehicleRequiredText", "", pos=(50, 0), size=(540, 100), font=26)]),
-        panel("outOfVehicleScreen", pos=(0, 130), size=(720, 130), active=False, color=(0.35, 0.05, 0.05, 0.85),
-              children=[
-                  label("outOfVehicleText", "", pos=(0, 25), size=(690, 44), font=28),
-                  label("outOfVehicleTimerText", "", pos=(0, -28), size=(690, 44), font=30, color=(1, 0.9, 0.2, 1))]),
+            button(k + "FailedQuitButton", "Quit", [listener(hub, "QuitMissionButton"), CLICK_SOUND],
+                   pos=(230, -50), size=(200, 84), color=STOP_RED)]),
     ]
+    vehicle_sprite = KIND[kind][9]
+    if vehicle_sprite:
+        screens += [
+            panel(k + "VehicleRequiredScreen", pos=(0, -190), size=(680, 120), active=False, children=[
+                obj(k + "VehicleRequiredImage", k + "VehicleRequiredImage",
+                    comps=[rect(pos=(-280, 0), size=(90, 90)), comp("Image", {"sprite": vehicle_sprite})]),
+                label(k + "VehicleRequiredText", "", pos=(50, 0), size=(540, 100), font=26)]),
+            panel(k + "OutOfVehicleScreen", pos=(0, 130), size=(720, 130), active=False,
+                  color=(0.35, 0.05, 0.05, 0.85), children=[
+                      label(k + "OutOfVehicleText", "", pos=(0, 25), size=(690, 44), font=28),
+                      label(k + "OutOfVehicleTimerText", "", pos=(0, -28), size=(690, 44), font=30,
+                            color=(1, 0.9, 0.2, 1))]),
+        ]
+    return obj(k + "Screens", kind + " screens", comps=[rect(stretch=True)], children=screens)
+
+
+def mission_screens():
     return obj("missionScreens", "Mission screens", comps=[rect(stretch=True)],
-               children=screens + [running_screen(k[0]) for k in KINDS])
+               children=[kind_screens(k[0]) for k in KINDS])
 
 
 def shop_ui():

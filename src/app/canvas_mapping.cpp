@@ -9,6 +9,8 @@ namespace citydrive {
 CanvasMapping::CanvasMapping(int width, int height) {
     const float w = static_cast<float>(std::max(1, width));
     const float h = static_cast<float>(std::max(1, height));
+    windowWidth_ = w;
+    windowHeight_ = h;
     scale_ = std::min(w / RectTransform::kCanvasWidth, h / RectTransform::kCanvasHeight);
     width_ = RectTransform::kCanvasWidth * scale_;
     height_ = RectTransform::kCanvasHeight * scale_;

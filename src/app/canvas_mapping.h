@@ -18,6 +18,9 @@ class CanvasMapping {
     /// The window position of a canvas point.
     Vec2 ToWindow(Vec2 canvas) const;
 
+    /// The window's own size, pixels.
+    float windowWidth() const { return windowWidth_; }
+    float windowHeight() const { return windowHeight_; }
     /// Window pixels per canvas unit.
     float scale() const { return scale_; }
     /// Where the canvas lies in the window: left and top edge, width and height, in window pixels.
@@ -27,6 +30,8 @@ class CanvasMapping {
     float height() const { return height_; }
 
   private:
+    float windowWidth_ = 1.0f;
+    float windowHeight_ = 1.0f;
     float scale_ = 1.0f;
     float left_ = 0.0f;
     float top_ = 0.0f;

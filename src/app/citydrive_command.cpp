@@ -199,6 +199,9 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     play->add_flag("--no-fill", r.run.noFill, "The ads package has no adverts to show");
     AddSeedOption(*play, r);
     play->add_flag("--headless", r.run.headless, "No window: fixed 1/60 s frames as fast as possible");
+    play->add_flag(
+        "--touch", r.run.touch,
+        "Show the on-screen touch controls (they also appear on the first touch; the mouse works them)");
     play->add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
@@ -212,7 +215,8 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     // demo
     CLI::App* demo = app.add_subcommand("demo", "Let the autopilot play every mission kind");
     demo->add_flag("--headless", r.run.headless, "No window: as fast as possible");
-    demo->add_flag("--gamepad", r.run.demoGamepad, "The autopilot plays with a game controller's buttons and sticks");
+    demo->add_flag("--gamepad", r.run.demoGamepad,
+                   "The autopilot plays with a game controller's buttons and sticks");
     AddPrefsOption(*demo, r);
     AddSeedOption(*demo, r);
     demo->add_option("--speed", r.run.speed, "Time multiplier in the window (default 1)")
@@ -271,6 +275,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         ->type_name("WxH")
         ->check(PictureSizeValidator());
     shot->add_flag("--flat", r.shot.flat, "Draw the flat 2D view instead of the 3D one");
+    shot->add_flag("--touch", r.run.touch, "Show the on-screen touch controls");
     CLI::Option* shotScene = shot->add_option("--scene", r.run.sceneName, "Scene by name")
                                  ->type_name("NAME")
                                  ->check(SceneNameValidator());

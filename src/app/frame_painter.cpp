@@ -1,6 +1,7 @@
 #include "app/frame_painter.h"
 
 #include "app/canvas_draw.h"
+#include "app/touch_controls_painter.h"
 #include "app/ui_elements.h"
 #include "engine/engine.h"
 
@@ -18,7 +19,8 @@ void FramePainter::Paint(Engine& engine, const OverlayState& overlays, const Gam
 void FramePainter::PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player) {
     CanvasDraw draw(renderer_);
     minimap_.Paint(engine, player, draw);
-    ui_.Paint(CollectUiElements(engine), engine.time().frameCount_, draw, text_, sprites_);
+    ui_.Paint(CollectUiElements(engine), engine.time().frames(), draw, text_, sprites_);
+    if (touch_) PaintTouchControls(*touch_, draw, text_);
     overlays_.Paint(overlays, draw, text_);
     text_.EndFrame();
 }

@@ -12,6 +12,7 @@ namespace citydrive {
 
 class Engine;
 class GameObject;
+class TouchControls;
 
 /// Draws one whole frame on a render target of the reference canvas size (1280x720): the world through the
 /// main camera, the minimap, the UI canvas, then the front end's overlays.
@@ -22,6 +23,8 @@ class FramePainter {
     void Paint(Engine& engine, const OverlayState& overlays, const GameObject* player);
     /// What the UI shows as hovered and focused from now on.
     void SetUiHighlights(UiPainter::Highlights highlights) { ui_.SetHighlights(highlights); }
+    /// The on-screen touch controls to draw over the UI (null: none).
+    void SetTouchControls(const TouchControls* controls) { touch_ = controls; }
     /// Everything but the world: the minimap, the UI canvas and the overlays, on a target cleared by the
     /// caller (the layer over the 3D view).
     void PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player);
@@ -35,6 +38,7 @@ class FramePainter {
     WorldPainter world_;
     MinimapPainter minimap_;
     UiPainter ui_;
+    const TouchControls* touch_ = nullptr;
     OverlayPainter overlays_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/game_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <random>
@@ -34,6 +35,7 @@ GameRunner::GameRunner(RunOptions options, std::ostream& err) : options_(std::mo
 GameRunner::~GameRunner() = default;
 
 bool GameRunner::Start(std::string& error) {
+    touch_.visible = options_.touch;
     engine_ = std::make_unique<Engine>();
     engine_->log().SetEcho(options_.echoLog);
 
@@ -81,6 +83,7 @@ void GameRunner::SetDeviceKey(Key key, bool held) {
 void GameRunner::ReleaseDeviceKeys() {
     deviceKeys_.fill(false);
     gamepad_.Release();
+    touch_.Release();
     latchedKeys_.fill(false);
     pointerHeld_ = pointerLatched_ = false;
 }
@@ -134,13 +137,13 @@ void GameRunner::ApplyFocus(bool focused) {
     Time& time = engine_->time();
     if (!focused) {
         ReleaseDeviceKeys();
-        scaleBeforeFocusLoss_ = time.timeScale_;
-        time.timeScale_ = 0.0f;
+        scaleBeforeFocusLoss_ = time.scale();
+        time.SetScale(0.0f);
         pausedByFocus_ = true;
         Log::Info("Window lost focus: game paused");
     } else if (pausedByFocus_) {
         pausedByFocus_ = false;
-        if (time.timeScale_ == 0.0f) time.timeScale_ = scaleBeforeFocusLoss_;
+        if (time.scale() == 0.0f) time.SetScale(scaleBeforeFocusLoss_);
         Log::Info("Window has focus again: game resumed");
     }
 }
@@ -182,6 +185,7 @@ void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     for (Key k : frame.repress) input.SetKey(k, false);
     std::array<bool, kKeys> keys{};
     for (Key k : frame.held) keys[static_cast<size_t>(k)] = true;
+    if (touch_.Pressed(TouchControls::Pad::Door)) keys[static_cast<size_t>(Key::E)] = true;
     std::vector<Key> held;
     for (size_t i = 1; i < kKeys; ++i) {
         keys[i] = keys[i] || deviceKeys_[i] || latchedKeys_[i] || gamepad_.Held(static_cast<Key>(i));
@@ -194,7 +198,7 @@ void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     if (PressTarget press = navigation_.Step(CollectUiElements(*engine_), keys, Time::timeScale() == 0.0f))
         taps_.push_back({press, {}, std::nullopt, {}});
     for (size_t i = 1; i < kKeys; ++i) input.SetKey(static_cast<Key>(i), keys[i]);
-    ApplyGamepadAxes();
+    ApplyDeviceAxes();
 
     if (scriptPointer_) {
         input.SetPointer(*scriptPointer_, true);
@@ -205,15 +209,16 @@ void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     pointerLatched_ = false;
 }
 
-void GameRunner::ApplyGamepadAxes() {
-    // The on-screen controls and the autopilot set the same axes: a pad at rest leaves them to those.
-    const bool moving = gamepad_.Axis("Horizontal") != 0.0f || gamepad_.Axis("Vertical") != 0.0f ||
-                        gamepad_.Axis("Run") != 0.0f;
-    if (!moving && !gamepadAxesSet_) return;
+void GameRunner::ApplyDeviceAxes() {
+    // The autopilot sets the same axes: a pad and touch controls at rest leave them to it.
+    const auto axis = [this](const char* name) {
+        return std::clamp(gamepad_.Axis(name) + touch_.Axis(name), -1.0f, 1.0f);
+    };
+    const bool moving = axis("Horizontal") != 0.0f || axis("Vertical") != 0.0f || axis("Run") != 0.0f;
+    if (!moving && !deviceAxesSet_) return;
     Input& input = engine_->input();
-    for (const char* axis : {"Horizontal", "Vertical", "Run"})
-        input.SetVirtualAxis(axis, gamepad_.Axis(axis));
-    gamepadAxesSet_ = moving;
+    for (const char* name : {"Horizontal", "Vertical", "Run"}) input.SetVirtualAxis(name, axis(name));
+    deviceAxesSet_ = moving;
 }
 
 void GameRunner::RunFrame() {

@@ -16,6 +16,7 @@
 #include "app/gamepad_mapping.h"
 #include "app/input_recorder.h"
 #include "app/menu_navigation.h"
+#include "app/touch_controls.h"
 #include "app/run_options.h"
 #include "app/script_player.h"
 #include "app/ui_pointer.h"
@@ -69,6 +70,8 @@ class GameRunner {
     MenuNavigation& navigation() { return navigation_; }
     /// The game controllers' state, merged with the keys and axes every frame (buttons as their keys).
     GamepadMapping& gamepad() { return gamepad_; }
+    /// The on-screen touch controls (steer, gas, brake, door), merged like the pad.
+    TouchControls& touch() { return touch_; }
     Engine& engine() { return *engine_; }
     AppServices& services() { return services_; }
     const RunOptions& options() const { return options_; }
@@ -99,10 +102,11 @@ class GameRunner {
     std::optional<InputRecorder> recorder_;
     uint32_t seed_ = 0;
 
-    void ApplyGamepadAxes();
+    void ApplyDeviceAxes();
     MenuNavigation navigation_;
     GamepadMapping gamepad_;
-    bool gamepadAxesSet_ = false;  ///< the pad moved an axis last frame: it lets go of them once
+    TouchControls touch_;
+    bool deviceAxesSet_ = false;  ///< the pad or a touch control moved an axis last frame: they let go once
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     std::array<bool, kKeys> deviceKeys_{};
     std::array<bool, kKeys> latchedKeys_{};  ///< pressed and let go again between two frames

@@ -15,6 +15,7 @@
 #include "app/player_locator.h"
 #include "app/render3d/gl_frame_painter.h"
 #include "app/sdl_keys.h"
+#include "app/touch_controls.h"
 #include "app/ui_elements.h"
 #include "app/ui_pointer.h"
 #include "platform/application.h"
@@ -116,6 +117,10 @@ class Window {
         if (painter3d_) painter3d_->SetUiHighlights(highlights);
     }
 
+    void SetTouchControls(const TouchControls* controls) {
+        if (painter3d_) painter3d_->SetTouchControls(controls);
+    }
+
     /// Mapping of window positions (mouse events) to the canvas.
     CanvasMapping WindowMapping() const {
         int w = 0, h = 0;
@@ -192,9 +197,46 @@ bool Feed(GameRunner& runner, Window& window, const SDL_Event& e, const GameObje
                 hovered = FindPressTarget(CollectUiElements(runner.engine()), *p).object;
             }
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // A finger on the on-screen controls is theirs; anywhere else SDL's own mouse events (made from
+            // the touch) tap the UI.
+            TouchControls& touch = runner.touch();
+            touch.visible = true;
+            const CanvasMapping mapping = window.WindowMapping();
+            const auto p =
+                mapping.ToCanvas({e.tfinger.x * mapping.windowWidth(), e.tfinger.y * mapping.windowHeight()});
+            const long long id = static_cast<long long>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERUP)
+                touch.FingerUp(id);
+            else if (e.type == SDL_FINGERDOWN && p)
+                touch.FingerDown(id, *p);
+            else if (p)
+                touch.FingerMoved(id, *p);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID && runner.touch().visible) {
+                // The mouse SDL makes of a finger on the controls must not tap what lies under them.
+                if (auto p = window.WindowMapping().ToCanvas(
+                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}))
+                    if (runner.touch().HitsControl(*p)) break;
+            }
+            if (e.button.which != SDL_TOUCH_MOUSEID) {
+                // The mouse works the on-screen controls as a finger would (testing on a desktop).
+                constexpr long long kMouseFinger = -1;
+                if (e.type == SDL_MOUSEBUTTONUP && runner.touch().Owns(kMouseFinger)) {
+                    runner.touch().FingerUp(kMouseFinger);
+                    break;
+                }
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    if (auto p = window.WindowMapping().ToCanvas(
+                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}))
+                        if (runner.touch().FingerDown(kMouseFinger, *p)) break;
+            }
             if (auto p = window.WindowMapping().ToCanvas(
                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -251,6 +293,8 @@ int Play(GameRunner& runner, Window& window) {
         const UiPainter::Highlights highlights{hovered, runner.navigation().focused()};
         if (painter) painter->SetUiHighlights(highlights);
         window.SetUiHighlights(highlights);
+        if (painter) painter->SetTouchControls(&runner.touch());
+        window.SetTouchControls(&runner.touch());
         const Uint64 presentAt = SDL_GetPerformanceCounter();
         const float sincePresent =
             static_cast<float>(static_cast<double>(presentAt - lastPresent) / ticksPerSecond);

@@ -25,6 +25,7 @@ struct RunOptions {
     float speed = 1.0f;            ///< time multiplier for the demo, default 1
     double demoMinutes = 0.0;      ///< demo: rounds again until this much game time, minutes; 0: one round
     bool echoLog = true;           ///< log lines go to standard error too, default true
+    bool touch = false;            ///< show the on-screen touch controls from the start, default false
     bool demoGamepad = false;      ///< demo: the autopilot plays through a game controller, default false
     /// Builds the first scene in code instead of loading one (tests and tools); default none
     std::function<void(Engine&)> sceneBuilder;

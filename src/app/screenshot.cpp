@@ -32,6 +32,7 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<
     }
     GlFramePainter painter;
     if (!painter.Init(why)) return false;
+    painter.SetTouchControls(&runner.touch());
     if (shot.camera.empty())
         painter.LoadView(*runner.services().preferences);
     else
@@ -57,6 +58,7 @@ std::optional<std::string> PaintFlat(GameRunner& runner, std::string& error) {
         return std::nullopt;
     }
     FramePainter painter(canvas.renderer());
+    painter.SetTouchControls(&runner.touch());
     painter.Paint(runner.engine(), OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
                   FindPlayerObject(runner.engine()));
     SDL_RenderPresent(canvas.renderer());

@@ -70,7 +70,7 @@ nlohmann::ordered_json TakeSessionSnapshot(Engine& engine) {
     } else {
         snapshot["hub"] = nullptr;
     }
-    snapshot["timeScale"] = engine.time().timeScale_;
+    snapshot["timeScale"] = engine.time().scale();
     snapshot["save"] = SaveRecord(engine);
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const LogLine& line : engine.log().lines())

@@ -24,7 +24,7 @@ void Log::Write(LogLevel level, std::string text) {
         lines_.erase(lines_.begin(), lines_.begin() + lines_.size() / 2);
     Engine* engine = Engine::CurrentOrNull();
     ++written_;
-    lines_.push_back({level, std::move(text), engine ? engine->time().frameCount_ : 0});
+    lines_.push_back({level, std::move(text), engine ? engine->time().frames() : 0});
 }
 
 bool Log::Contains(const std::string& fragment, LogLevel atLeast) const {

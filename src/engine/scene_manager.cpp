@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/element_at.h"
 #include "engine/engine.h"
 #include "engine/json_reader.h"
 #include "engine/scene.h"
@@ -147,7 +148,7 @@ bool SceneManager::Locate(const std::string& name, Target& out) {
 
 bool SceneManager::LocateIndex(int buildIndex, Target& out) {
     const auto list = buildList();
-    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= list.size()) {
+    if (!InRange(list, buildIndex)) {
         Refuse("LoadScene: there is no scene at build index " + std::to_string(buildIndex) +
                "; the build list is " + JoinNames(list));
         return false;
@@ -250,7 +251,7 @@ std::shared_ptr<AsyncOperation> SceneManager::ReloadActiveAsync() {
 void SceneManager::OnFrameEnd() {
     if (queue_.empty()) return;
     AsyncOperation& op = *queue_.front();
-    const int frame = engine_.time().frameCount_;
+    const int frame = engine_.time().frames();
     if (!op.built_) {
         op.loader_->Step();
         if (!op.loader_->done()) {

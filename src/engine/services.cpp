@@ -3,16 +3,9 @@
 #include <stdexcept>
 
 #include "platform/ads_package.h"
+#include "platform/services_defaults.h"
 
 namespace citydrive {
-
-// Default (test) implementations are created by the platform layer; see services_defaults.cpp.
-std::shared_ptr<PreferenceStore> MakeDefaultPreferenceStore();
-std::shared_ptr<AdsPackage> MakeDefaultAdsPackage();
-std::shared_ptr<LinkOpener> MakeDefaultLinkOpener();
-std::shared_ptr<Network> MakeDefaultNetwork();
-std::shared_ptr<Application> MakeDefaultApplication();
-std::shared_ptr<RatePopup> MakeDefaultRatePopup(PreferenceStore& store);
 
 PreferenceStore& Services::preferences() {
     if (!preferences_) preferences_ = MakeDefaultPreferenceStore();

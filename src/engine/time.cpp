@@ -14,34 +14,37 @@ static Time& Clock() {
 }
 
 float Time::deltaTime() {
-    Time& t = Clock();
-    return t.inFixedStep_ ? t.fixedDeltaTime_ : t.deltaTime_;
+    return Clock().delta();
 }
 float Time::unscaledDeltaTime() {
-    return Clock().unscaledDeltaTime_;
+    return Clock().unscaledDelta();
 }
 float Time::fixedDeltaTime() {
-    return Clock().fixedDeltaTime_;
+    return Clock().fixedDelta();
 }
 float Time::time() {
-    return Clock().time_;
+    return Clock().elapsed();
 }
 float Time::unscaledTime() {
-    return Clock().unscaledTime_;
+    return Clock().unscaledElapsed();
 }
 float Time::timeScale() {
-    return Clock().timeScale_;
+    return Clock().scale();
 }
 int Time::frameCount() {
-    return Clock().frameCount_;
+    return Clock().frames();
 }
 
 void Time::SetTimeScale(float scale) {
+    Clock().SetScale(scale);
+}
+
+void Time::SetScale(float scale) {
     if (!(scale >= 0.0f)) {
         Log::Warning("Time scale must be zero or positive; keeping the current one");
         return;
     }
-    Clock().timeScale_ = std::min(scale, 100.0f);
+    timeScale_ = std::min(scale, 100.0f);
 }
 
 }  // namespace citydrive

@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/element_at.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/box_collider.h"
@@ -15,6 +16,7 @@
 #include "engine/type_registry.h"
 #include "kit/ground_math.h"
 #include "kit/lane_node.h"
+#include "kit/speed_units.h"
 #include "kit/street_pedestrian.h"
 #include "kit/traffic_controller.h"
 #include "kit/vehicle_driving.h"
@@ -32,13 +34,7 @@ constexpr float kLaneSearchRadius = 40.0f;  // how far a car looks for its first
 
 void AiDriving::Awake() {
     if (rigidbody == nullptr) rigidbody = gameObject().GetComponent<Rigidbody>();
-    if (auto status = VehicleStatusFromName(startStatus)) {
-        vehicleStatus = *status;
-    } else {
-        Log::Warningf("AiDriving on \"{}\": startStatus \"{}\" is not a vehicle status; using EmptyOff",
-                      name(), startStatus);
-        vehicleStatus = VehicleStatus::EmptyOff;
-    }
+    vehicleStatus = startStatus;
 }
 
 void AiDriving::OnEnable() {
@@ -59,7 +55,7 @@ bool AiDriving::NextGoal(Vec3& goal, float& limitKmh, float reach) {
     const Vec3 here = transform().position();
     limitKmh = cruisingSpeed;
     if (!route.empty()) {
-        if (currentWaypoint < 0 || currentWaypoint >= static_cast<int32_t>(route.size())) {
+        if (!InRange(route, currentWaypoint)) {
             Log::Warningf(
                 "AiDriving on \"{}\": currentWaypoint {} is outside its route of {} points; starting "
                 "again at 0",
@@ -182,7 +178,7 @@ void AiDriving::SimplifiedStep(VehicleDriving& driving) {
     const Vec3 here = transform().position();
     const Vec3 to = going ? kit::Flat(goal - here) : Vec3{0, 0, 0};
     const float length = glm::length(to);
-    const float wanted = length > 1e-4f ? std::max(0.0f, limitKmh) / 3.6f : 0.0f;
+    const float wanted = length > 1e-4f ? std::max(0.0f, limitKmh) / kKmhPerMps : 0.0f;
     const float rate = wanted > simpleSpeed_ ? driving.acceleration : driving.brakeDeceleration;
     simpleSpeed_ = kit::MoveTowards(simpleSpeed_, wanted, std::max(0.0f, rate) * dt);
     if (length > 1e-4f) {
@@ -195,7 +191,7 @@ void AiDriving::SimplifiedStep(VehicleDriving& driving) {
         }
         transform().SetPosition(here + direction * std::min(simpleSpeed_ * dt, length));
     }
-    currentSpeed = simpleSpeed_ * 3.6f;
+    currentSpeed = simpleSpeed_ * kKmhPerMps;
     driving.forwardSpeed = simpleSpeed_;
     driving.lateralSpeed = 0.0f;
     driving.currentSpeed = currentSpeed;
@@ -213,7 +209,7 @@ void AiDriving::FixedUpdate() {
     }
     if (rigidbody != nullptr) {
         const Vec3 v = rigidbody->velocity();
-        currentSpeed = glm::length(Vec2{v.x, v.z}) * 3.6f;
+        currentSpeed = glm::length(Vec2{v.x, v.z}) * kKmhPerMps;
     }
     if (vehicleStatus == VehicleStatus::Player) return;
     if (held_ || (vehicleStatus != VehicleStatus::AI && vehicleStatus != VehicleStatus::MissionAi)) {
@@ -234,7 +230,7 @@ void AiDriving::FixedUpdate() {
     const float steer = std::clamp(angle / kFullSteerAngle, -1.0f, 1.0f);
     const float along = driving->forwardSpeed;
     float wanted =
-        std::max(0.0f, limitKmh) / 3.6f * std::clamp(1.0f - std::fabs(angle) / 150.0f, 0.35f, 1.0f);
+        std::max(0.0f, limitKmh) / kKmhPerMps * std::clamp(1.0f - std::fabs(angle) / 150.0f, 0.35f, 1.0f);
     if (vehicleStatus == VehicleStatus::AI) {
         // Looking ahead takes three ray casts; traffic does it every few physics steps, each car on its own
         // beat (from where it stands, so a run repeats exactly), and keeps the last answer in between.
@@ -286,8 +282,7 @@ void AiDriving::Restart() {
 }
 
 GameObject* AiDriving::CurrentWaypointObject() const {
-    if (currentWaypoint < 0 || currentWaypoint >= static_cast<int32_t>(route.size())) return nullptr;
-    return route[static_cast<size_t>(currentWaypoint)];
+    return ValueAt(route, currentWaypoint);
 }
 
 CITYDRIVE_COMPONENT(AiDriving) {

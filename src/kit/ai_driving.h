@@ -34,11 +34,10 @@ class VehicleDriving;
 class AiDriving : public Component {
   public:
     VehicleStatus vehicleStatus =
-        VehicleStatus::EmptyOff;  ///< who drives now; set from `startStatus` on wake
-    std::string startStatus =
-        "EmptyOff";               ///< scene data: status name at wake ("AI" for traffic), default "EmptyOff"
-    float cruisingSpeed = 40.0f;  ///< speed it holds on its route, km/h, default 40
-    float currentSpeed = 0.0f;    ///< speed over ground, km/h; read-only for others
+        VehicleStatus::EmptyOff;                          ///< who drives now; set from `startStatus` on wake
+    VehicleStatus startStatus = VehicleStatus::EmptyOff;  ///< scene data: status at wake ("AI" for traffic)
+    float cruisingSpeed = 40.0f;                          ///< speed it holds on its route, km/h, default 40
+    float currentSpeed = 0.0f;                            ///< speed over ground, km/h; read-only for others
     float detectingDistance = 6.0f;  ///< distance at which a route point counts as reached, metres, default 6
     std::vector<GameObject*> route;  ///< the points it follows, in order; default none
     int32_t currentWaypoint = 0;     ///< index into `route` of the point it drives to, default 0

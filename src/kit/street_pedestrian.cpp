@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/element_at.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
@@ -32,7 +33,7 @@ void StreetPedestrian::OnEnable() {
 bool StreetPedestrian::NextPoint(Vec3& point) {
     const Vec3 here = transform().position();
     if (!route.empty()) {
-        if (currentPoint < 0 || currentPoint >= static_cast<int32_t>(route.size())) currentPoint = 0;
+        if (!InRange(route, currentPoint)) currentPoint = 0;
         GameObject* p = route[static_cast<size_t>(currentPoint)];
         if (p != nullptr &&
             kit::PlanarDistanceSquared(p->transform().position(), here) <= reachDistance * reachDistance) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "kit/speed_units.h"
 
 namespace citydrive {
 
@@ -60,9 +61,6 @@ class VehicleDriving : public Component {
     /// the physics step leaves them alone.
     void SetMovedByDriver(bool on) { movedByDriver_ = on; }
     bool movedByDriver() const { return movedByDriver_; }
-
-    /// Metres per second in km/h.
-    static constexpr float kKmhPerMps = 3.6f;
 
   protected:
     VehicleDriving() = default;

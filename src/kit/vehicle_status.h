@@ -1,6 +1,8 @@
 #pragma once
-#include <optional>
-#include <string_view>
+#include <array>
+#include <utility>
+
+#include "engine/field_codec.h"
 
 namespace citydrive {
 
@@ -9,8 +11,15 @@ namespace citydrive {
 enum class VehicleStatus { EmptyOff, EmptyOn, AI, Player, MissionAi };
 
 /// The status's name as scene files spell it ("EmptyOff", ...).
-const char* VehicleStatusName(VehicleStatus status);
-/// The status of a name; empty for an unknown one.
-std::optional<VehicleStatus> VehicleStatusFromName(std::string_view name);
+template <>
+struct EnumNames<VehicleStatus> {
+    static constexpr std::array<std::pair<VehicleStatus, const char*>, 5> entries{{
+        {VehicleStatus::EmptyOff, "EmptyOff"},
+        {VehicleStatus::EmptyOn, "EmptyOn"},
+        {VehicleStatus::AI, "AI"},
+        {VehicleStatus::Player, "Player"},
+        {VehicleStatus::MissionAi, "MissionAi"},
+    }};
+};
 
 }  // namespace citydrive

@@ -17,8 +17,7 @@ const MissionKind police{
                 "Please find a Police vehicle to continue with this mission",
                 "Get back in the Police Car to continue the mission."},
     .save = {&SaveState::policeMissionsList, &SaveManager::isPoliceMissionInitiated,
-             &SaveManager::RegisterPoliceMissions, &SaveManager::FinishPoliceMission,
-             &SaveManager::GetPoliceLevel, &SaveManager::GetPoliceMissionsCount},
+             &SaveManager::RegisterPoliceMissions, &SaveManager::FinishPoliceMission},
 };
 
 const MissionKind checkpoint{
@@ -30,8 +29,7 @@ const MissionKind checkpoint{
     .showsReject = false, .beeps = true, .resetsSpecialStarterUI = true,
     .vehicle = {"", "", ""},
     .save = {&SaveState::checkpointsMissionsList, &SaveManager::IsCheckpointMissionInitiated,
-             &SaveManager::RegisterCheckpointMissions, &SaveManager::FinishCheckpointMission,
-             &SaveManager::GetCheckpointLevel, &SaveManager::GetCheckpointMissionsCount},
+             &SaveManager::RegisterCheckpointMissions, &SaveManager::FinishCheckpointMission},
 };
 
 const MissionKind collect{
@@ -43,8 +41,7 @@ const MissionKind collect{
     .showsReject = false, .beeps = true, .resetsSpecialStarterUI = true,
     .vehicle = {"", "", ""},
     .save = {&SaveState::collectMissionsList, &SaveManager::IsCollecttMissionInitiated,
-             &SaveManager::RegisterCollectMissions, &SaveManager::FinishCollectMission,
-             &SaveManager::GetCollectLevel, &SaveManager::GetCollectMissionsCount},
+             &SaveManager::RegisterCollectMissions, &SaveManager::FinishCollectMission},
 };
 
 const MissionKind van{
@@ -58,8 +55,7 @@ const MissionKind van{
                 "Please find a Van vehicle to continue with this mission",
                 "Get back in the Van to continue the mission."},
     .save = {&SaveState::vanMissionsList, &SaveManager::isVanMissionInitiated,
-             &SaveManager::RegisterVanMissions, &SaveManager::FinishVanMission,
-             &SaveManager::GetVanLevel, &SaveManager::GetVanMissionsCount},
+             &SaveManager::RegisterVanMissions, &SaveManager::FinishVanMission},
 };
 
 // The description depends on the level (to or from school); the bus manager supplies it.
@@ -73,8 +69,7 @@ const MissionKind bus{
                 "Please find a School Bus to continue with this mission",
                 "Get back in the Bus to continue the mission."},
     .save = {&SaveState::busMissionsList, &SaveManager::isBusMissionInitiated,
-             &SaveManager::RegisterBusMissions, &SaveManager::FinishBusMission,
-             &SaveManager::GetBusLevel, &SaveManager::GetBusMissionsCount},
+             &SaveManager::RegisterBusMissions, &SaveManager::FinishBusMission},
 };
 
 const MissionKind taxi{
@@ -87,8 +82,7 @@ const MissionKind taxi{
                 "Please find a Taxi to continue with this mission",
                 "Get back in the Taxi to continue the mission."},
     .save = {&SaveState::taxiMissionsList, &SaveManager::isTaxiMissionInitiated,
-             &SaveManager::RegisterTaxiMissions, &SaveManager::FinishTaxiMission,
-             &SaveManager::GetTaxiLevel, &SaveManager::GetTaxiMissionsCount},
+             &SaveManager::RegisterTaxiMissions, &SaveManager::FinishTaxiMission},
 };
 // clang-format on
 

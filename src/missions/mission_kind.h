@@ -18,8 +18,6 @@ struct MissionSaveOps {
     bool (SaveManager::*isInitiated)() const;          ///< the list exists in the record
     void (SaveManager::*registerList)(SharedIntList);  ///< stores a new list (and writes the record)
     void (SaveManager::*finish)(int32_t);              ///< marks a level finished (and writes the record)
-    int32_t (SaveManager::*readLevel)(int32_t) const;  ///< one level's entry
-    int32_t (SaveManager::*count)() const;             ///< number of entries
 };
 
 /// Texts of a kind that needs a vehicle.

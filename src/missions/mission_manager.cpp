@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/element_at.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -25,11 +26,6 @@ namespace {
 
 using optional_refs::SetActive;
 using optional_refs::SetText;
-
-template <class V>
-bool InRange(const V& list, int32_t index) {
-    return index >= 0 && static_cast<size_t>(index) < list.size();
-}
 
 }  // namespace
 

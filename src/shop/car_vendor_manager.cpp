@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/element_at.h"
 #include "engine/log.h"
 #include "engine/type_registry.h"
 #include "engine/ui/text.h"
@@ -21,10 +22,6 @@ void SetActive(GameObject* object, bool active) {
 
 void SetText(Text* text, const std::string& value) {
     if (text != nullptr) text->text = value;
-}
-
-GameObject* At(const std::vector<GameObject*>& list, int32_t i) {
-    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
 }
 
 bool DrivenByPlayer(GameObject* car) {
@@ -53,8 +50,7 @@ int32_t CarVendorManager::CarCount() const {
 }
 
 bool CarVendorManager::IsUnlocked(int32_t car) const {
-    return carsUnlocked && car >= 0 && static_cast<size_t>(car) < carsUnlocked->size() &&
-           (*carsUnlocked)[static_cast<size_t>(car)] == kUnlocked;
+    return carsUnlocked && ValueAt(*carsUnlocked, car) == kUnlocked;
 }
 
 std::string CarVendorManager::PriceText(int32_t car) const {
@@ -123,8 +119,9 @@ void CarVendorManager::DisableAllCars() {
     for (int32_t i = 0; i < CarCount(); ++i) {
         // A bought car being driven out through the entrance or exit volume stays: hidden, it would leave
         // the player seated in a car that no longer exists, unable to drive or get out.
-        if (!DrivenByPlayer(At(showroomDinamicCars, i))) SetActive(At(showroomDinamicCars, i), false);
-        SetActive(At(showroomStaticCars, i), false);
+        if (!DrivenByPlayer(ValueAt(showroomDinamicCars, i)))
+            SetActive(ValueAt(showroomDinamicCars, i), false);
+        SetActive(ValueAt(showroomStaticCars, i), false);
     }
 }
 
@@ -141,7 +138,7 @@ void PlaceAt(GameObject& car, const GameObject* spot) {
 void CarVendorManager::ShowFirstCar() {
     DisableAllCars();
     if (CarCount() == 0) return;
-    if (GameObject* car = At(showroomStaticCars, 0)) PlaceAt(*car, VenderCenter);
+    if (GameObject* car = ValueAt(showroomStaticCars, 0)) PlaceAt(*car, VenderCenter);
 }
 
 void CarVendorManager::ShowCar() {
@@ -149,10 +146,10 @@ void CarVendorManager::ShowCar() {
     if (index < 0 || index >= CarCount()) return;
     GameObject* car = nullptr;
     if (IsUnlocked(index)) {
-        car = At(showroomDinamicCars, index);
+        car = ValueAt(showroomDinamicCars, index);
     } else {
         SetActive(driveNowButton, false);
-        car = At(showroomStaticCars, index);
+        car = ValueAt(showroomStaticCars, index);
     }
     if (car != nullptr) PlaceAt(*car, VenderCenter);
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/element_at.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/objects.h"
@@ -23,8 +24,9 @@ constexpr int32_t kFinished = 1;
 constexpr int32_t kConsented = 1;
 constexpr int32_t kRefused = 2;
 
-bool InRange(const SharedIntList& list, int32_t index) {
-    return list && index >= 0 && static_cast<size_t>(index) < list->size();
+/// Whether a list of the record is there and has an entry `index`.
+bool HasEntry(const SharedIntList& list, int32_t index) {
+    return list && InRange(*list, index);
 }
 
 void WarnNoEntry(const SharedIntList& list, std::string_view what, int32_t index,
@@ -213,7 +215,7 @@ void SaveManager::PlayerPreferenceCameraViewDistance(float value) {
 // --- lists ------------------------------------------------------------------------------------------------
 
 bool SaveManager::SetEntry(const SharedIntList& list, std::string_view what, int32_t index, int32_t value) {
-    if (!InRange(list, index)) {
+    if (!HasEntry(list, index)) {
         WarnNoEntry(list, what, index, "nothing changed");
         return false;
     }
@@ -223,7 +225,7 @@ bool SaveManager::SetEntry(const SharedIntList& list, std::string_view what, int
 }
 
 int32_t SaveManager::Entry(const SharedIntList& list, std::string_view what, int32_t index) const {
-    if (!InRange(list, index)) {
+    if (!HasEntry(list, index)) {
         WarnNoEntry(list, what, index, "reading 0");
         return 0;
     }
@@ -267,7 +269,7 @@ bool SaveManager::IsBigMoneyPickupCollected(int32_t index) const {
 }
 
 void SaveManager::BigMoneyPickupCollected(int32_t reward, int32_t index) {
-    if (!InRange(state.bigMoneyPickup, index)) {
+    if (!HasEntry(state.bigMoneyPickup, index)) {
         WarnNoEntry(state.bigMoneyPickup, "bigMoneyPickup", index, "nothing paid");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/element_at.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
@@ -15,7 +16,7 @@ void ElevatorScript::Start() {
                       name());
         return;
     }
-    if (index < 0 || static_cast<size_t>(index) >= elevatorPoints.size()) index = 0;
+    if (!InRange(elevatorPoints, index)) index = 0;
     currentTarget = elevatorPoints[static_cast<size_t>(index)];
 }
 

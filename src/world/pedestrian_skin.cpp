@@ -1,5 +1,6 @@
 #include "world/pedestrian_skin.h"
 
+#include "engine/element_at.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/models/renderer.h"
@@ -7,7 +8,7 @@
 namespace citydrive {
 
 TextureRef SkinAt(const std::vector<TextureRef>& skins, int32_t index, std::string_view owner) {
-    if (index < 0 || static_cast<size_t>(index) >= skins.size()) {
+    if (!InRange(skins, index)) {
         Log::Warningf("{}: skin {} is not in its list of {} skins; keeping the skin it wears", owner, index,
                       skins.size());
         return nullptr;

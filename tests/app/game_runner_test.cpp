@@ -100,7 +100,7 @@ TEST_F(Runner, HeldKeysMoveThePlayerAndFocusLossStopsTime) {
     runner.RunHeadless();
     const Vec3 p = runner.engine().activeScene().FindById("player")->transform().position();
     EXPECT_NEAR(p.z, 1.5f, 1e-3f);
-    EXPECT_EQ(runner.engine().time().timeScale_, 1.0f);
+    EXPECT_EQ(runner.engine().time().scale(), 1.0f);
 }
 
 TEST_F(Runner, ABadScriptStopsTheRunBeforeItStarts) {

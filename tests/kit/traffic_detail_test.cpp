@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kit/ground_math.h"
+#include "kit/speed_units.h"
 #include "kit/traffic_spawner.h"
 #include "kit_world.h"
 
@@ -61,7 +62,7 @@ TEST_F(TrafficDetailTest, FarCarDrivesItsLaneWithoutABodyAndTakesItBackAtItsSpee
     EXPECT_NEAR(ai.currentSpeed, ai.cruisingSpeed, 0.5f);
 
     // The player turns up beside it: the body is back at once, moving on at the speed the car had.
-    const float speed = ai.currentSpeed / 3.6f;
+    const float speed = ai.currentSpeed / kKmhPerMps;
     world.character->transform().SetPosition(p + Vec3{-20, 0, 0});
     world.Steps(kit::kSimpleEverySteps);
     ASSERT_FALSE(ai.simplified());

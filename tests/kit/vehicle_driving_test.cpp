@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kit/speed_units.h"
 #include "kit/vehicle_handling.h"
 #include "kit_world.h"
 
@@ -28,7 +29,7 @@ TEST_P(TopSpeedTest, ReachesTopSpeedAndBrakesToAStop) {
     }
     v.GetComponent<AiDriving>()->vehicleStatus = VehicleStatus::Player;  // the test drives
     auto& body = *v.GetComponent<Rigidbody>();
-    const float top = d.maxSpeed / 3.6f;
+    const float top = d.maxSpeed / kKmhPerMps;
 
     d.SetInputs(1, 0, 0);
     const float expectedSeconds = top / d.acceleration;  // plus drag, a little more
@@ -38,7 +39,7 @@ TEST_P(TopSpeedTest, ReachesTopSpeedAndBrakesToAStop) {
     EXPECT_NEAR(d.currentSpeed, d.maxSpeed, 0.5f);
     world.Seconds(3.0f);
     EXPECT_NEAR(d.currentSpeed, d.maxSpeed, 0.5f) << "held, not exceeded";
-    EXPECT_NEAR(d.currentSpeed, glm::length(body.velocity()) * 3.6f, 1e-3f);
+    EXPECT_NEAR(d.currentSpeed, glm::length(body.velocity()) * kKmhPerMps, 1e-3f);
     EXPECT_NEAR(v.transform().position().x, 0.0f, 1e-3f) << "straight ahead";
 
     const float startZ = v.transform().position().z;
@@ -54,7 +55,7 @@ TEST_P(TopSpeedTest, ReachesTopSpeedAndBrakesToAStop) {
     EXPECT_GE(distance, ideal * 0.6f);
     // Throttle still held backward: once stopped it reverses, up to the reverse top speed.
     world.Seconds(6.0f);
-    EXPECT_NEAR(d.forwardSpeed, -d.maxReverseSpeed / 3.6f, 0.2f);
+    EXPECT_NEAR(d.forwardSpeed, -d.maxReverseSpeed / kKmhPerMps, 0.2f);
     // The brake brings it to a stop and keeps it there.
     d.SetInputs(0, 0, 1);
     world.Seconds(3.0f);
@@ -89,7 +90,7 @@ TurnResult FullTurn(float speed, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
         d.SetInputs(0, 1, 0);
         world.Steps(1);
-        r.slip = std::max(r.slip, std::fabs(d.lateralSpeed) / std::max(0.1f, d.currentSpeed / 3.6f));
+        r.slip = std::max(r.slip, std::fabs(d.lateralSpeed) / std::max(0.1f, d.currentSpeed / kKmhPerMps));
         r.skidded = r.skidded || d.isSkidding;
     }
     r.turned = YawOf(car.transform().rotation()) - start;

@@ -252,7 +252,7 @@ TEST_F(CheckpointRace, TenBeepsOneAtEachWholeSecondWithTheTimerYellowBelowTen) {
 }
 
 TEST_F(CheckpointRace, MissedBeepsFollowOnePerFrameAfterALongFrame) {
-    world.engine.time().maximumDeltaTime_ = 5.0f;
+    world.engine.time().SetMaximumDelta(5.0f);
     StartInCar(0);
     RunCountdown();
     world.Frames(71, kQuarter);  // 18 s gone, 12 s left

@@ -121,9 +121,11 @@ TEST_F(ShippedCity, RunsTenSecondsWithoutAWarningAndStartsTheWayAPlayerFindsIt) 
     for (const char* kind : {"police", "taxi"})
         for (int i = 1; i <= 3; ++i)
             EXPECT_FALSE(Shown(kind + std::string("Starter") + std::to_string(i))) << kind << i;
+    for (MissionManager* m : Managers())
+        for (GameObject* screen : m->missionScreens)
+            EXPECT_FALSE(screen->activeInHierarchy()) << screen->id();
     for (const char* screen :
-         {"missionOfferScreen", "missionFinishedScreen", "missionFailedScreen", "pauseScreen", "exitMenu",
-          "giftPanel", "adConsensusPanel", "wastedPanel", "loadingScreen"})
+         {"pauseScreen", "exitMenu", "giftPanel", "adConsensusPanel", "wastedPanel", "loadingScreen"})
         EXPECT_FALSE(Shown(screen)) << screen;
     EXPECT_TRUE(Shown("walkControls"));
     EXPECT_FALSE(Shown("driveControls"));
@@ -143,6 +145,7 @@ TEST_F(ShippedCity, EveryKindHasThreeCompleteLevelsWithSaneTimesAndRewards) {
         carTypes.insert(car->carType);
 
     ASSERT_EQ(Managers().size(), 6u);
+    std::set<GameObject*> screensSeen;
     for (const auto& [kind, vehicle] : vehicleOf) {
         SCOPED_TRACE(kind);
         MissionManager& m = Manager(kind);
@@ -152,8 +155,12 @@ TEST_F(ShippedCity, EveryKindHasThreeCompleteLevelsWithSaneTimesAndRewards) {
         EXPECT_EQ(m.missionStarters.size(), n);
         EXPECT_EQ(m.missionsTime.size(), n);
         EXPECT_EQ(m.missionReward.size(), n);
-        ASSERT_EQ(m.missionScreens.size(), 7u);
-        for (GameObject* screen : m.missionScreens) EXPECT_NE(screen, nullptr);
+        ASSERT_EQ(m.missionScreens.size(), vehicle.empty() ? 5u : 7u);  // vehicle kinds add two
+        for (GameObject* screen : m.missionScreens) {
+            ASSERT_NE(screen, nullptr);
+            // Each kind's own: a kind closing its screens must never shut another kind's.
+            EXPECT_TRUE(screensSeen.insert(screen).second) << screen->id() << " is shared";
+        }
         for (float t : m.missionsTime) EXPECT_TRUE(t >= 60.0f && t <= 180.0f) << t;
         for (int32_t r : m.missionReward) EXPECT_TRUE(r >= 500 && r <= 2500) << r;
         EXPECT_EQ(AllMissionsManager::instance->MissionsContainers.at(static_cast<size_t>(m.missionGroupID)),
@@ -424,26 +431,31 @@ class ShippedCityPlay : public ShippedCity {
     }
     /// The finished screen's reward taken, or its double reward through a watched video.
     void ExpectPaid(MissionManager& m, int32_t moneyBefore, bool doubled = false) {
-        ASSERT_TRUE(Shown("missionFinishedScreen"));
+        const std::string& k = m.missionsType;  // the kind's own screens
+        ASSERT_TRUE(Shown(k + "FinishedScreen"));
         const int32_t reward = m.missionReward[static_cast<size_t>(m.selectMissionIndex)];
-        EXPECT_EQ(TextOf("rewardAmountText"), "$ " + FormatReward(reward));
-        EXPECT_EQ(TextOf("doubleRewardAmountText"), "$ " + FormatReward(2 * reward));
+        EXPECT_EQ(TextOf(k + "RewardAmountText"), "$ " + FormatReward(reward));
+        EXPECT_EQ(TextOf(k + "DoubleRewardAmountText"), "$ " + FormatReward(2 * reward));
         EXPECT_EQ(Time::timeScale(), 0.0f);
         if (doubled) {
-            ASSERT_TRUE(Click("doubleRewardButton"));
+            ASSERT_TRUE(Click(k + "DoubleRewardButton"));
             ASSERT_TRUE(Shown("adConsensusPanel"));
             EXPECT_EQ(TextOf("adRewardAmountText"), std::to_string(2 * reward) + " $");
             ASSERT_TRUE(Click("adWatchButton"));
             ASSERT_TRUE(StepUntil([&] { return !AllMissionsManager::instance->inMission; }, 10.0f));
             EXPECT_FALSE(Shown("adConsensusPanel"));
         } else {
-            ASSERT_TRUE(Click("rewardButton"));
+            ASSERT_TRUE(Click(k + "RewardButton"));
         }
         EXPECT_EQ(SaveManager::Instance->state.money, moneyBefore + (doubled ? 2 : 1) * reward);
         EXPECT_EQ((*m.missionFinished)[static_cast<size_t>(m.selectMissionIndex)], 1);
         EXPECT_FALSE(AllMissionsManager::instance->inMission);
         EXPECT_EQ(Time::timeScale(), 1.0f);
-        EXPECT_FALSE(Shown("missionFinishedScreen"));
+        EXPECT_FALSE(Shown(k + "FinishedScreen"));
+        // Paid once: the reward button went with its screen, and nothing pays later.
+        EXPECT_FALSE(Click(k + "RewardButton"));
+        engine.StepFrames(60, kFrame);
+        EXPECT_EQ(SaveManager::Instance->state.money, moneyBefore + (doubled ? 2 : 1) * reward);
     }
     static std::string FormatReward(int32_t r) {
         std::string digits = std::to_string(r), out;
@@ -471,15 +483,16 @@ TEST_P(StarterKinds, TheFirstLevelIsOfferedPlayedAndPaid) {
     Drive(c.vehicle);
     const std::string starter = std::string(c.kind) + "Starter1";
     StandAt(Object(starter).transform().position());
-    ASSERT_TRUE(Shown("missionOfferScreen"));
-    EXPECT_EQ(TextOf("missionTitleText"), c.title);
-    EXPECT_FALSE(Shown("rejectMissionButton"));
+    const std::string k = c.kind;
+    ASSERT_TRUE(Shown(k + "OfferScreen"));
+    EXPECT_EQ(TextOf(k + "TitleText"), c.title);
+    EXPECT_EQ(Find(k + "RejectButton"), nullptr);  // offers from starters cannot be turned down
     const int32_t money = SaveManager::Instance->state.money;
 
-    ASSERT_TRUE(Click("missionStartButton"));
+    ASSERT_TRUE(Click(k + "StartButton"));
     EXPECT_TRUE(AllMissionsManager::instance->inMission);
     if (c.countdown) {
-        EXPECT_TRUE(Shown("missionCountdownScreen"));
+        EXPECT_TRUE(Shown(k + "CountdownScreen"));
         ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));
     }
     EXPECT_TRUE(Shown(std::string(c.kind) + "RunningScreen"));
@@ -517,17 +530,18 @@ TEST_P(CallKinds, EveryLevelComesAsACallAndIsPlayedAndPaid) {
         ASSERT_TRUE(StepUntil([&] { return Shown(c.requestButton); }, 3.0f)) << attempt;
         ASSERT_TRUE(Click(c.requestButton));
         engine.Step(kFrame);  // the offer is on the screen for a frame before anyone can press it
-        ASSERT_TRUE(Shown("missionOfferScreen"));
-        EXPECT_TRUE(Shown("rejectMissionButton"));
+        const std::string k = c.kind;
+        ASSERT_TRUE(Shown(k + "OfferScreen"));
+        EXPECT_TRUE(Shown(k + "RejectButton"));
         const int32_t level = m.selectMissionIndex;
         if (played.count(level)) {  // seen already: turn it down and ask again
-            ASSERT_TRUE(Click("rejectMissionButton"));
-            ASSERT_TRUE(StepUntil([&] { return !Shown("missionOfferScreen"); }, 1.0f));
+            ASSERT_TRUE(Click(k + "RejectButton"));
+            ASSERT_TRUE(StepUntil([&] { return !Shown(k + "OfferScreen"); }, 1.0f));
             continue;
         }
         SCOPED_TRACE(level);
         const int32_t money = SaveManager::Instance->state.money;
-        ASSERT_TRUE(Click("missionStartButton"));
+        ASSERT_TRUE(Click(k + "StartButton"));
         ASSERT_TRUE(StepUntil([&] { return m.counting; }, 2.0f));
         EXPECT_TRUE(Shown(std::string(c.kind) + "RunningScreen"));
         auto* police = m.SelectedLevel() ? dynamic_cast<PoliceMission*>(m.SelectedLevel()) : nullptr;
@@ -539,7 +553,7 @@ TEST_P(CallKinds, EveryLevelComesAsACallAndIsPlayedAndPaid) {
             EXPECT_GT(target->GetComponent<AiDriving>()->currentSpeed, 5.0f) << "the stolen car stands still";
             TrafficController::instance->LeaveVehicle();
             TrafficController::instance->EnterVehicle(target);
-            ASSERT_TRUE(StepUntil([&] { return Shown("missionFinishedScreen"); }, 6.0f));
+            ASSERT_TRUE(StepUntil([&] { return Shown(k + "FinishedScreen"); }, 6.0f));
             ExpectPaid(m, money);
             TrafficController::instance->LeaveVehicle();
             Drive(c.vehicle);

@@ -88,13 +88,13 @@ class CityRun {
         TrafficController::instance->EnterVehicle(Find("car1"));
         engine.StepFrames(2, kFrame);
         StandAt(At("checkpointStarter1"));
-        if (!Click("missionStartButton")) return;
+        if (!Click("checkpointStartButton")) return;
         MissionManager& manager = Checkpoints();
         StepUntil([&] { return manager.counting; }, 6.0f);
         MissionLevel* level = manager.SelectedLevel();
         if (level == nullptr) return;
         for (GameObject* goal : level->checkpoints) StandAt(goal->transform().position());
-        Click("rewardButton");
+        Click("checkpointRewardButton");
     }
 
     Engine engine;

@@ -50,11 +50,11 @@ class ElevatorTest : public PropsTest {
             const Vec3 at = elevator.transform().position();
             const bool onPoint = glm::length(at - elevator.currentTarget->position()) < 1e-4f;
             if (elevator.index != index) {
-                stops.push_back({at, engine.time().time_ - restedSince, elevator.index});
+                stops.push_back({at, engine.time().elapsed() - restedSince, elevator.index});
                 index = elevator.index;
                 restedSince = -1.0f;
             } else if (restedSince < 0.0f && onPoint && elevator.currentSpeed < 0.01f) {
-                restedSince = engine.time().time_;
+                restedSince = engine.time().elapsed();
             }
         }
         return stops;
@@ -99,7 +99,7 @@ TEST_F(ElevatorTest, StandsStillAtTimeScaleZero) {
     const Vec3 at = elevator.transform().position();
     ASSERT_GT(at.x, 0.0f);
     const float delay = elevator.delay;
-    engine.time().timeScale_ = 0.0f;
+    engine.time().SetScale(0.0f);
     RunFor(3.0f);
     EXPECT_EQ(elevator.transform().position(), at);
     EXPECT_EQ(elevator.delay, delay);
@@ -166,7 +166,7 @@ TEST_F(DecorationTest, FloatingArrowBobsBetweenItsHeightsAndSettlesOnItsAxis) {
         Frames(1);
         const Vec3 p = arrow.transform().localPosition();
         EXPECT_FLOAT_EQ(p.z, -48.0f);
-        EXPECT_NEAR(p.y, 0.12f * (std::sin(engine.time().time_ * 2.0f) + 10.0f), 1e-5f);
+        EXPECT_NEAR(p.y, 0.12f * (std::sin(engine.time().elapsed() * 2.0f) + 10.0f), 1e-5f);
         low = std::min(low, p.y);
         high = std::max(high, p.y);
     }
@@ -236,10 +236,10 @@ TEST_F(PropsTest, DispawnInSecondsCountsGameTime) {
     spark.AddComponent<DispawnInSeconds>().dispawnIn = 2.0f;
     RunFor(1.9f);
     EXPECT_FALSE(spark.destroyed());
-    engine.time().timeScale_ = 0.0f;
+    engine.time().SetScale(0.0f);
     RunFor(5.0f);
     EXPECT_FALSE(spark.destroyed()) << "frozen time does not count";
-    engine.time().timeScale_ = 1.0f;
+    engine.time().SetScale(1.0f);
     RunFor(0.15f);
     EXPECT_TRUE(spark.destroyed());
 }

@@ -42,9 +42,9 @@ class AiCarTriggerPointTest : public PropsTest {
 TEST_F(AiCarTriggerPointTest, OtherCarsPassAndTheFirstMissionCarDisarmsTheGateForGood) {
     for (VehicleStatus passing :
          {VehicleStatus::AI, VehicleStatus::EmptyOff, VehicleStatus::EmptyOn, VehicleStatus::Player}) {
-        Collider& car = Car(VehicleStatusName(passing), passing);
+        Collider& car = Car(EnumName(passing), passing);
         gate.OnTriggerEnter(car);
-        EXPECT_FALSE(gate.isTriggered) << VehicleStatusName(passing);
+        EXPECT_FALSE(gate.isTriggered) << EnumName(passing);
         EXPECT_EQ(Driver(car).currentWaypoint, 0);
     }
     EXPECT_TRUE(engine.log().Contains("Triggered"));

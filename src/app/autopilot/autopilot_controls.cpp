@@ -79,7 +79,7 @@ void AutopilotControls::Press(Key key) {
 }
 
 bool AutopilotControls::TapWithPad(GameObject& control) {
-    const int frame = runner_.engine().time().frameCount_;
+    const int frame = runner_.engine().time().frames();
     if (frame - padPressFrame_ < 2) return false;  // A was down a moment ago: let it come up first
     padPressFrame_ = frame;
     runner_.navigation().FocusOn(control);

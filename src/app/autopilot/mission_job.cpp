@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/autopilot/autopilot_context.h"
+#include "engine/element_at.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/transform.h"
@@ -66,9 +67,7 @@ void MissionJob::Enter(Phase phase, AutopilotContext& context) {
 }
 
 GameObject* MissionJob::Screen(int32_t index) const {
-    if (manager_ == nullptr || index < 0 || static_cast<size_t>(index) >= manager_->missionScreens.size())
-        return nullptr;
-    return manager_->missionScreens[static_cast<size_t>(index)];
+    return manager_ != nullptr ? ValueAt(manager_->missionScreens, index) : nullptr;
 }
 
 bool MissionJob::ScreenShown(int32_t index) const {
@@ -82,10 +81,9 @@ MissionLevel* MissionJob::CurrentLevel() const {
 std::string MissionJob::VehicleFor(int32_t index) const {
     if (manager_ == nullptr || !manager_->kind().requiresVehicle) return {};
     if (manager_->kind().hidesStarters) return key_;  // calls come only to the kind's own vehicle
-    if (index >= 0 && static_cast<size_t>(index) < manager_->missionStarters.size())
-        if (GameObject* starter = manager_->missionStarters[static_cast<size_t>(index)])
-            if (const auto* trigger = starter->GetComponent<MissionTrigger>())
-                if (!trigger->carTypeAllowed.empty()) return trigger->carTypeAllowed;
+    if (GameObject* starter = ValueAt(manager_->missionStarters, index))
+        if (const auto* trigger = starter->GetComponent<MissionTrigger>())
+            if (!trigger->carTypeAllowed.empty()) return trigger->carTypeAllowed;
     return key_;
 }
 

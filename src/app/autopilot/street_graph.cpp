@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/element_at.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "kit/lane_node.h"
@@ -35,9 +36,7 @@ int32_t StreetGraph::AddNode(std::string id, const Vec3& position) {
 }
 
 void StreetGraph::Join(int32_t a, int32_t b) {
-    if (a == b || a < 0 || b < 0 || static_cast<size_t>(a) >= nodes_.size() ||
-        static_cast<size_t>(b) >= nodes_.size())
-        return;
+    if (a == b || !InRange(nodes_, a) || !InRange(nodes_, b)) return;
     auto link = [this](int32_t from, int32_t to) {
         auto& list = nodes_[static_cast<size_t>(from)].neighbours;
         if (std::find(list.begin(), list.end(), to) == list.end()) list.push_back(to);

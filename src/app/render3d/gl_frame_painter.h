@@ -32,6 +32,7 @@ class GlFramePainter {
     CameraRig& rig() { return rig_; }
     /// What the UI layer shows as hovered and focused.
     void SetUiHighlights(UiPainter::Highlights highlights) { overlay_.SetUiHighlights(highlights); }
+    void SetTouchControls(const TouchControls* controls) { overlay_.SetTouchControls(controls); }
     /// The view kept in the preference store, "top" when none.
     void LoadView(const PreferenceStore& preferences);
     /// Switches between the top-down and the chase view and keeps the choice.

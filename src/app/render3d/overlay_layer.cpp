@@ -61,6 +61,7 @@ void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const Game
     if (!Resize(width, height)) return;
     SDL_FillRect(surface_, nullptr, 0);
     painter_->SetUiHighlights(highlights_);
+    painter_->SetTouchControls(touch_);
     painter_->PaintOverlay(engine, overlays, player);
     SDL_RenderFlush(renderer_);
     glBindTexture(GL_TEXTURE_2D, texture_);

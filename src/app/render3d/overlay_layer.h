@@ -17,6 +17,7 @@ namespace citydrive {
 class Engine;
 class FramePainter;
 class GameObject;
+class TouchControls;
 struct OverlayState;
 
 class OverlayLayer {
@@ -28,6 +29,7 @@ class OverlayLayer {
 
     bool Init(std::string& error);
     void SetUiHighlights(UiPainter::Highlights highlights) { highlights_ = highlights; }
+    void SetTouchControls(const TouchControls* controls) { touch_ = controls; }
     /// Paints the 2D layer for an output of `width` x `height` and lays it over the bound framebuffer.
     void Draw(Engine& engine, const OverlayState& overlays, const GameObject* player, int width, int height);
 
@@ -41,6 +43,7 @@ class OverlayLayer {
     std::unique_ptr<FramePainter> painter_;
     int width_ = 0, height_ = 0;
     UiPainter::Highlights highlights_;
+    const TouchControls* touch_ = nullptr;
 };
 
 }  // namespace citydrive

@@ -179,9 +179,9 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
     out.props.clear();
     out.particles.clear();
     out.stillSources.clear();
-    out.time = engine.time().time_;
-    out.deltaTime = engine.time().deltaTime_;
-    const int frame = engine.time().frameCount_;
+    out.time = engine.time().elapsed();
+    out.deltaTime = engine.time().delta();
+    const int frame = engine.time().frames();
     if (const Camera* camera = Camera::Main()) out.sky = camera->background;
 
     const AllMissionsManager* hub = AllMissionsManager::instance;

@@ -11,7 +11,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     Engine& engine = gameObject().scene().engine();
     if (engine.audio().paused) return;
     ++playCount_;
-    engine.audio().Record({oneShot, gameObject().name(), volume * volumeScale, engine.time().frameCount_});
+    engine.audio().Record({oneShot, gameObject().name(), volume * volumeScale, engine.time().frames()});
 }
 
 void AudioSource::Play() {

@@ -1,0 +1,118 @@
+// Mission offers in the shipped City: every kind's offer stays up for exactly its own close delay after the
+// player leaves its starter (or turns its call down), comes back to stay when the player returns in time,
+// and no kind's closing ever shuts another kind's offer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "missions/mission_kind.h"
+#include "scenes/city_play.h"
+
+namespace citydrive::testing {
+namespace {
+
+struct OfferCase {
+    const char* kind;
+    const char* vehicle;  ///< what the player drives, or "" on foot
+    float closeDelay;     ///< seconds the offer stays after the player left
+};
+
+class OfferClosing : public CityPlay, public ::testing::WithParamInterface<OfferCase> {
+  protected:
+    MissionManager& M() { return Manager(GetParam().kind); }
+    bool OfferShown() { return ScreenShown(M(), MissionScreen::Offer); }
+    bool ByCall() { return M().kind().hidesStarters; }
+    std::string Starter() { return std::string(GetParam().kind) + "Starter1"; }
+
+    void Offer() {
+        if (*GetParam().vehicle != '\0') Drive(GetParam().vehicle);
+        if (ByCall()) {
+            ASSERT_TRUE(CallOffers(GetParam().kind, 0));
+        } else {
+            StandAt(Starter());
+        }
+        ASSERT_TRUE(OfferShown());
+        ASSERT_EQ(Hub().missionTypeSelected, GetParam().kind);
+    }
+    /// The player leaves the starter (a call: turns it down); returns the frames the close has run so far
+    /// (a starter's leaving is seen in a physics step, and that frame's step already counts it down).
+    int Leave() {
+        if (ByCall()) {
+            EXPECT_TRUE(Click(std::string(GetParam().kind) + "RejectButton"));
+            return 0;
+        }
+        const Vec3 away = Object(Starter()).transform().position() + Vec3{30, 0, 0};
+        for (int frame = 0; frame < 10 && !M().isCanceling; ++frame) StandAt(away, 1);
+        EXPECT_TRUE(M().isCanceling) << "leaving the starter started no close";
+        return 1;
+    }
+};
+
+TEST_P(OfferClosing, StaysForItsOwnDelayAfterThePlayerLeft) {
+    Offer();
+    int frames = Leave();
+    while (OfferShown() && frames < 600) {
+        engine.Step(kFrame);
+        ++frames;
+    }
+    const float shownFor = static_cast<float>(frames) * kFrame;
+    EXPECT_NEAR(shownFor, GetParam().closeDelay, 1.5f * kFrame)
+        << "the offer closed " << shownFor << " s after the player left";
+}
+
+TEST_P(OfferClosing, ComingBackWithinTheDelayKeepsItOpen) {
+    if (ByCall()) GTEST_SKIP() << "a call has no starter to come back to";
+    Offer();
+    Leave();
+    StepSeconds(GetParam().closeDelay / 2);
+    ASSERT_TRUE(OfferShown());
+    StandAt(Starter());
+    StepSeconds(2 * GetParam().closeDelay + 0.5f);
+    EXPECT_TRUE(OfferShown());
+    EXPECT_FALSE(M().isCanceling);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedCity, OfferClosing,
+    ::testing::Values(OfferCase{"checkpoint", "car1", 0.5f}, OfferCase{"collect", "", 0.5f},
+                      OfferCase{"van", "van1", 2.0f}, OfferCase{"bus", "schoolBus1", 2.0f},
+                      OfferCase{"police", "policeCar1", 0.1f}, OfferCase{"taxi", "taxi1", 0.1f}),
+    [](const ::testing::TestParamInfo<OfferCase>& p) { return std::string(p.param.kind); });
+
+// Leaving a starter also turns down the police and taxi calls (0.1 s) and starts the left kind's own close:
+// none of them may shut the offer of the starter the player has just driven into.
+struct HandOverCase {
+    const char* from;
+    const char* to;
+    const char* vehicle;
+};
+
+class OfferHandOver : public CityPlay, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(OfferHandOver, APendingCloseNeverShutsTheNextKindsOffer) {
+    const HandOverCase& c = GetParam();
+    MissionManager& from = Manager(c.from);
+    MissionManager& to = Manager(c.to);
+    Drive(c.vehicle);
+    StandAt(std::string(c.from) + "Starter1");
+    ASSERT_TRUE(ScreenShown(from, MissionScreen::Offer));
+    StandAt(std::string(c.to) + "Starter1", 2);  // straight on into the next starter
+    ASSERT_TRUE(ScreenShown(to, MissionScreen::Offer));
+    StandAt(std::string(c.to) + "Starter1", 180);  // three seconds standing in it
+    EXPECT_TRUE(ScreenShown(to, MissionScreen::Offer));
+    EXPECT_FALSE(ScreenShown(from, MissionScreen::Offer));
+    EXPECT_EQ(Hub().missionTypeSelected, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCity, OfferHandOver,
+                         ::testing::Values(HandOverCase{"checkpoint", "collect", "car1"},
+                                           HandOverCase{"collect", "checkpoint", "car1"},
+                                           HandOverCase{"checkpoint", "van", "van1"},
+                                           HandOverCase{"bus", "checkpoint", "schoolBus1"}),
+                         [](const ::testing::TestParamInfo<HandOverCase>& p) {
+                             return std::string(p.param.from) + "To" + p.param.to;
+                         });
+
+}  // namespace
+}  // namespace citydrive::testing
