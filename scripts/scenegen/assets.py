@@ -18,11 +18,15 @@ SKINS = {
     "skinPurple": (0.6, 0.3, 0.75, 1), "skinOrange": (0.95, 0.55, 0.15, 1), "skinTeal": (0.15, 0.65, 0.65, 1),
 }
 MALE_SKINS = {"skinNavy": (0.12, 0.18, 0.45, 1), "skinBrown": (0.5, 0.32, 0.2, 1), "skinGrey": (0.45, 0.45, 0.5, 1)}
-# Synthesised tones: (seconds, pitch in Hz).
+# Clips: the game's designed sound each plays, and the plain tone (seconds, pitch in Hz) it falls back to.
 CLIPS = {
-    "click": (0.06, 1200), "checkpoint": (0.25, 1320), "coin": (0.15, 1760), "missionStarter": (0.4, 660),
-    "money": (0.3, 1046), "timerBeep": (0.12, 880), "taxiCall": (0.5, 520), "busStop": (0.45, 440),
-    "policeStop": (0.6, 750), "pickup": (0.2, 1568), "gate": (0.35, 587),
+    "click": ("click", 0.06, 1200), "checkpoint": ("checkpoint", 0.25, 1320), "coin": ("coin", 0.15, 1760),
+    "missionStarter": ("missionStarter", 0.4, 660), "money": ("money", 0.3, 1046),
+    "timerBeep": ("timerBeep", 0.12, 880), "countdownBeep": ("countdownBeep", 0.15, 880),
+    "countdownGo": ("countdownGo", 0.5, 1760), "missionSuccess": ("success", 1.0, 523),
+    "missionFailed": ("failure", 1.4, 466), "taxiCall": ("taxiCall", 0.5, 520),
+    "busStop": ("busStop", 0.45, 440), "policeStop": ("policeStop", 0.6, 750),
+    "pickup": ("coin", 0.2, 1568), "gate": ("missionStarter", 0.35, 587),
 }
 ANIMATIONS = {"idle": (1.0, True), "walk": (0.8, True), "wave": (1.5, True)}
 
@@ -31,6 +35,6 @@ def assets():
     return {
         "sprites": {k: {"color": [num(x) for x in v]} for k, v in SPRITES.items()},
         "textures": {k: {"color": [num(x) for x in v]} for k, v in {**SKINS, **MALE_SKINS}.items()},
-        "clips": {k: {"file": "", "length": num(s), "tone": hz} for k, (s, hz) in CLIPS.items()},
+        "clips": {k: {"synth": synth, "length": num(s), "tone": hz} for k, (synth, s, hz) in CLIPS.items()},
         "animations": {k: {"length": num(s), "loop": loop} for k, (s, loop) in ANIMATIONS.items()},
     }

@@ -54,7 +54,9 @@ def city_scene():
         obj("audio", "Audio", comps=[comp("AudioSource"), comp("AudioManager", {
             "buttonClicked": "click", "checkpointCompleted": "checkpoint", "coinCollected": "coin",
             "missionStarter": "missionStarter", "moneyCollected": "money", "timerbeep": "timerBeep",
-            "TaxiCalling": "taxiCall", "BusStop": "busStop", "PoliceSound": "policeStop"})]),
+            "TaxiCalling": "taxiCall", "BusStop": "busStop", "PoliceSound": "policeStop",
+            "countdownBeep": "countdownBeep", "countdownGo": "countdownGo", "missionSuccess": "missionSuccess",
+            "missionFailed": "missionFailed"})]),
     ]
     objects += ground_and_roads()
     objects.append(city_blocks())

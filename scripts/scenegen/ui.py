@@ -68,7 +68,7 @@ def splash_scene():
             "WindowUserConsentAds": "#splashAdsWindow"})]),
         canvas,
     ]
-    return {"assets": {"clips": {"click": {"file": "", "length": 0.06, "tone": 1200}}}, "objects": objects}
+    return {"assets": {"clips": {"click": {"synth": "click", "length": 0.06, "tone": 1200}}}, "objects": objects}
 
 
 # ------------------------------------------------------------------------------------------------------------

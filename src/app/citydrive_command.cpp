@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "app/app_services.h"
+#include "app/audio_command.h"
 #include "app/autopilot/demo_run.h"
 #include "app/game_runner.h"
 #include "app/play_window.h"
@@ -69,6 +70,7 @@ struct Request {
     std::string value;                    ///< prefs set
     ScreenshotOptions shot;               ///< screenshot
     std::string shotSize;                 ///< screenshot: WIDTHxHEIGHT
+    std::string audioOut;                 ///< audio: the WAV file
     std::vector<std::string> sceneFiles;  ///< scene check
     uint32_t seed = 0;
 };
@@ -134,6 +136,7 @@ std::string UnknownCommandWord(const std::vector<std::string>& args) {
                                     {"save", {"show", "export", "import", "reset"}},
                                     {"prefs", {"list", "get", "set", "delete", "delete-all"}},
                                     {"screenshot", {}},
+                                    {"audio", {}},
                                     {"scene", {"check"}}};
     auto join = [](const std::vector<const char*>& words) {
         std::string out;
@@ -286,6 +289,26 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
     AddPrefsOption(*shot, r);
     AddSeedOption(*shot, r);
 
+    // audio
+    CLI::App* audio =
+        app.add_subcommand("audio", "Run the game headless and write what it sounds like as a WAV");
+    audio->add_option("--out", r.audioOut, "WAV file to write (stereo, 44100 Hz)")
+        ->type_name("FILE.wav")
+        ->required();
+    audio->add_option("--scene", r.run.sceneName, "First scene by name")
+        ->type_name("NAME")
+        ->check(SceneNameValidator());
+    audio->add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    audio
+        ->add_option("--seconds", r.run.seconds,
+                     "Length of the run (default: the script's, or 10 without a script)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 3600.0));
+    AddPrefsOption(*audio, r);
+    AddSeedOption(*audio, r);
+
     // scene
     CLI::App* scene = app.add_subcommand("scene", "Scene file tools");
     scene->require_subcommand(1, 1);
@@ -315,7 +338,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         return kBadArguments;
     }
 
-    for (CLI::App* sub : {play, demo, shot})
+    for (CLI::App* sub : {play, demo, shot, audio})
         if (sub->parsed() && sub->count("--seed") > 0) r.run.seed = r.seed;
 
     if (play->parsed()) {
@@ -373,6 +396,7 @@ int CitydriveCommand::Run(const std::vector<std::string>& args) {
         if (!r.shotSize.empty()) ParsePictureSize(r.shotSize, r.shot.width, r.shot.height);
         return TakeScreenshot(r.run, r.shot, out_, err_);
     }
+    if (audio->parsed()) return RenderAudio(r.run, r.audioOut, out_, err_);
     if (sceneCheck->parsed()) return CheckSceneFiles(r.sceneFiles, out_, err_);
     return kBadArguments;
 }

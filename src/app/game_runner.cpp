@@ -19,6 +19,7 @@
 #include "platform/application.h"
 #include "platform/simulated_ads_package.h"
 #include "platform/simulated_rate_popup.h"
+#include "state/sound_settings.h"
 
 namespace citydrive {
 
@@ -53,6 +54,7 @@ bool GameRunner::Start(std::string& error) {
     // one of its files is known for what it is.
     for (const std::string* output : {&options_.recordPath, &options_.dumpPath})
         if (!output->empty() && !OutputFile(*output, services_.prefsPath).Check(error)) return false;
+    SoundSettings::Load(*engine_);
 
     seed_ = options_.seed ? *options_.seed : std::random_device{}();
     engine_->random().Seed(seed_);

@@ -280,11 +280,10 @@ int Play(GameRunner& runner, Window& window) {
         last = now;
         for (int i = 0; i < kMaxCatchUpFrames && behind >= frameSeconds && !runner.finished(); ++i) {
             runner.RunFrame();
-            for (const PlayedSound& sound : engine.audio().TakeNew()) audio.Play(sound);
+            audio.Update(engine, static_cast<float>(frameSeconds));
             behind -= frameSeconds;
         }
         if (behind > kMaxCatchUpFrames * frameSeconds) behind = 0.0;  // too slow: drop time, never spiral
-        audio.SetPaused(engine.audio().paused || !runner.focused());
 
         // A hovered control that went away since the mouse last moved is no longer drawn as hovered.
         if (hovered &&

@@ -22,12 +22,14 @@ struct Texture {
     std::string image;  ///< file under assets/, may be empty
 };
 
-/// A sound; `file` is a WAV under assets/ or empty (the front end then synthesises a tone from `tone`).
+/// A sound: one of the game's designed sounds (`synth`), a WAV under assets/ (`file`), or else a plain tone
+/// at `tone` Hz lasting `length`.
 struct AudioClip {
     std::string name;     ///< table name
     std::string file;     ///< WAV under assets/, may be empty
     float length = 0.3f;  ///< seconds, default 0.3
     float tone = 880.0f;  ///< Hz for synthesised clips, default 880
+    std::string synth;    ///< name of a designed sound ("coin", "checkpoint", ...), may be empty
 };
 
 /// A named animation for animation players.

@@ -14,12 +14,16 @@ struct PlayedSound {
     int frame = 0;           ///< engine frame
 };
 
-/// The engine's audio model: the global pause switch and the record of sounds started. The SDL back end
-/// drains `TakeNew` each frame; tests read `played`.
+/// The engine's audio model: the global pause switch, the player's volumes and the record of sounds started.
+/// The sound back end drains `TakeNew` each frame and follows the rest; tests read `played`.
 class AudioSystem {
   public:
-    /// Global pause (the listener's pause): while set, sources start no sound.
+    /// Global pause (the listener's pause): while set, sources start no sound and everything falls silent.
     bool paused = false;
+    /// Loudness of everything, 0..1, default 1 (the game keeps the player's choice; see SoundSettings).
+    float masterVolume = 1.0f;
+    /// Loudness of the sound effects (every sound the game makes), 0..1, default 1.
+    float effectsVolume = 1.0f;
     void Record(PlayedSound sound);
     const std::vector<PlayedSound>& played() const { return played_; }
     /// Sounds started since the last call (for the back end).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/sound_patch.h"
 #include "engine/scene_error_list.h"
 #include "engine/scene_file.h"
 #include "engine/scene_messages.h"
@@ -21,7 +22,7 @@ const std::vector<std::string> kInstanceKeys = {"active", "children", "component
 const std::vector<std::string> kComponentKeys = {"enabled", "fields", "type"};
 const std::vector<std::string> kAssetTables = {"animations", "clips", "sprites", "textures"};
 const std::vector<std::string> kPictureKeys = {"color", "image"};
-const std::vector<std::string> kClipKeys = {"file", "length", "tone"};
+const std::vector<std::string> kClipKeys = {"synth", "file", "length", "tone"};
 const std::vector<std::string> kAnimationKeys = {"length", "loop"};
 
 std::vector<std::string> FieldNames(const TypeInfo& info) {
@@ -197,6 +198,9 @@ void SceneExpander::ReadAssets(const json& assets) {
     table("clips", kClipKeys, [&](const std::string& name, const json& e, const std::string& p) {
         auto clip = std::make_shared<AudioClip>();
         clip->name = name;
+        if (auto v = e.find("synth"); v != e.end() && ReadValue(*v, p + ".synth", clip->synth) &&
+                                      SoundPatch::Find(clip->synth) == nullptr)
+            Error(p + ".synth", "expected the name of one of the game's sounds, got " + DescribeJson(*v));
         if (auto v = e.find("file"); v != e.end()) ReadValue(*v, p + ".file", clip->file);
         positive(e, "length", p, clip->length);
         positive(e, "tone", p, clip->tone);

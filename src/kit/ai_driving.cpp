@@ -48,7 +48,22 @@ VehicleDriving* AiDriving::Driving() {
 }
 
 void AiDriving::Stand() {
-    if (VehicleDriving* d = Driving()) d->SetInputs(0.0f, 0.0f, 1.0f);
+    if (VehicleDriving* d = Driving()) {
+        d->SetInputs(0.0f, 0.0f, 1.0f);
+        d->hornInput = false;
+    }
+    stuckSeconds_ = 0.0f;
+}
+
+void AiDriving::StepHorn(VehicleDriving& driving, bool blocked) {
+    if (!blocked) {
+        stuckSeconds_ = 0.0f;
+        driving.hornInput = false;
+        return;
+    }
+    stuckSeconds_ += Time::fixedDeltaTime();
+    const float sinceFirst = stuckSeconds_ - kHonkAfter;
+    driving.hornInput = sinceFirst >= 0.0f && std::fmod(sinceFirst, kHonkEvery) < kHonkSeconds;
 }
 
 bool AiDriving::NextGoal(Vec3& goal, float& limitKmh, float reach) {
@@ -246,6 +261,9 @@ void AiDriving::FixedUpdate() {
             senseCountdown_ = kSenseEverySteps - 1;
         }
         wanted = std::min(wanted, clearSpeed_);
+        StepHorn(*driving, clearSpeed_ < 0.5f && std::fabs(along) < 0.5f);
+    } else {
+        driving->hornInput = false;
     }
 
     // Never reverses: slower means braking.

@@ -85,6 +85,9 @@ class AiDriving : public Component {
     /// Greatest speed (m/s) that keeps clear of what lies ahead.
     float ClearSpeed(float along);
     void Stand();
+    /// Traffic held up behind something standing honks now and then: a short blast after kHonkAfter
+    /// seconds of waiting, again every kHonkEvery seconds while it still waits.
+    void StepHorn(VehicleDriving& driving, bool blocked);
     /// AI traffic on its lanes, free to drive: what may go without a body.
     bool MaySimplify();
     /// One physics step without a body: along the lanes toward the goal at the speed the lane allows.
@@ -97,7 +100,11 @@ class AiDriving : public Component {
     int senseCountdown_ = -1;                   ///< steps to the next look ahead; -1 before the first
     float clearSpeed_ = 1e9f;                   ///< speed the last look ahead allowed, m/s
     bool warnedNoWay_ = false;
-    VehicleDriving* driving_ = nullptr;  ///< looked up once, again when it goes
+    static constexpr float kHonkAfter = 2.5f;    ///< seconds stuck before the first blast
+    static constexpr float kHonkEvery = 6.0f;    ///< seconds between blasts while still stuck
+    static constexpr float kHonkSeconds = 0.4f;  ///< length of a blast
+    float stuckSeconds_ = 0.0f;                  ///< time held up behind something, physics time
+    VehicleDriving* driving_ = nullptr;          ///< looked up once, again when it goes
     BodySwitch body_;
     int simpleCountdown_ = 0;    ///< physics steps to its next move without a body
     float simpleSpeed_ = 0.0f;   ///< speed along its heading without a body, m/s

@@ -60,6 +60,7 @@ void TrafficController::Update() {
         if (VehicleDriving* driving = DrivingOf(*vehicle)) {
             const float brake = std::max(input.GetKey(Key::Space) ? 1.0f : 0.0f, input.GetAxis("Brake"));
             driving->SetInputs(input.GetAxis("Vertical"), input.GetAxis("Horizontal"), brake);
+            driving->hornInput = input.GetKey(Key::H);
         }
     }
     if (input.GetKeyDown(Key::E) && player != nullptr)

@@ -5,8 +5,8 @@
 // driving components always change together.
 //
 // While the player drives, it hands the driving controls to the vehicle every frame ("Vertical" throttle
-// and reverse, "Horizontal" steering, Space or the "Brake" axis to brake) and the E key asks the character's
-// VehicleEntering to get out.
+// and reverse, "Horizontal" steering, Space or the "Brake" axis to brake, H the horn) and the E key asks the
+// character's VehicleEntering to get out.
 #include "engine/component.h"
 #include "engine/math.h"
 

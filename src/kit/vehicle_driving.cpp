@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/log.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
@@ -113,6 +114,13 @@ void VehicleDriving::FixedUpdate() {
 void VehicleDriving::OnDisable() {
     throttleInput = steerInput = brakeInput = 0.0f;
     isSkidding = false;
+    hornInput = false;
+}
+
+void VehicleDriving::OnCollisionEnter(Collision& collision) {
+    ++impactCount;
+    const Vec3 v = collision.relativeVelocity;
+    lastImpactSpeed = std::isfinite(v.x + v.z) ? std::hypot(v.x, v.z) : 0.0f;
 }
 
 void VehicleDriving::Freeze(bool frozen) {

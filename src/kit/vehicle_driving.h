@@ -45,10 +45,15 @@ class VehicleDriving : public Component {
     float forwardSpeed = 0.0f;  ///< signed speed along the heading, m/s (negative backward); read-only
     float lateralSpeed = 0.0f;  ///< sideways speed left after the tyres' grip, m/s; read-only
     bool isSkidding = false;    ///< the tyres could not cancel all sideways motion this step; read-only
+    bool hornInput = false;     ///< the horn sounds; set by the driver each frame
+    bool sirenOn = false;       ///< the vehicle's siren sounds; set by the game, default off
+    int impactCount = 0;        ///< collisions the vehicle has had; read-only (sounds count new ones)
+    float lastImpactSpeed = 0.0f;  ///< speed of the last collision, relative to what it hit, m/s; read-only
 
     void Awake() override;
     void FixedUpdate() override;
     void OnDisable() override;
+    void OnCollisionEnter(Collision& collision) override;
 
     /// Holds the vehicle where it is (constraints on position and rotation, velocity zero) or lets it go.
     void Freeze(bool frozen);

@@ -190,12 +190,14 @@ void MissionManager::FinishLevel() {
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(true);
     SetActive(waypointArrow, false);
     ChooseMissionScreen(MissionScreen::Finished);
+    if (AudioManager* sounds = MissionSounds(*this)) sounds->PlaySoundMissionSuccess();
 }
 
 void MissionManager::FailLevel() {
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(true);
     SetActive(waypointArrow, false);
     ChooseMissionScreen(MissionScreen::Failed);
+    if (AudioManager* sounds = MissionSounds(*this)) sounds->PlaySoundMissionFailed();
 }
 
 void MissionManager::GetReward() {
@@ -319,21 +321,36 @@ void MissionManager::StepOfferClosing() {
 }
 
 void MissionManager::StepCountdown() {
-    if (!isCountingDown) return;
+    if (!isCountingDown) {
+        countdownFigure_ = nullptr;
+        return;
+    }
     countingDownDelay -= Time::deltaTime();
     const float d = countingDownDelay;
     // Exactly 2, 1, 0 or -1 falls in no band and keeps the previous figure.
+    const char* figure = nullptr;
     if (d > 2.0f) {
-        SetText(countDownTimer, "3");
+        figure = "3";
     } else if (d > 1.0f && d < 2.0f) {
-        SetText(countDownTimer, "2");
+        figure = "2";
     } else if (d > 0.0f && d < 1.0f) {
-        SetText(countDownTimer, "1");
+        figure = "1";
     } else if (d > -1.0f && d < 0.0f) {
-        SetText(countDownTimer, "GO");
+        figure = "GO";
     } else if (d < -1.0f) {
         StartAfterDelay();
         isCountingDown = false;
+    }
+    if (figure == nullptr) return;
+    SetText(countDownTimer, figure);
+    if (figure == countdownFigure_) return;
+    // Each figure sounds once as it appears: a beep for the numbers, a higher call for "GO".
+    countdownFigure_ = figure;
+    if (AudioManager* sounds = MissionSounds(*this)) {
+        if (figure[0] == 'G')
+            sounds->PlaySoundCountdownGo();
+        else
+            sounds->PlaySoundCountdownBeep();
     }
 }
 

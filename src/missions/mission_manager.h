@@ -150,6 +150,7 @@ class MissionManager : public Component {
 
   private:
     const MissionKind* kind_;
+    const char* countdownFigure_ = nullptr;  ///< the countdown figure last sounded, null outside a countdown
 };
 
 /// Registers the scene data of the kinds that require a vehicle (call from such a kind's description).

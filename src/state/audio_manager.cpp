@@ -2,7 +2,9 @@
 
 #include "engine/log.h"
 #include "engine/models/audio_source.h"
+#include "engine/scene.h"
 #include "engine/type_registry.h"
+#include "state/sound_settings.h"
 
 namespace citydrive {
 
@@ -46,6 +48,25 @@ void AudioManager::PlaySoundBusStop() {
 void AudioManager::PlaySoundPoliceStop() {
     PlayCue(PoliceSound, "PoliceSound");
 }
+void AudioManager::PlaySoundCountdownBeep() {
+    PlayCue(countdownBeep, "countdownBeep");
+}
+void AudioManager::PlaySoundCountdownGo() {
+    PlayCue(countdownGo, "countdownGo");
+}
+void AudioManager::PlaySoundMissionSuccess() {
+    PlayCue(missionSuccess, "missionSuccess");
+}
+void AudioManager::PlaySoundMissionFailed() {
+    PlayCue(missionFailed, "missionFailed");
+}
+
+void AudioManager::SetMasterVolume(float volume) {
+    SoundSettings::SetMasterVolume(gameObject().scene().engine(), volume);
+}
+void AudioManager::SetEffectsVolume(float volume) {
+    SoundSettings::SetEffectsVolume(gameObject().scene().engine(), volume);
+}
 
 CITYDRIVE_COMPONENT(AudioManager) {
     using A = AudioManager;
@@ -58,6 +79,10 @@ CITYDRIVE_COMPONENT(AudioManager) {
         .Field("TaxiCalling", &A::TaxiCalling)
         .Field("BusStop", &A::BusStop)
         .Field("PoliceSound", &A::PoliceSound)
+        .Field("countdownBeep", &A::countdownBeep)
+        .Field("countdownGo", &A::countdownGo)
+        .Field("missionSuccess", &A::missionSuccess)
+        .Field("missionFailed", &A::missionFailed)
         .Operation("PlaySoundButtonClicked", &A::PlaySoundButtonClicked)
         .Operation("PlaySoundCheckpointCompleted", &A::PlaySoundCheckpointCompleted)
         .Operation("PlaySoundCoinCollected", &A::PlaySoundCoinCollected)
@@ -66,7 +91,13 @@ CITYDRIVE_COMPONENT(AudioManager) {
         .Operation("PlaySoundTimerBeep", &A::PlaySoundTimerBeep)
         .Operation("PlaySoundTaxiCall", &A::PlaySoundTaxiCall)
         .Operation("PlaySoundBusStop", &A::PlaySoundBusStop)
-        .Operation("PlaySoundPoliceStop", &A::PlaySoundPoliceStop);
+        .Operation("PlaySoundPoliceStop", &A::PlaySoundPoliceStop)
+        .Operation("PlaySoundCountdownBeep", &A::PlaySoundCountdownBeep)
+        .Operation("PlaySoundCountdownGo", &A::PlaySoundCountdownGo)
+        .Operation("PlaySoundMissionSuccess", &A::PlaySoundMissionSuccess)
+        .Operation("PlaySoundMissionFailed", &A::PlaySoundMissionFailed)
+        .Operation("SetMasterVolume", &A::SetMasterVolume)
+        .Operation("SetEffectsVolume", &A::SetEffectsVolume);
 }
 
 }  // namespace citydrive

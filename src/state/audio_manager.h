@@ -22,6 +22,10 @@ class AudioManager : public Component {
     AudioClipRef TaxiCalling;          ///< taxi call; default none
     AudioClipRef BusStop;              ///< the school bus reached a stop; default none
     AudioClipRef PoliceSound;          ///< police sound; default none
+    AudioClipRef countdownBeep;        ///< "3", "2" and "1" of a mission's start countdown; default none
+    AudioClipRef countdownGo;          ///< "GO" of the start countdown; default none
+    AudioClipRef missionSuccess;       ///< a mission level was finished; default none
+    AudioClipRef missionFailed;        ///< a mission level failed; default none
 
     void Start() override;
 
@@ -34,6 +38,14 @@ class AudioManager : public Component {
     void PlaySoundTaxiCall();
     void PlaySoundBusStop();
     void PlaySoundPoliceStop();
+    void PlaySoundCountdownBeep();
+    void PlaySoundCountdownGo();
+    void PlaySoundMissionSuccess();
+    void PlaySoundMissionFailed();
+
+    /// The player's volumes (0..1), applied at once and kept across runs; for a settings screen's sliders.
+    void SetMasterVolume(float volume);
+    void SetEffectsVolume(float volume);
 
   private:
     void PlayCue(const AudioClipRef& clip, const char* cue);

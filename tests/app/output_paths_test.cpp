@@ -1,5 +1,5 @@
-// The files the command writes (--dump, --record, screenshot --out) in the shipped city: never over the
-// preference store, and never reported as written when they were not.
+// The files the command writes (--dump, --record, screenshot --out, audio --out) in the shipped city: never
+// over the preference store, and never reported as written when they were not.
 #include <gtest/gtest.h>
 
 #include "app_test_support.h"
@@ -22,6 +22,7 @@ TEST(OutputPaths, AnOutputNamingAFileOfTheStoreIsRefusedBeforeTheRunAndTheRecord
                                            "--seconds", "1",          "--prefs", store};
     const std::vector<std::string> shot = {"screenshot", "--scene", "City", "--frames",
                                            "5",          "--prefs", store};
+    const std::vector<std::string> audio = {"audio", "--scene", "City", "--seconds", "1", "--prefs", store};
     struct Case {
         std::vector<std::string> base;
         std::string option;
@@ -31,6 +32,7 @@ TEST(OutputPaths, AnOutputNamingAFileOfTheStoreIsRefusedBeforeTheRunAndTheRecord
         {play, "--dump", store},          {play, "--record", store},
         {play, "--dump", store + "-wal"}, {play, "--record", dir / "./prefs.db-shm"},
         {shot, "--out", store},           {shot, "--out", store + "-wal"},
+        {audio, "--out", store},          {audio, "--out", dir / "./prefs.db-wal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + c.path);

@@ -165,9 +165,7 @@ class TrafficStopTest : public ::testing::TestWithParam<BlockCase> {};
 TEST_P(TrafficStopTest, StopsBehindWhatStandsInTheLane) {
     KitWorld world;
     world.Player({-50, 0, -50});
-    std::vector<LaneNode*> lane;
-    for (int i = 0; i <= 10; ++i) lane.push_back(&world.Node("L" + std::to_string(i), {0, 0, 30.0f * i}));
-    for (size_t i = 0; i + 1 < lane.size(); ++i) lane[i]->next = {lane[i + 1]};
+    world.StraightLane();
     GameObject& car = world.Car("Traffic", {0, 0, 0}, 0.0f, VehicleStatus::AI);
     car.GetComponent<AiDriving>()->cruisingSpeed = 50.0f;
 

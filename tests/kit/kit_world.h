@@ -140,6 +140,14 @@ class KitWorld {
     }
     VehicleEntering& entering() { return *character->GetComponent<VehicleEntering>(); }
 
+    /// A straight one-way lane north from the origin: `nodes` points `spacing` metres apart.
+    std::vector<LaneNode*> StraightLane(int nodes = 11, float spacing = 30.0f) {
+        std::vector<LaneNode*> lane;
+        for (int i = 0; i < nodes; ++i) lane.push_back(&Node("L" + std::to_string(i), {0, 0, spacing * i}));
+        for (size_t i = 0; i + 1 < lane.size(); ++i) lane[i]->next = {lane[i + 1]};
+        return lane;
+    }
+
     /// A one-way ring road round a 200 m square (clockwise seen from above), nodes every 20 m, with a
     /// north-south street through the middle forking off the north side; and a two-way sidewalk ring 8 m
     /// inside it.

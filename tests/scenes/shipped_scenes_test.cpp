@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_patch.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -34,6 +35,7 @@
 #include "kit/lane_node.h"
 #include "kit/traffic_controller.h"
 #include "kit/traffic_spawner.h"
+#include "kit/vehicle_driving.h"
 #include "missions/mission_level.h"
 #include "missions/mission_manager.h"
 #include "missions/mission_trigger.h"
@@ -44,6 +46,7 @@
 #include "platform/ads_package.h"
 #include "platform/preference_store.h"
 #include "scenes/scene_fixture.h"
+#include "state/audio_manager.h"
 #include "state/save_manager.h"
 
 namespace citydrive {
@@ -574,6 +577,69 @@ INSTANTIATE_TEST_SUITE_P(ShippedCity, CallKinds,
                          [](const ::testing::TestParamInfo<CallKindCase>& p) {
                              return std::string(p.param.kind);
                          });
+
+// --- Sound
+// ---------------------------------------------------------------------------------------------------
+
+TEST_F(ShippedCity, EveryNamedCueHasADesignedSoundOfItsOwn) {
+    const AudioManager* sounds = AudioManager::Instance;
+    ASSERT_NE(sounds, nullptr);
+    std::set<std::string> designs;
+    const AudioClipRef AudioManager::*cues[] = {
+        &AudioManager::buttonClicked,  &AudioManager::checkpointCompleted,
+        &AudioManager::coinCollected,  &AudioManager::missionStarter,
+        &AudioManager::moneyCollected, &AudioManager::timerbeep,
+        &AudioManager::TaxiCalling,    &AudioManager::BusStop,
+        &AudioManager::PoliceSound,    &AudioManager::countdownBeep,
+        &AudioManager::countdownGo,    &AudioManager::missionSuccess,
+        &AudioManager::missionFailed};
+    for (const auto cue : cues) {
+        const AudioClipRef& clip = sounds->*cue;
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NE(SoundPatch::Find(clip->synth), nullptr) << clip->name;
+        designs.insert(clip->synth);
+    }
+    EXPECT_EQ(designs.size(), std::size(cues)) << "two cues share a sound";
+}
+
+/// How many times a clip of that table name was played.
+size_t PlayedCount(Engine& engine, const std::string& clip) {
+    return static_cast<size_t>(
+        std::count_if(engine.audio().played().begin(), engine.audio().played().end(),
+                      [&](const PlayedSound& s) { return s.clip && s.clip->name == clip; }));
+}
+
+TEST_F(ShippedCityPlay, ACheckpointRaceSoundsItsCountdownItsGoalsAndItsSuccess) {
+    MissionManager& m = Manager("checkpoint");
+    Drive("car1");
+    StandAt(Object("checkpointStarter1").transform().position());
+    EXPECT_EQ(PlayedCount(engine, "missionStarter"), 1u);
+    ASSERT_TRUE(Click(std::string(m.kind().typeKey) + "StartButton"));
+    ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));
+    EXPECT_EQ(PlayedCount(engine, "countdownBeep"), 3u) << "3, 2, 1";
+    EXPECT_EQ(PlayedCount(engine, "countdownGo"), 1u);
+    ReachEveryGoal(m);
+    EXPECT_EQ(PlayedCount(engine, "checkpoint"), m.SelectedLevel()->checkpoints.size());
+    EXPECT_EQ(PlayedCount(engine, "missionSuccess"), 1u);
+    EXPECT_EQ(PlayedCount(engine, "missionFailed"), 0u);
+}
+
+TEST_F(ShippedCityPlay, ThePoliceCarsSirenWailsWhileItsCallRunsAndStopsWithIt) {
+    MissionManager& m = Manager("police");
+    Drive("policeCar1");
+    const VehicleDriving& car = *Object("policeCar1").GetComponent<VehicleDriving>();
+    ASSERT_TRUE(StepUntil([&] { return Shown("policeRequestButton"); }, 3.0f));
+    EXPECT_FALSE(car.sirenOn);
+    ASSERT_TRUE(Click("policeRequestButton"));
+    engine.Step(kFrame);
+    ASSERT_TRUE(Click(std::string(m.kind().typeKey) + "StartButton"));
+    ASSERT_TRUE(StepUntil([&] { return m.counting; }, 2.0f));
+    engine.Step(kFrame);
+    EXPECT_TRUE(car.sirenOn);
+    m.QuitMission();
+    engine.StepFrames(2, kFrame);
+    EXPECT_FALSE(car.sirenOn);
+}
 
 // --- The shop, the gifts, the gates, the menus and the props, through the scene's own wiring
 // ------------------

@@ -30,6 +30,13 @@ const Cue kCues[] = {
     {"PlaySoundTaxiCall", &AudioManager::TaxiCalling, [](AudioManager& a) { a.PlaySoundTaxiCall(); }},
     {"PlaySoundBusStop", &AudioManager::BusStop, [](AudioManager& a) { a.PlaySoundBusStop(); }},
     {"PlaySoundPoliceStop", &AudioManager::PoliceSound, [](AudioManager& a) { a.PlaySoundPoliceStop(); }},
+    {"PlaySoundCountdownBeep", &AudioManager::countdownBeep,
+     [](AudioManager& a) { a.PlaySoundCountdownBeep(); }},
+    {"PlaySoundCountdownGo", &AudioManager::countdownGo, [](AudioManager& a) { a.PlaySoundCountdownGo(); }},
+    {"PlaySoundMissionSuccess", &AudioManager::missionSuccess,
+     [](AudioManager& a) { a.PlaySoundMissionSuccess(); }},
+    {"PlaySoundMissionFailed", &AudioManager::missionFailed,
+     [](AudioManager& a) { a.PlaySoundMissionFailed(); }},
 };
 
 class AudioManagerTest : public ::testing::Test {
@@ -39,7 +46,7 @@ class AudioManagerTest : public ::testing::Test {
         object.AddComponent<AudioSource>();
         manager = &object.AddComponent<AudioManager>();
         for (const Cue& cue : kCues) {
-            manager->*cue.clip = std::make_shared<AudioClip>(AudioClip{cue.operation, "", 0.3f, 880.0f});
+            manager->*cue.clip = std::make_shared<AudioClip>(AudioClip{cue.operation, "", 0.3f, 880.0f, ""});
         }
     }
     Engine engine;
@@ -94,7 +101,8 @@ TEST_F(AudioManagerTest, EveryCueAndClipIsReachableByName) {
         EXPECT_EQ(engine.audio().played()[0].clip, manager->*cue.clip);
     }
     for (const char* field : {"buttonClicked", "checkpointCompleted", "coinCollected", "missionStarter",
-                              "moneyCollected", "timerbeep", "TaxiCalling", "BusStop", "PoliceSound"}) {
+                              "moneyCollected", "timerbeep", "TaxiCalling", "BusStop", "PoliceSound",
+                              "countdownBeep", "countdownGo", "missionSuccess", "missionFailed"}) {
         EXPECT_NE(info->FindField(field), nullptr) << field;
     }
 }

@@ -107,7 +107,7 @@ class SoundTriggerTest : public PropsTest {
         }
     }
 
-    AudioClipRef taxiCall = std::make_shared<AudioClip>(AudioClip{"taxi", "", 0.3f, 660.0f});
+    AudioClipRef taxiCall = std::make_shared<AudioClip>(AudioClip{"taxi", "", 0.3f, 660.0f, ""});
     GameObject& walker = Mover("Walker", {0, 0, -8}, "Player");
     SoundTrigger* sound = nullptr;
 };

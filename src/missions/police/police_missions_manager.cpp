@@ -6,6 +6,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "hub/all_missions_manager.h"
+#include "kit/car_components.h"
+#include "kit/traffic_controller.h"
+#include "kit/vehicle_driving.h"
 #include "missions/call_mission_steps.h"
 #include "missions/mission_links.h"
 #include "missions/optional_refs.h"
@@ -201,6 +204,7 @@ void PoliceMissionsManager::FinishLevel(bool isWithoutScreen, bool keepCar) {
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(true);
     SetActive(waypointArrow, false);
     Log::Info("Mission Finished");
+    if (AudioManager* sounds = MissionSounds(*this)) sounds->PlaySoundMissionSuccess();
     if (isWithoutScreen) {
         QuitMission();
         return;
@@ -260,6 +264,26 @@ void PoliceMissionsManager::RunFrame() {
     StepGoalDisplay();
     StepOutOfVehicleGuard();
     StepPoliceLevelTimer();
+    StepSiren();
+}
+
+void PoliceMissionsManager::StepSiren() {
+    const auto setSiren = [](GameObject* vehicle, bool on) {
+        if (vehicle == nullptr || vehicle->destroyed()) return;
+        if (auto* driving = vehicle->GetComponent<VehicleDriving>()) driving->sirenOn = on;
+    };
+    const bool levelRuns = counting || isBusyWithScene;
+    const TrafficController* traffic = TrafficController::instance;
+    GameObject* driven = traffic != nullptr ? traffic->DrivenVehicle() : nullptr;
+    const CarComponents* car = driven != nullptr ? driven->GetComponent<CarComponents>() : nullptr;
+    if (levelRuns && car != nullptr && car->carType == MissionKinds::police.typeKey &&
+        driven != sirenVehicle_) {
+        setSiren(sirenVehicle_, false);
+        sirenVehicle_ = driven;
+    }
+    if (sirenVehicle_ == nullptr) return;
+    setSiren(sirenVehicle_, levelRuns);
+    if (!levelRuns) sirenVehicle_ = nullptr;
 }
 
 void PoliceMissionsManager::StepScene() {

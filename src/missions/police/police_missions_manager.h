@@ -88,9 +88,13 @@ class PoliceMissionsManager : public MissionManager {
     /// Ends a scene still running when the level is quit, without going on to the next goal.
     void AbandonScene();
     void StepScene();
+    /// The siren wails on the police car the player drives while one of its levels runs (chase, robbery or
+    /// call), and stops when the level ends.
+    void StepSiren();
     /// Level timer and its text; a new out-of-vehicle warning only outside chases.
     void StepPoliceLevelTimer();
     bool SelectedIsChase() const;
+    GameObject* sirenVehicle_ = nullptr;  ///< the police car whose siren this manager switched on
 };
 
 }  // namespace citydrive

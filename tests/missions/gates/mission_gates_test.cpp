@@ -43,7 +43,7 @@ class MissionGatesTest : public ::testing::Test {
         GameObject& gate = Object("Gate 4", starters);
         start = &gate.AddComponent<MissionStart>();
         gate.AddComponent<AudioSource>().clip =
-            std::make_shared<AudioClip>(AudioClip{"gate", "", 0.3f, 880.0f});
+            std::make_shared<AudioClip>(AudioClip{"gate", "", 0.3f, 880.0f, ""});
         course = &Object("Course");
         course->SetActive(false);
         waypoints = &Object("Waypoints", course);

@@ -1,0 +1,15 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+namespace citydrive {
+
+struct RunOptions;
+
+/// `citydrive audio`: runs the game headless (with a script, for `seconds`, or both: whichever ends first)
+/// and writes what the mixer would have played as a stereo WAV file at `outPath`. Needs no audio device.
+/// The output is written whole or not at all and is never one of the preference store's files. Returns the
+/// exit code.
+int RenderAudio(RunOptions options, const std::string& outPath, std::ostream& out, std::ostream& err);
+
+}  // namespace citydrive

@@ -1,0 +1,111 @@
+// `citydrive audio`: a headless run written out as the stereo WAV the mixer would have played.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "platform/sqlite_preference_store.h"
+#include "state/sound_settings.h"
+
+namespace citydrive {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::RunInProcess;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+struct Wav {
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint16_t bits = 0;
+    std::vector<int16_t> samples;
+};
+
+uint32_t U32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+uint16_t U16(const std::string& b, size_t at) {
+    uint16_t v = 0;
+    std::memcpy(&v, b.data() + at, 2);
+    return v;
+}
+
+Wav ReadWav(const std::string& path) {
+    const std::string b = ReadFileBytes(path);
+    Wav w;
+    EXPECT_GE(b.size(), 44u);
+    if (b.size() < 44) return w;
+    EXPECT_EQ(b.substr(0, 4), "RIFF");
+    EXPECT_EQ(b.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(U32(b, 4), b.size() - 8);
+    w.channels = U16(b, 22);
+    w.rate = U32(b, 24);
+    w.bits = U16(b, 34);
+    EXPECT_EQ(b.substr(36, 4), "data");
+    const uint32_t bytes = U32(b, 40);
+    EXPECT_EQ(bytes, b.size() - 44);
+    w.samples.resize(bytes / 2);
+    std::memcpy(w.samples.data(), b.data() + 44, w.samples.size() * 2);
+    return w;
+}
+
+const char* kDriveScript = R"([
+  {"teleport": "#car1"}, {"wait": 0.3}, {"press": "E"}, {"wait": 2.0},
+  {"hold": "W", "for": 2.0}, {"hold": "H", "for": 0.5}, {"wait": 0.5}
+])";
+
+TEST(AudioCommand, WritesADriveAsAStereoWavOfItsLength) {
+    TempDir dir;
+    WriteFileBytes(dir / "drive.json", kDriveScript);
+    const auto r = RunInProcess({"audio", "--out", dir / "drive.wav", "--scene", "City", "--script",
+                                 dir / "drive.json", "--prefs", dir / "p.db"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("wrote " + (dir / "drive.wav")), std::string::npos) << r.out;
+    const Wav w = ReadWav(dir / "drive.wav");
+    EXPECT_EQ(w.channels, 2);
+    EXPECT_EQ(w.rate, 44100u);
+    EXPECT_EQ(w.bits, 16);
+    // The script's 5.3 s and a quarter of a second of the sounds dying away.
+    EXPECT_NEAR(static_cast<double>(w.samples.size()) / 2.0 / 44100.0, 5.55, 0.1);
+    int loud = 0;
+    for (int16_t s : w.samples) loud += std::abs(s) > 1000;
+    EXPECT_GT(loud, 10000) << "the engine and the horn are heard";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << "no temporary file is left";
+}
+
+TEST(AudioCommand, AStoredVolumeOfZeroWritesSilence) {
+    TempDir dir;
+    {
+        SqlitePreferenceStore store(dir / "p.db");
+        store.SetFloat(SoundSettings::kMasterVolumeKey, 0.0f);
+    }
+    WriteFileBytes(dir / "drive.json", kDriveScript);
+    const auto r = RunInProcess({"audio", "--out", dir / "quiet.wav", "--scene", "City", "--script",
+                                 dir / "drive.json", "--prefs", dir / "p.db"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Wav w = ReadWav(dir / "quiet.wav");
+    ASSERT_FALSE(w.samples.empty());
+    for (int16_t s : w.samples) ASSERT_EQ(s, 0);
+    EXPECT_NE(r.out.find("silent"), std::string::npos) << r.out;
+}
+
+TEST(AudioCommand, AnOutputThatCannotBeWrittenIsAnErrorNamingIt) {
+    TempDir dir;
+    const std::string out = dir / "missing/folder/a.wav";
+    const auto r = RunInProcess({"audio", "--out", out, "--seconds", "0.1", "--prefs", dir / "p.db"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(out), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace citydrive
