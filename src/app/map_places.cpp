@@ -53,8 +53,9 @@ void MapPlaces::Refresh(Engine& engine) {
             roads_.push_back(r);
             const Vec3 p = r->transform().position();
             const float a = glm::radians(YawOf(r->transform().rotation()));
-            const float c = std::fabs(std::cos(a)), n = std::fabs(std::sin(a));
-            const Vec2 half{0.5f * (r->size.x * c + r->size.y * n), 0.5f * (r->size.x * n + r->size.y * c)};
+            const float ca = std::fabs(std::cos(a)), sa = std::fabs(std::sin(a));
+            const Vec2 half{0.5f * (r->size.x * ca + r->size.y * sa),
+                            0.5f * (r->size.x * sa + r->size.y * ca)};
             low_ = glm::min(low_, Vec2{p.x, p.z} - half);
             high_ = glm::max(high_, Vec2{p.x, p.z} + half);
         } else if (auto* trigger = dynamic_cast<MissionTrigger*>(c); trigger && trigger->IsStarter()) {

@@ -29,7 +29,7 @@ TEST(MinimapRouteInTheCity, RunsAlongTheStreetsToTheGoalAcrossTheCity) {
     Engine engine;
     engine.log().SetEcho(false);
     SceneLoadResult loaded = SceneLoader::LoadFile(engine, CITYDRIVE_ASSETS_DIR "/scenes/City.json");
-    ASSERT_TRUE(loaded.ok());
+    ASSERT_TRUE(loaded.ok()) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
     engine.ChangeScene(std::move(loaded.scene));
     Scene& city = engine.activeScene();
     const Vec3 start{2, 0, -2};  // the car park in the centre
