@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/engine.h"
 #include "engine/models/animation_player.h"
@@ -224,15 +225,29 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
     int order = 0;
     std::vector<const GameObject*> actors;
 
+    seenActors_.clear();
+    // One walk over every component; the kinds read here have no subclasses, so an exact type test (much
+    // cheaper than a cast that fails) picks them out.
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
         for (Component* component : scene->components()) {
-            if (component->destroyed() || !component->isActiveAndEnabled()) continue;
-            auto* r = dynamic_cast<Renderer*>(component);
-            if (!r) continue;
+            if (component->destroyed()) continue;
+            const std::type_info& type = typeid(*component);
+            if (type == typeid(LaneNode)) {
+                ReadSignal(static_cast<const LaneNode&>(*component), out.signals);
+                continue;
+            }
+            if (!component->isActiveAndEnabled()) continue;
+            if (type == typeid(ParticleSystem)) {
+                const auto& ps = static_cast<const ParticleSystem&>(*component);
+                if (ps.IsAlive() && std::isfinite(ps.elapsed())) ReadParticles(ps, out.particles);
+                continue;
+            }
+            if (type != typeid(Renderer)) continue;
+            auto* r = static_cast<Renderer*>(component);
             const GameObject& object = r->gameObject();
             if (const GameObject* actor = ActorOf(*r)) {
-                if (actor == &object || std::find(actors.begin(), actors.end(), actor) == actors.end())
-                    actors.push_back(actor);
+                // Each vehicle or figure once, whichever of its renderers comes first.
+                if (seenActors_.insert(actor).second) actors.push_back(actor);
                 continue;
             }
             const Transform& t = r->transform();
@@ -372,17 +387,6 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
             f.pose = FigurePose::Walk;
         out.figures.push_back(f);
     }
-
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (Component* component : scene->components())
-            if (auto* node = dynamic_cast<LaneNode*>(component); node && !node->destroyed())
-                ReadSignal(*node, out.signals);
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (Component* component : scene->components())
-            if (auto* ps = dynamic_cast<ParticleSystem*>(component);
-                ps && !ps->destroyed() && ps->isActiveAndEnabled() && ps->IsAlive() &&
-                std::isfinite(ps->elapsed()))
-                ReadParticles(*ps, out.particles);
 }
 
 }  // namespace citydrive

@@ -12,6 +12,7 @@
 //     solid circles trees, coins or discs; everything else a block of modest height;
 //   - live particle systems become puffs.
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/render3d/frame_scene.h"
 
@@ -33,6 +34,7 @@ class SceneReader {
     float SpeedOf(const void* id, Vec3 position, float dt, int frame);
 
     std::unordered_map<const void*, Motion> motion_;
+    std::unordered_set<const void*> seenActors_;
 };
 
 /// The model for a vehicle type key ("taxi", "police", "bus", "van", "moto"...) and handling preset.
