@@ -4,7 +4,8 @@
 namespace citydrive {
 
 /// Pauses and resumes the game. The back key toggles it and moves the banner with it; scene controls call
-/// PauseGame and UnpauseGame directly and leave the banner alone. Audio keeps playing while paused.
+/// PauseGame and UnpauseGame directly and leave the banner alone. The engine's audio is not paused: interface
+/// sounds play on, while the world's sounds fall silent with the stopped time.
 class PauseMenu : public Component {
   public:
     GameObject* PauseScreen = nullptr;  ///< shown while paused; scene data, default none

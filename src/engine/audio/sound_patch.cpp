@@ -177,7 +177,7 @@ constexpr SoundPatch kPatches[] = {
      .release = 0.05f,
      .tremoloHz = 20.0f,
      .tremoloDepth = 0.8f,
-     .gain = 0.22f},
+     .gain = 0.3f},
     // The school bus at a stop: a two-bell ding-dong.
     {.name = "busStop",
      .wave = Sine,
