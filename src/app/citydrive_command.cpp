@@ -10,6 +10,7 @@
 #include "app/app_services.h"
 #include "app/audio_command.h"
 #include "app/autopilot/demo_run.h"
+#include "app/controls_reference.h"
 #include "app/game_runner.h"
 #include "app/play_window.h"
 #include "app/prefs_tool.h"
@@ -185,6 +186,7 @@ int CitydriveCommand::Run(int argc, const char* const* argv) {
 int CitydriveCommand::Run(const std::vector<std::string>& args) {
     Request r;
     CLI::App app{"City driving game", "citydrive"};
+    app.footer("\nControls in the game:\n" + ControlsReference());
     app.require_subcommand(1, 1);
     app.fallthrough();
 

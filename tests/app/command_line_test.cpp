@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/gamepad_mapping.h"
 #include "app_test_support.h"
 #include "platform/sqlite_preference_store.h"
 
@@ -64,6 +65,12 @@ TEST(CommandLine, HelpExitsZero) {
     EXPECT_EQ(r.code, 0);
     for (const char* command : {"play", "demo", "save", "prefs", "screenshot", "scene"})
         EXPECT_NE(r.out.find(command), std::string::npos) << command;
+    // The controls, for every kind of device, as the input code binds them.
+    for (const char* control : {"Keyboard:", "Game controller:", "Touch screen",
+                                "get into or out of a vehicle", "handbrake", "Right / left trigger", "GAS"})
+        EXPECT_NE(r.out.find(control), std::string::npos) << control;
+    for (const PadBinding& b : kPadBindings)
+        if (!b.meaning.empty()) EXPECT_NE(r.out.find(b.meaning), std::string::npos) << b.name;
 }
 
 TEST(CommandLine, PrefsPathIsTakenBeforeOrAfterTheAction) {

@@ -12,6 +12,7 @@
 #include "kit/car_components.h"
 #include "kit/car_driving.h"
 #include "missions/bus/bus_mission_manager.h"
+#include "missions/gates/mission_finish.h"
 #include "missions/mission_level.h"
 #include "missions/police/police_missions_manager.h"
 #include "missions/target_car.h"
@@ -290,6 +291,27 @@ TEST_F(CityMissionEndings, AQuitReplayedChaseLeavesNoStolenCarOnItsRoute) {
     EXPECT_FALSE(onRoute);
     EXPECT_FALSE(target->healthBarContainer->activeInHierarchy());
     EXPECT_FALSE(Hub().inMission);
+}
+
+// --- The gate runs
+// ------------------------------------------------------------------------------------------
+
+TEST_F(CityMissionEndings, AGateRunsFinishPaysOnceHoweverOftenItIsReached) {
+    StandAt("gate1Start");
+    ASSERT_TRUE(Click("gate1StartButton"));
+    StandAt("gate1Finish");
+    ASSERT_TRUE(Shown("gate1RewardPanel"));
+    ASSERT_TRUE(Click("gate1RewardButton"));
+    const std::string cash = TextOf("cashText");
+    EXPECT_NE(cash, "$ 0");
+
+    // The course shown again (only the scene's wiring kept it hidden) and the finish reached again.
+    Object("gate1Waypoints").SetActive(true);
+    StandAt(Object("gate1Start").transform().position() + Vec3{0, 0, 40});
+    StandAt("gate1Finish");
+    EXPECT_FALSE(Shown("gate1RewardPanel"));
+    Object("gate1Finish").GetComponent<MissionFinish>()->GetDoubleReward();
+    EXPECT_EQ(TextOf("cashText"), cash);
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace citydrive {
+
+/// Every control of the game, keyboard, game controller and touch screen, as lines of text: what
+/// `citydrive --help` prints and what the settings screen shows. Written from the same tables the input code
+/// uses, so it cannot drift from what the keys really do.
+std::string ControlsReference();
+
+}  // namespace citydrive
