@@ -5,6 +5,7 @@
 #include <ostream>
 #include <random>
 
+#include "app/controls_reference.h"
 #include "app/front_end_notes.h"
 #include "app/front_end_pump.h"
 #include "app/input_script.h"
@@ -16,9 +17,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
+#include "frontend/settings_menu.h"
 #include "platform/application.h"
 #include "platform/simulated_ads_package.h"
 #include "platform/simulated_rate_popup.h"
+#include "state/display_settings.h"
 #include "state/sound_settings.h"
 
 namespace citydrive {
@@ -55,6 +58,9 @@ bool GameRunner::Start(std::string& error) {
     for (const std::string* output : {&options_.recordPath, &options_.dumpPath})
         if (!output->empty() && !OutputFile(*output, services_.prefsPath).Check(error)) return false;
     SoundSettings::Load(*engine_);
+    DisplaySettings::Load(*engine_);
+    SettingsMenu::keyboardControls = KeyboardControlsReference();
+    SettingsMenu::padControls = GamepadAndTouchControlsReference();
 
     seed_ = options_.seed ? *options_.seed : std::random_device{}();
     engine_->random().Seed(seed_);
