@@ -350,6 +350,8 @@ bool GameRunner::PressOverlay(const std::string& overlay) {
 }
 
 int GameRunner::RunHeadless() {
+    FrontEndNote(
+        "No sound: a headless run plays none (`citydrive audio` writes what it would play to a file)");
     while (!finished_) RunFrame();
     return Finish();
 }

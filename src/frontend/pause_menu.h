@@ -5,7 +5,8 @@ namespace citydrive {
 
 /// Pauses and resumes the game. The back key toggles it on its release and moves the banner with it, unless
 /// another handler has taken that press (the exit window closing, see `exit`); scene controls call PauseGame
-/// and UnpauseGame directly and leave the banner alone. Audio keeps playing while paused.
+/// and UnpauseGame directly and leave the banner alone. The engine's audio is not paused: interface sounds
+/// play on, while the world's sounds fall silent with the stopped time.
 ///
 /// Resuming gives back what pausing found: a pause over a screen that had already stopped time (the wasted
 /// screen, a mission's finished or failed screen) resumes to that stopped time and the audio as it was,

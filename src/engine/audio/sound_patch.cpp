@@ -177,7 +177,7 @@ constexpr SoundPatch kPatches[] = {
      .release = 0.05f,
      .tremoloHz = 20.0f,
      .tremoloDepth = 0.8f,
-     .gain = 0.22f},
+     .gain = 0.3f},
     // The school bus at a stop: a two-bell ding-dong.
     {.name = "busStop",
      .wave = Sine,
@@ -300,7 +300,7 @@ constexpr SoundPatch kPatches[] = {
      .release = 0.15f,
      .tremoloDepth = 0.25f,
      .tremoloPerHz = 0.5f,
-     .gain = 0.5f},
+     .gain = 0.4f},
     // A sports car: higher and brighter, with an octave on top.
     {.name = "engineSports",
      .bus = SoundBus::World,
@@ -316,7 +316,7 @@ constexpr SoundPatch kPatches[] = {
      .release = 0.15f,
      .tremoloDepth = 0.2f,
      .tremoloPerHz = 0.5f,
-     .gain = 0.45f},
+     .gain = 0.36f},
     // A motorbike: a narrow pulse through a peaky filter, high and buzzy.
     {.name = "engineBike",
      .bus = SoundBus::World,
@@ -333,7 +333,7 @@ constexpr SoundPatch kPatches[] = {
      .release = 0.12f,
      .tremoloDepth = 0.4f,
      .tremoloPerHz = 0.5f,
-     .gain = 0.32f},
+     .gain = 0.27f},
     // A van: low, with a growl an octave under.
     {.name = "engineVan",
      .bus = SoundBus::World,
@@ -349,7 +349,7 @@ constexpr SoundPatch kPatches[] = {
      .release = 0.18f,
      .tremoloDepth = 0.3f,
      .tremoloPerHz = 0.5f,
-     .gain = 0.55f},
+     .gain = 0.45f},
     // A bus: lowest and darkest, a slow diesel knock.
     {.name = "engineBus",
      .bus = SoundBus::World,
@@ -365,7 +365,7 @@ constexpr SoundPatch kPatches[] = {
      .release = 0.2f,
      .tremoloDepth = 0.35f,
      .tremoloPerHz = 0.25f,
-     .gain = 0.6f},
+     .gain = 0.5f},
 };
 
 }  // namespace

@@ -209,18 +209,29 @@ void SynthVoice::UpdateFilter(float cutoffHz) {
 void SynthVoice::Filter(float* samples, int n) {
     float ic1 = ic1_, ic2 = ic2_;
     const float a1 = a1_, a2 = a2_, a3 = a3_, k = k_;
-    const FilterKind kind = patch_->filter;
-    for (int i = 0; i < n; ++i) {
-        const float in = samples[i];
-        const float v3 = in - ic2;
-        const float v1 = a1 * ic1 + a2 * v3;
-        const float v2 = ic2 + a2 * ic1 + a3 * v3;
-        ic1 = 2.0f * v1 - ic1;
-        ic2 = 2.0f * v2 - ic2;
-        // Band-pass is scaled to unity gain at its centre whatever the resonance.
-        samples[i] = kind == FilterKind::LowPass    ? v2
-                     : kind == FilterKind::BandPass ? v1 * k
-                                                    : in - k * v1 - v2;
+    // One loop per response, so the choice is made once per block.
+    const auto run = [&](auto output) {
+        for (int i = 0; i < n; ++i) {
+            const float in = samples[i];
+            const float v3 = in - ic2;
+            const float v1 = a1 * ic1 + a2 * v3;
+            const float v2 = ic2 + a2 * ic1 + a3 * v3;
+            ic1 = 2.0f * v1 - ic1;
+            ic2 = 2.0f * v2 - ic2;
+            samples[i] = output(in, v1, v2);
+        }
+    };
+    switch (patch_->filter) {
+        case FilterKind::LowPass:
+            run([](float, float, float low) { return low; });
+            break;
+        case FilterKind::BandPass:
+            // Scaled to unity gain at its centre whatever the resonance.
+            run([k](float, float band, float) { return band * k; });
+            break;
+        case FilterKind::HighPass:
+            run([k](float in, float band, float low) { return in - k * band - low; });
+            break;
     }
     ic1_ = ic1;
     ic2_ = ic2;
