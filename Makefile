@@ -46,9 +46,10 @@ fuzz:
 	scripts/install-deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCITYDRIVE_FUZZ=ON \
 	  -DCITYDRIVE_COMPILE_JOBS=0 -DCITYDRIVE_BUILD_TESTS=OFF -DCITYDRIVE_BUILD_BENCH=OFF -DCITYDRIVE_BUILD_APP=OFF
-	cmake --build build/fuzz -j $(JOBS) --target fuzz_save_state fuzz_scene_file
-	mkdir -p build/fuzz/corpus/save_state build/fuzz/corpus/scene_file
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_save_state fuzz_save_readers fuzz_scene_file
+	mkdir -p build/fuzz/corpus/save_state build/fuzz/corpus/save_readers build/fuzz/corpus/scene_file
 	build/fuzz/fuzz/fuzz_save_state -runs=$(FUZZ_RUNS) build/fuzz/corpus/save_state fuzz/corpus/save_state
+	build/fuzz/fuzz/fuzz_save_readers -runs=$(FUZZ_RUNS) build/fuzz/corpus/save_readers fuzz/corpus/save_readers
 	build/fuzz/fuzz/fuzz_scene_file -runs=$(FUZZ_RUNS) build/fuzz/corpus/scene_file fuzz/corpus/scene_file
 
 # The player build as a Debian package (build/release/citydrive_*.deb).

@@ -9,6 +9,8 @@
 #include "engine/objects.h"
 #include "engine/scene_loader.h"
 #include "kit/traffic_spawner.h"
+#include "platform/preference_store.h"
+#include "state/save_manager.h"
 
 namespace citydrive {
 namespace {
@@ -38,10 +40,12 @@ class RunningCity {
         Fill(spawner->pedestrianPool, peds);
         spawner->carCount = cars;
         spawner->pedestrianCount = peds;
-        // Spawn rings wide enough for the heavy cases, then let the traffic settle.
-        spawner->maxSpawnDistance = 400.0f;
-        spawner->despawnDistance = 1000.0f;
+        // Spawn rings wide enough for the heavy cases, then let the traffic settle. The heaviest spreads its
+        // agents over the whole city (its corners are some 870 m from the centre).
+        spawner->maxSpawnDistance = cars + peds > 1000 ? 900.0f : 400.0f;
+        spawner->despawnDistance = 2000.0f;
         spawner->minSpawnDistance = 10.0f;
+        spawner->zones.clear();  // the counts as asked, wherever the player stands
         engine.StepFrames(240, kFrame);
     }
 
@@ -74,6 +78,7 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)
     ->ArgNames({"cars", "peds"})
     ->ArgsProduct({{0, 50, 200}, {100, 400}})
+    ->Args({1000, 2000})
     ->Unit(benchmark::kMicrosecond);
 
 /// The city frame with physics steps switched off: the game logic alone, with 100 street pedestrians and no
@@ -102,6 +107,40 @@ void BM_LoadDemoCity(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadDemoCity)->Unit(benchmark::kMillisecond);
+
+/// From an empty engine to the first frame of the City, with a save record in the store as a returning
+/// player has it: what the player waits for after the splash.
+void BM_StartToCity(benchmark::State& state) {
+    std::string save;
+    {
+        Engine first;
+        SceneLoadResult loaded = SceneLoader::LoadFile(first, kCity);
+        if (!loaded.ok()) {
+            state.SkipWithError("the city did not load");
+            return;
+        }
+        first.ChangeScene(std::move(loaded.scene));
+        first.StepFrames(3, kFrame);
+        save = first.services().preferences().GetString(SaveManager::kSaveKey);
+    }
+    if (save.empty()) {
+        state.SkipWithError("the city wrote no save record");
+        return;
+    }
+    for (auto _ : state) {
+        auto engine = std::make_unique<Engine>();
+        engine->log().SetCapacity(256);
+        engine->services().preferences().SetString(SaveManager::kSaveKey, save);
+        SceneLoadResult loaded = SceneLoader::LoadFile(*engine, kCity);
+        engine->ChangeScene(std::move(loaded.scene));
+        engine->Step(kFrame);
+        benchmark::DoNotOptimize(&engine->activeScene());
+        state.PauseTiming();  // tearing the engine down is not part of the start
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToCity)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace citydrive

@@ -1,9 +1,10 @@
-"""What stands on each block: ordinary buildings, the special blocks (showroom, vendors, warehouses,
-school, stadium, park, lake ...) and the money props."""
+"""What stands on each block of the centre: tall ordinary buildings, the special blocks (showroom, vendors,
+warehouses, school, stadium, park, lake ...) and the money props; districts.py builds the blocks round it."""
 
 from .kit import FLOOR, GOLD, PAVEMENT, STOP_RED, WATER, WHITE, box, comp, num, obj, ref, renderer, sphere
-from .layout import BLOCK, GRID, LOT, bx, bz, lane_point, side_point
-from .levels import CHASE_LOOP, SCHOOL, WAREHOUSES
+from .districts import district_block, district_of
+from .layout import GRID, LOT, SIDEWALK, bx, bz, half_block, lane_point, side_point
+from .levels import CHASE_LOOP, SCHOOL, WAREHOUSE_LETTERS, WAREHOUSES
 from .vehicles import CAR_PARK_ROW_Z, vehicle
 
 
@@ -11,14 +12,17 @@ from .vehicles import CAR_PARK_ROW_Z, vehicle
 
 # What stands on each block; blocks not named here get ordinary buildings.
 SPECIAL_BLOCKS = {
-    (0, 0): "warehouse0", (0, 2): "park", (0, 4): "warehouse1", (1, 1): "vendor1", (1, 2): "garage",
-    (1, 4): "lake", (2, 1): "shops", (2, 2): "carPark", (2, 3): "showroom", (3, 1): "policeStation",
-    (3, 3): "vendor2", (3, 4): "construction", (4, 0): "warehouse2", (4, 1): "stadium", (4, 3): "school",
+    (3, 3): "warehouse0", (3, 5): "park", (3, 7): "warehouse1", (4, 4): "vendor1", (4, 5): "garage",
+    (4, 7): "lake", (5, 4): "shops", (5, 5): "carPark", (5, 6): "showroom", (6, 4): "policeStation",
+    (6, 6): "vendor2", (6, 7): "construction", (7, 3): "warehouse2", (7, 4): "stadium", (7, 6): "school",
+    (1, 3): "warehouse3", (1, 8): "warehouse4",
 }
 BUILDING_NAMES = [
     "Apartments", "Offices", "Bakery", "Hotel", "Bank", "Cinema", "Diner", "Library", "Gym", "Pharmacy",
     "Bookshop", "Flats", "Tower", "Market", "Cafe", "Clinic", "Studio", "Arcade", "Laundry", "Post office",
 ]
+# Heights of the centre's buildings (their colliders' height, which the 3D view draws), metres.
+CENTRE_HEIGHTS = [18, 24, 30, 36, 45, 56, 64]
 BUILDING_COLOURS = [
     (0.62, 0.48, 0.42, 1), (0.52, 0.56, 0.64, 1), (0.70, 0.64, 0.50, 1), (0.46, 0.52, 0.48, 1),
     (0.66, 0.58, 0.62, 1), (0.58, 0.50, 0.38, 1), (0.44, 0.46, 0.56, 1), (0.72, 0.70, 0.66, 1),
@@ -49,7 +53,7 @@ class Counter:
 
 
 def ordinary_block(br, bc, counter, skip_quadrant=None):
-    """Up to four buildings, one per quadrant of the lot, with alleys between them."""
+    """Up to four tall buildings, one per quadrant of the lot, with alleys between them: the dense centre."""
     x0, z0 = bx(bc), bz(br)
     out = []
     for q, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
@@ -59,16 +63,18 @@ def ordinary_block(br, bc, counter, skip_quadrant=None):
         l = 16 + counter.next(6)
         name = BUILDING_NAMES[counter.name_index()]
         color = BUILDING_COLOURS[counter.next(len(BUILDING_COLOURS))]
+        height = CENTRE_HEIGHTS[counter.next(len(CENTRE_HEIGHTS))]
         cx = x0 + sx * (LOT / 2 - 3 - w / 2)
         cz = z0 + sz * (LOT / 2 - 3 - l / 2)
-        out.append(building("building_%d_%d_%d" % (br, bc, q), name, cx, cz, w, l, color))
+        out.append(building("building_%d_%d_%d" % (br, bc, q), name, cx, cz, w, l, color, height=height))
     return out
 
 
 def block_base(br, bc, lot_color=(0.40, 0.55, 0.36, 1)):
     x, z = bx(bc), bz(br)
-    return [obj(None, "Sidewalk", pos=(x, 0, z), comps=[renderer(BLOCK, BLOCK, PAVEMENT, 0)]),
-            obj(None, "Lot", pos=(x, 0, z), comps=[renderer(LOT, LOT, lot_color, 0)])]
+    w, l = 2 * half_block(bc), 2 * half_block(br)
+    return [obj(None, "Sidewalk", pos=(x, 0, z), comps=[renderer(w, l, PAVEMENT, 0)]),
+            obj(None, "Lot", pos=(x, 0, z), comps=[renderer(w - 2 * SIDEWALK, l - 2 * SIDEWALK, lot_color, 0)])]
 
 
 # ------------------------------------------------------------------------------------------------------------
@@ -90,8 +96,8 @@ def warehouse_block(i):
     sign = 1 if side == "n" else -1
     door_z = z - sign * 8 + sign * 11
     return block_base(br, bc, (0.45, 0.45, 0.42, 1)) + [
-        obj("warehouse%d" % i, "Warehouse %s" % "ABC"[i], pos=(x, 0, z - sign * 8), comps=[
-            box(30, 9, 22), renderer(30, 22, (0.55, 0.45, 0.35, 1), 2, label="WAREHOUSE %s" % "ABC"[i]),
+        obj("warehouse%d" % i, "Warehouse %s" % WAREHOUSE_LETTERS[i], pos=(x, 0, z - sign * 8), comps=[
+            box(30, 9, 22), renderer(30, 22, (0.55, 0.45, 0.35, 1), 2, label="WAREHOUSE %s" % WAREHOUSE_LETTERS[i]),
             comp("Animator", {"defaultState": "closed",
                               "transitions": ["closed>open>opened", "opened>close>closed"]}),
             comp("WhareHouseWithDoor", {"ani": "#warehouse%d:Animator" % i})]),
@@ -102,7 +108,7 @@ def warehouse_block(i):
 
 
 def showroom_block():
-    br, bc = 2, 3
+    br, bc = 5, 6
     x, z = bx(bc), bz(br)
     gate_x = x - 22
     wall = (0.75, 0.75, 0.8, 1)
@@ -179,7 +185,7 @@ def vendor_block(ident, br, bc, backup, counter):
 
 
 def police_station_block():
-    br, bc = 3, 1
+    br, bc = 6, 4
     x, z = bx(bc), bz(br)
     return block_base(br, bc, (0.5, 0.52, 0.58, 1)) + [
         building("policeStation", "Police station", x, z + 10, 34, 22, (0.3, 0.4, 0.65, 1), lbl="POLICE STATION"),
@@ -188,7 +194,7 @@ def police_station_block():
 
 
 def school_block():
-    br, bc = 4, 3
+    br, bc = 7, 6
     x, z = bx(bc), bz(br)
     return block_base(br, bc, (0.55, 0.62, 0.45, 1)) + [
         building("school", "School", x, z + 12, 36, 20, (0.85, 0.7, 0.45, 1), lbl="SCHOOL"),
@@ -198,7 +204,7 @@ def school_block():
 
 
 def stadium_block():
-    br, bc = 4, 1
+    br, bc = 7, 4
     x, z = bx(bc), bz(br)
     stand = (0.6, 0.6, 0.65, 1)
     return block_base(br, bc, (0.45, 0.45, 0.5, 1)) + [
@@ -220,7 +226,7 @@ def stadium_block():
 
 
 def garage_block():
-    br, bc = 1, 2
+    br, bc = 4, 5
     x, z = bx(bc), bz(br)
     return block_base(br, bc, (0.4, 0.4, 0.42, 1)) + [
         building("garage", "Parking garage", x + 10, z + 8, 26, 30, (0.5, 0.5, 0.55, 1), lbl="GARAGE"),
@@ -235,7 +241,7 @@ def garage_block():
 
 
 def park_block():
-    br, bc = 0, 2
+    br, bc = 3, 5
     x, z = bx(bc), bz(br)
     trees = []
     for k, (tx, tz) in enumerate(((-16, -14), (-4, -18), (12, -12), (18, 8), (-18, 12), (6, 16), (-8, 4))):
@@ -249,17 +255,21 @@ def park_block():
     ]
 
 
+LAKE = LOT - 10  # the centre's pond, metres across
+
+
 def lake_block():
-    br, bc = 1, 4
+    br, bc = 4, 7
     x, z = bx(bc), bz(br)
     return block_base(br, bc, WATER) + [
-        obj("lakeWasted", "Lake", pos=(x, 0, z), comps=[box(LOT - 2, 3, LOT - 2, trigger=True), comp("WastedTrigger"),
-                                                       renderer(LOT - 6, LOT - 6, (0.12, 0.3, 0.62, 1), FLOOR, label="LAKE")]),
+        # The wasted volume is the water drawn, with a shore round it between the water and the streets.
+        obj("lakeWasted", "Lake", pos=(x, 0, z), comps=[box(LAKE, 3, LAKE, trigger=True), comp("WastedTrigger"),
+                                                       renderer(LAKE, LAKE, (0.12, 0.3, 0.62, 1), FLOOR, label="LAKE")]),
     ]
 
 
 def construction_block():
-    br, bc = 3, 4
+    br, bc = 6, 7
     x, z = bx(bc), bz(br)
     crates = [obj(None, "Crate", pos=(x + 10 + 2.2 * (k % 3), 0, z + 10 + 2.2 * (k // 3)), comps=[
         comp("Rigidbody", {"mass": 40}), box(2, 2, 2), renderer(2, 2, (0.65, 0.5, 0.3, 1), 2)]) for k in range(6)]
@@ -274,7 +284,7 @@ def construction_block():
 
 
 def shops_block():
-    br, bc = 2, 1
+    br, bc = 5, 4
     x, z = bx(bc), bz(br)
     out = block_base(br, bc) + [
         building("shopsRow", "Shops", x + 14, z, 18, 40, (0.7, 0.55, 0.5, 1), lbl="SHOPS"),
@@ -290,7 +300,7 @@ def shops_block():
 
 
 def car_park_block():
-    br, bc = 2, 2
+    br, bc = 5, 5
     x, z = bx(bc), bz(br)
     lines = [obj(None, "Bay line", pos=(x + k, 0, z + CAR_PARK_ROW_Z), comps=[renderer(0.2, 7, WHITE, FLOOR)])
              for k in range(-22, 20, 5)]
@@ -319,7 +329,10 @@ def city_blocks():
     for br in range(GRID):
         for bc in range(GRID):
             kind = SPECIAL_BLOCKS.get((br, bc))
-            if kind is None:
+            district = district_of(br, bc)
+            if kind is None and district != "centre":
+                kind, parts = district_block(district, br, bc, counter)
+            elif kind is None:
                 parts = block_base(br, bc) + ordinary_block(br, bc, counter)
             elif kind.startswith("warehouse"):
                 parts = warehouse_block(int(kind[-1]))
@@ -327,16 +340,17 @@ def city_blocks():
                 parts = vendor_block(kind, br, bc, kind == "vendor2", counter)
             else:
                 parts = BLOCK_BUILDERS[kind]()
-            out.append(obj("block_%d_%d" % (br, bc), "Block %d %d (%s)" % (br, bc, kind or "town"), children=parts))
+            out.append(obj("block_%d_%d" % (br, bc), "Block %d %d (%s: %s)" % (br, bc, district, kind or "town"),
+                           children=parts))
     return obj("city", "City", children=out)
 
 
-MONEY_PICKUPS = [side_point(2, 2, "s", -16), side_point(1, 2, "n", 12), side_point(3, 2, "w", -12),
-                 side_point(2, 0, "s", 10), side_point(4, 2, "e", 8), side_point(0, 3, "w", -6)]
-MONEY_SPOTS = [side_point(0, 1, "s", 8), side_point(1, 0, "e", -10), side_point(2, 4, "n", 10),
-               side_point(3, 0, "s", -12), side_point(4, 4, "s", 12), side_point(0, 3, "e", 4),
-               side_point(3, 3, "s", -10), side_point(1, 1, "n", -14), side_point(4, 2, "n", 0),
-               side_point(2, 3, "e", 16)]
+MONEY_PICKUPS = [side_point(5, 5, "s", -16), side_point(4, 5, "n", 12), side_point(6, 5, "w", -12),
+                 side_point(5, 3, "s", 10), side_point(7, 5, "e", 8), side_point(3, 6, "w", -6)]
+MONEY_SPOTS = [side_point(3, 4, "s", 8), side_point(4, 3, "e", -10), side_point(5, 7, "n", 10),
+               side_point(6, 3, "s", -12), side_point(7, 7, "s", 12), side_point(3, 6, "e", 4),
+               side_point(6, 6, "s", -10), side_point(4, 4, "n", -14), side_point(7, 5, "n", 0),
+               side_point(5, 6, "e", 16)]
 
 
 def props():

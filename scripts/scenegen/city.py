@@ -2,6 +2,7 @@
 
 from .assets import assets
 from .buildings import ROOT_VEHICLES, city_blocks, props
+from .districts import traffic_zones
 from .kit import comp, listener, obj, renderer, sphere
 from .levels import gates, missions_hub
 from .roads import ground_and_roads, lanes_graph, sidewalk_graph, streets_graph
@@ -61,7 +62,7 @@ def city_scene():
     objects += ground_and_roads()
     objects.append(city_blocks())
     objects += ROOT_VEHICLES
-    objects += [streets_graph(), lanes_graph(), sidewalk_graph()]
+    objects += [streets_graph(), lanes_graph(), sidewalk_graph(), traffic_zones()]
     objects += kit_objects()
     objects.append(missions_hub())
     objects += props() + gate_world

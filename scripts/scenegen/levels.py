@@ -41,26 +41,37 @@ CALL_WAIT = {"police": (15, 30), "taxi": (10, 25)}
 
 CHECKPOINT_LEVELS = [
     {"starter": (12, -18), "time": 90, "reward": 800,
-     "route": [(2, 3), (2, 2), (1, 2), (1, 1), (2, 1), (3, 1), (3, 2), (3, 3), (2, 3)]},
-    {"starter": side_point(4, 4, "w", -10), "time": 100, "reward": 1200,
-     "route": [(4, 4), (4, 5), (3, 5), (2, 5), (2, 4), (3, 4), (3, 3), (4, 3), (4, 4)]},
-    {"starter": side_point(0, 2, "n", 10), "time": 120, "reward": 1600,
-     "route": [(1, 2), (1, 1), (0, 1), (0, 0), (1, 0), (2, 0), (2, 1), (2, 2), (1, 2), (0, 2), (0, 3)]},
+     "route": [(5, 6), (5, 5), (4, 5), (4, 4), (5, 4), (6, 4), (6, 5), (6, 6), (5, 6)]},
+    {"starter": side_point(7, 7, "w", -10), "time": 100, "reward": 1200,
+     "route": [(7, 7), (7, 8), (6, 8), (5, 8), (5, 7), (6, 7), (6, 6), (7, 6), (7, 7)]},
+    {"starter": side_point(3, 5, "n", 10), "time": 120, "reward": 1600,
+     "route": [(4, 5), (4, 4), (3, 4), (3, 3), (4, 3), (5, 3), (5, 4), (5, 5), (4, 5), (3, 5), (3, 6)]},
+    # Out of the centre: a lap of the north-east suburbs on the ring road, and a sprint round the harbour.
+    {"starter": side_point(8, 8, "n", 20), "time": 150, "reward": 2200,
+     "route": [(9, 8), (10, 8), (11, 8), (11, 9), (11, 10), (11, 11), (10, 11), (9, 11), (9, 10), (9, 9), (9, 8)]},
+    {"starter": side_point(1, 2, "n", -30), "time": 140, "reward": 2000,
+     "route": [(2, 2), (1, 2), (0, 2), (0, 3), (0, 4), (0, 5), (1, 5), (2, 5), (2, 4), (2, 3), (2, 2)]},
 ]
 
 
 COLLECT_LEVELS = [
-    {"starter": side_point(2, 1, "n", 0), "start": ((-58, 28), 90), "time": 90, "reward": 600,
-     "coins": ring_points(2, 1, 10, start=0.58)},
-    {"starter": side_point(3, 0, "e", 0), "start": ((-116, 84), 180), "time": 100, "reward": 900,
-     "coins": ring_points(3, 0, 8, start=0.30) + [(-108 + 6, 84), (-88, 100), (-72, 100), (-56, 100)]},
-    {"starter": side_point(1, 3, "w", 0), "start": ((44, -60), 180), "time": 110, "reward": 1200,
+    {"starter": side_point(5, 4, "n", 0), "start": ((-58, 28), 90), "time": 90, "reward": 600,
+     "coins": ring_points(5, 4, 10, start=0.58)},
+    {"starter": side_point(6, 3, "e", 0), "start": ((-116, 84), 180), "time": 100, "reward": 900,
+     "coins": ring_points(6, 3, 8, start=0.30) + [(-108 + 6, 84), (-88, 100), (-72, 100), (-56, 100)]},
+    {"starter": side_point(4, 6, "w", 0), "start": ((44, -60), 180), "time": 110, "reward": 1200,
      "coins": [(44, -80), (44, -96), (56, -100), (72, -100), (72, -86), (72, -72), (72, -58), (72, -44),
                (88, -44), (100, -56), (100, -72), (86, -72)]},
+    # Round the lakeside park and through the garden suburbs in the north-west.
+    {"starter": side_point(4, 2, "e", 10), "start": lane_point((5, 3), (4, 3), 20), "time": 140, "reward": 1600,
+     "coins": ring_points(4, 1, 12, start=0.1)},
+    {"starter": side_point(8, 2, "e", 0), "start": lane_point((8, 3), (9, 3), 20), "time": 150, "reward": 1900,
+     "coins": ring_points(8, 2, 8, start=0.6) + ring_points(9, 2, 6, start=0.1)},
 ]
 
-# Warehouses: block, door side ("n" or "s").
-WAREHOUSES = [((0, 0), "n"), ((0, 4), "n"), ((4, 0), "s")]
+# Warehouses: block, door side ("n" or "s"); the last two stand in the harbour.
+WAREHOUSES = [((3, 3), "n"), ((3, 7), "n"), ((7, 3), "s"), ((1, 3), "n"), ((1, 8), "n")]
+WAREHOUSE_LETTERS = "ABCDE"
 
 
 def warehouse_bay(i):
@@ -71,43 +82,65 @@ def warehouse_bay(i):
 
 VAN_LEVELS = [
     {"warehouse": 0, "time": 150, "reward": 1500,
-     "drops": [side_point(1, 1, "w", 0), side_point(2, 0, "e", 0), side_point(1, 0, "n", 0)]},
+     "drops": [side_point(4, 4, "w", 0), side_point(5, 3, "e", 0), side_point(4, 3, "n", 0)]},
     {"warehouse": 1, "time": 150, "reward": 1800,
-     "drops": [side_point(1, 4, "w", 0), side_point(2, 4, "s", 0), side_point(1, 3, "n", 0)]},
+     "drops": [side_point(4, 7, "w", 0), side_point(5, 7, "s", 0), side_point(4, 6, "n", 0)]},
     {"warehouse": 2, "time": 160, "reward": 2200,
-     "drops": [side_point(3, 0, "e", 0), side_point(4, 1, "s", 0), side_point(3, 2, "w", 0),
-               side_point(2, 0, "n", 0)]},
+     "drops": [side_point(6, 3, "e", 0), side_point(7, 4, "s", 0), side_point(6, 5, "w", 0),
+               side_point(5, 3, "n", 0)]},
+    # From the harbour's depots to the suburbs.
+    {"warehouse": 3, "time": 200, "reward": 2600,
+     "drops": [side_point(2, 2, "e", 0), side_point(4, 2, "w", 10), side_point(2, 1, "n", 20)]},
+    {"warehouse": 4, "time": 220, "reward": 3000,
+     "drops": [side_point(2, 9, "w", 0), side_point(4, 9, "s", 0), side_point(3, 10, "n", 0),
+               side_point(2, 8, "e", 0)]},
 ]
 
-SCHOOL = side_point(4, 3, "s", 0)
+SCHOOL = side_point(7, 6, "s", 0)
 BUS_LEVELS = [
     {"starter": (-19, -14), "start": ((-12, 20), 0), "toSchool": True, "time": 150, "reward": 1800,
-     "stops": [side_point(3, 1, "e", -10), side_point(4, 2, "s", 0)]},
+     "stops": [side_point(6, 4, "e", -10), side_point(7, 5, "s", 0)]},
     {"starter": (50, SCHOOL[1]), "start": ((55, SCHOOL[1]), 90), "toSchool": False, "time": 160, "reward": 2200,
-     "stops": [side_point(3, 3, "e", 0), side_point(2, 4, "w", 0), side_point(2, 3, "s", 0)]},
-    {"starter": side_point(3, 2, "n", 12), "start": ((-10, 100), 270), "toSchool": True, "time": 180,
-     "reward": 2500, "stops": [side_point(2, 1, "n", 0), side_point(3, 0, "e", 0), side_point(4, 1, "e", 0)]},
+     "stops": [side_point(6, 6, "e", 0), side_point(5, 7, "w", 0), side_point(5, 6, "s", 0)]},
+    {"starter": side_point(6, 5, "n", 12), "start": ((-10, 100), 270), "toSchool": True, "time": 180,
+     "reward": 2500, "stops": [side_point(5, 4, "n", 0), side_point(6, 3, "e", 0), side_point(7, 4, "e", 0)]},
+    # The suburbs' children: from the north-east homes to school, and home again to the north-west.
+    {"starter": side_point(8, 7, "w", 20), "start": lane_point((9, 7), (8, 7), 30), "toSchool": True,
+     "time": 210, "reward": 2800, "stops": [side_point(8, 8, "s", 0), side_point(9, 8, "w", 0),
+                                           side_point(9, 6, "e", 0)]},
+    {"starter": (55 - 16, SCHOOL[1]), "start": ((50, SCHOOL[1]), 90), "toSchool": False, "time": 220,
+     "reward": 3000, "stops": [side_point(8, 4, "e", 0), side_point(9, 3, "s", 0), side_point(8, 2, "n", 0)]},
 ]
 
 TAXI_LEVELS = [
-    {"pickup": side_point(2, 1, "s", 0), "drop": side_point(3, 3, "n", 0), "time": 100, "reward": 800,
+    {"pickup": side_point(5, 4, "s", 0), "drop": side_point(6, 6, "n", 0), "time": 100, "reward": 800,
      "inversed": False, "description": "A shopper needs a ride to the north-east side. Pick them up!"},
-    {"pickup": side_point(1, 3, "e", 0), "drop": side_point(4, 1, "s", 0), "time": 120, "reward": 1100,
+    {"pickup": side_point(4, 6, "e", 0), "drop": side_point(7, 4, "s", 0), "time": 120, "reward": 1100,
      "inversed": False, "description": "A fan is late for the match at the stadium!"},
-    {"pickup": side_point(0, 1, "n", 0), "drop": side_point(2, 4, "w", 0), "time": 110, "reward": 1000,
+    {"pickup": side_point(3, 4, "n", 0), "drop": side_point(5, 7, "w", 0), "time": 110, "reward": 1000,
      "inversed": True, "description": "A tourist wants a ride to the east side. Drive carefully!"},
+    {"pickup": side_point(1, 6, "n", 0), "drop": side_point(9, 2, "e", 0), "time": 280, "reward": 2400,
+     "inversed": False, "description": "A docker's shift is over: from the harbour to the north-west homes!"},
+    {"pickup": side_point(9, 9, "w", 0), "drop": side_point(5, 1, "e", 20), "time": 290, "reward": 2600,
+     "inversed": True, "description": "A family wants a day at the lake: across the city to the park!"},
 ]
 
-CHASE_LOOP = [(3, 1), (3, 2), (3, 3), (4, 3), (4, 2), (4, 1), (3, 1)]
+CHASE_LOOP = [(6, 4), (6, 5), (6, 6), (7, 6), (7, 5), (7, 4), (6, 4)]
 POLICE_LEVELS = [
     {"type": "chase", "time": 150, "reward": 2000, "speed": 45,
      "description": "A stolen car is racing around the station. Ram it or stay close to bust it!"},
     {"type": "robbery", "time": 120, "reward": 1500,
      "description": "A shop on the west side is being robbed! Stop there, then bring the report to the station.",
-     "goals": [side_point(2, 0, "e", 0), side_point(3, 1, "s", 0)]},
+     "goals": [side_point(5, 3, "e", 0), side_point(6, 4, "s", 0)]},
     {"type": "assistance", "time": 150, "reward": 2500,
      "description": "Citizens need help: a broken-down car, a lost child and a fallen cyclist.",
-     "goals": [side_point(1, 2, "w", 0), side_point(0, 1, "e", 0), side_point(1, 1, "s", 0)]},
+     "goals": [side_point(4, 5, "w", 0), side_point(3, 4, "e", 0), side_point(4, 4, "s", 0)]},
+    {"type": "robbery", "time": 270, "reward": 2800,
+     "description": "A container is being looted at the harbour! Get there, then bring the report to the station.",
+     "goals": [side_point(1, 9, "n", 0), side_point(6, 4, "s", 0)]},
+    {"type": "assistance", "time": 300, "reward": 3200,
+     "description": "Calls from the suburbs: a lost dog by the lake, a crash on the ring road, a fallen tree.",
+     "goals": [side_point(6, 2, "n", 0), side_point(9, 10, "e", 0), side_point(9, 1, "s", 0)]},
 ]
 
 
@@ -252,7 +285,7 @@ def bus_levels():
 
 def taxi_levels():
     starters, levels = [], []
-    rank = (bx(4) - 20, bz(2) - 12)
+    rank = (bx(7) - 20, bz(5) - 12)
     for i, lv in enumerate(TAXI_LEVELS):
         lid = "taxiLevel%d" % (i + 1)
         starters.append(starter("taxi", i, rank[0] - 8 * i, rank[1]))
@@ -271,10 +304,17 @@ def taxi_levels():
 
 
 def chase_route():
+    """Points along the loop's right-hand lanes, and one where each turn's lanes meet in the intersection, so
+    the stolen car turns there instead of cutting across the oncoming lane."""
     points = []
-    for a, b in zip(CHASE_LOOP, CHASE_LOOP[1:]):
+    loop = CHASE_LOOP + [CHASE_LOOP[1]]
+    for a, b, n in zip(loop, loop[1:], loop[2:]):
         for d in (12, 36, 60):
             points.append(lane_point(a, b, d)[0])
+        if n != (2 * b[0] - a[0], 2 * b[1] - a[1]):  # a turn at b: the corner where the two lanes cross
+            (ax, az), _ = lane_point(a, b, 0)
+            (nx, nz), _ = lane_point(b, n, 0)
+            points.append((nx, az) if a[0] == b[0] else (ax, nz))
     return points
 
 
@@ -312,7 +352,7 @@ def target_car():
 
 def police_levels():
     starters, levels, props = [], [], []
-    yard = (bx(1) - 8, bz(3) - 18)
+    yard = (bx(4) - 8, bz(6) - 18)
     for i, lv in enumerate(POLICE_LEVELS):
         lid = "policeLevel%d" % (i + 1)
         starters.append(starter("police", i, yard[0] - 8 * i, yard[1]))
@@ -427,9 +467,9 @@ def missions_hub():
 
 # Standalone gates: (number, start block side, finish block side, course points, reward)
 GATES = [
-    (1, side_point(1, 0, "e", -12), side_point(0, 1, "w", 10), [side_point(1, 0, "s", 10), side_point(0, 0, "e", 0)],
+    (1, side_point(4, 3, "e", -12), side_point(3, 4, "w", 10), [side_point(4, 3, "s", 10), side_point(3, 3, "e", 0)],
      1500),
-    (2, side_point(3, 4, "w", 12), side_point(4, 4, "e", -10), [side_point(3, 4, "n", 0), side_point(4, 4, "s", 0)],
+    (2, side_point(6, 7, "w", 12), side_point(7, 7, "e", -10), [side_point(6, 7, "n", 0), side_point(7, 7, "s", 0)],
      2000),
 ]
 

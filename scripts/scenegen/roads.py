@@ -2,35 +2,37 @@
 the pedestrians' sidewalk paths."""
 
 from .kit import ASPHALT, GRASS, LINE_YELLOW, ROADS, box, comp, obj, ref, renderer
-from .layout import BLOCK, GRID, HALF_CITY, PITCH, ROAD, SIDEWALK, bx, bz, inter, ix, iz, lane_point, neighbours
+import math
+
+from .layout import (CENTRE, GRID, HALF_CITY, LINES, ROAD, SIDEWALK, bx, bz, half_block, inter, is_ring, ix, iz,
+                     lane_point, neighbours)
+
+
+RING_ROAD_DRAWN = 18.0      # the ring road is drawn wider than the streets (its lanes are where theirs are)
+RING_ASPHALT = (0.22, 0.22, 0.25, 1)
+WALL_MARGIN = 24.0          # from the ring road to the walls round the city
 
 
 def ground_and_roads():
     world = []
-    span = 2 * HALF_CITY + 80
+    span = 2 * (HALF_CITY + WALL_MARGIN) + 56
     world.append(obj("ground", "Ground", comps=[renderer(span, span, GRASS, 0)]))
     roads = []
-    length = 2 * HALF_CITY + ROAD
-    for r in range(GRID + 1):
-        roads.append(obj("road_row_%d" % r, "Road row %d" % r, pos=(0, 0, iz(r)),
-                         comps=[renderer(length, ROAD, ASPHALT, ROADS)]))
-    for c in range(GRID + 1):
-        roads.append(obj("road_col_%d" % c, "Road column %d" % c, pos=(ix(c), 0, 0),
-                         comps=[renderer(ROAD, length, ASPHALT, ROADS)]))
-    # Centre lines between intersections (drawn over the asphalt).
-    for r in range(GRID + 1):
-        for c in range(GRID):
-            x = (ix(c) + ix(c + 1)) / 2
-            roads.append(obj(None, "Centre line", pos=(x, 0, iz(r)),
-                             comps=[renderer(PITCH - ROAD - 4, 0.3, LINE_YELLOW, ROADS)]))
-    for c in range(GRID + 1):
-        for r in range(GRID):
-            z = (iz(r) + iz(r + 1)) / 2
-            roads.append(obj(None, "Centre line", pos=(ix(c), 0, z),
-                             comps=[renderer(0.3, PITCH - ROAD - 4, LINE_YELLOW, ROADS)]))
+    for k in range(GRID + 1):
+        width, color = (RING_ROAD_DRAWN, RING_ASPHALT) if is_ring(k) else (ROAD, ASPHALT)
+        length = 2 * HALF_CITY + width
+        roads.append(obj("road_row_%d" % k, "Road row %d" % k, pos=(0, 0, iz(k)),
+                         comps=[renderer(length, width, color, ROADS)]))
+        roads.append(obj("road_col_%d" % k, "Road column %d" % k, pos=(ix(k), 0, 0),
+                         comps=[renderer(width, length, color, ROADS)]))
+    # A centre line along each street (drawn over the asphalt).
+    for k in range(GRID + 1):
+        length = 2 * HALF_CITY
+        roads.append(obj(None, "Centre line", pos=(0, 0, iz(k)), comps=[renderer(length, 0.3, LINE_YELLOW, ROADS)]))
+        roads.append(obj(None, "Centre line", pos=(ix(k), 0, 0), comps=[renderer(0.3, length, LINE_YELLOW, ROADS)]))
     world.append(obj("roads", "Roads", children=roads))
     # Walls around the city so nothing drives off the map.
-    edge = HALF_CITY + 24
+    edge = HALF_CITY + WALL_MARGIN
     walls = []
     for ident, x, z, w, l in (("wallNorth", 0, edge, 2 * edge + 2, 2), ("wallSouth", 0, -edge, 2 * edge + 2, 2),
                               ("wallEast", edge, 0, 2, 2 * edge + 2), ("wallWest", -edge, 0, 2, 2 * edge + 2)):
@@ -52,17 +54,49 @@ def ground_and_roads():
 
 LANE_ENTRY = 7.0          # entry node: this far past the centre of the intersection left; close to the
                           # intersection, so a car turning right from the exit toward it stays off the kerb
-EXIT_SPEED_KMH = 28.0     # cars slow to this approaching an intersection
+JUNCTION_SPEED_KMH = 28.0  # cars slow to this to cross an intersection (the entry nodes' limit)
+# What traffic drives along a road (the exit nodes' limit), km/h: slow in the centre, faster in the districts,
+# fastest on the ring road.
+ROAD_SPEED_KMH = {"centre": 35.0, "district": 50.0, "ring": 70.0}
+# Traffic lights stand at the centre's intersections. Each approach gets its own green in turn (north-, east-,
+# south- then westbound traffic), so a car turning left never meets oncoming traffic. Every other intersection
+# lets one car at a time through, like an all-way stop, except that traffic on the ring road has priority.
+SIGNAL_TIMES = {"greenTime": 5.0, "amberTime": 2.0, "clearanceTime": 1.5}
+SIGNAL_OFFSET_STEP = 4.0  # seconds between neighbouring lights' cycles, so they do not all change at once
+APPROACH_PHASE = {(1, 0): 0, (0, 1): 1, (-1, 0): 2, (0, -1): 3}   # heading (rows, columns) -> its green
+
+
+def signalled(r, col):
+    return CENTRE <= r <= CENTRE + 5 and CENTRE <= col <= CENTRE + 5
+
+
+def road_kind(a, b):
+    """"ring", "centre" or "district" for the road between neighbouring intersections a and b."""
+    if a[0] == b[0] and is_ring(a[0]) or a[1] == b[1] and is_ring(a[1]):
+        return "ring"
+    if signalled(*a) and signalled(*b):
+        return "centre"
+    return "district"
+
+
+def junction_ref(r, col):
+    node = "#node_%d_%d" % (r, col)
+    return node + (":TrafficLight" if signalled(r, col) else ":GiveWayJunction")
 
 
 def streets_graph():
     nodes = []
     for r in range(GRID + 1):
-        for c in range(GRID + 1):
-            x, z = inter(r, c)
-            nodes.append(obj("node_%d_%d" % (r, c), "node_%d_%d" % (r, c), pos=(x, 0, z), comps=[
-                comp("LaneNode", {"next": [ref("node_%d_%d" % n, "LaneNode") for n in neighbours(r, c)]},
-                     enabled=False)]))
+        for col in range(GRID + 1):
+            x, z = inter(r, col)
+            comps = [comp("LaneNode", {"next": [ref("node_%d_%d" % n, "LaneNode") for n in neighbours(r, col)]},
+                          enabled=False)]
+            if signalled(r, col):
+                offset = ((r + col) * SIGNAL_OFFSET_STEP) % (4 * sum(SIGNAL_TIMES.values()))
+                comps.append(comp("TrafficLight", {**SIGNAL_TIMES, "offset": offset}))
+            else:
+                comps.append(comp("GiveWayJunction"))
+            nodes.append(obj("node_%d_%d" % (r, col), "node_%d_%d" % (r, col), pos=(x, 0, z), comps=comps))
     return obj("streets", "Streets", children=nodes)
 
 
@@ -72,32 +106,34 @@ def lane_ids(a, b):
 
 
 def onward_roads(a, b):
-    """Where a car that came from a may go on from intersection b: straight on or right. Left turns cut across
-    the oncoming lane, and cars that meet there wait for each other for ever (the traffic AI gives way to
-    whatever is ahead of it and has no rule for who goes first), so a left turn is taken only where there is
-    no other way, at the edge of the city."""
+    """Where a car that came from a may go on from intersection b: straight on, right or left, never back."""
     dr, dc = b[0] - a[0], b[1] - a[1]
     straight = (b[0] + dr, b[1] + dc)
     right = (b[0] - dc, b[1] + dr)       # heading (dr, dc) = (north, east) components; right of north is east
     left = (b[0] + dc, b[1] - dr)
-    ways = [n for n in (straight, right) if n in neighbours(*b)]
-    return ways or [n for n in (left,) if n in neighbours(*b)]
+    return [n for n in (straight, right, left) if n in neighbours(*b)]
 
 
 def lanes_graph():
     nodes = []
     for r in range(GRID + 1):
-        for c in range(GRID + 1):
-            for b in neighbours(r, c):
-                a = (r, c)
+        for col in range(GRID + 1):
+            for b in neighbours(r, col):
+                a = (r, col)
                 entry_id, exit_id = lane_ids(a, b)
+                length = math.hypot(ix(b[1]) - ix(a[1]), iz(b[0]) - iz(a[0]))
                 (ex, ez), yaw = lane_point(a, b, LANE_ENTRY)
-                (xx, xz), _ = lane_point(a, b, PITCH - LANE_ENTRY)
-                nodes.append(obj(entry_id, entry_id, pos=(ex, 0, ez), rot=yaw,
-                                 comps=[comp("LaneNode", {"next": [ref(exit_id, "LaneNode")]})]))
+                (xx, xz), _ = lane_point(a, b, length - LANE_ENTRY)
+                nodes.append(obj(entry_id, entry_id, pos=(ex, 0, ez), rot=yaw, comps=[
+                    comp("LaneNode", {"next": [ref(exit_id, "LaneNode")], "speedLimit": JUNCTION_SPEED_KMH})]))
                 onward = [ref(lane_ids(b, n)[0], "LaneNode") for n in onward_roads(a, b)]
-                nodes.append(obj(exit_id, exit_id, pos=(xx, 0, xz), rot=yaw,
-                                 comps=[comp("LaneNode", {"next": onward, "speedLimit": EXIT_SPEED_KMH})]))
+                kind = road_kind(a, b)
+                fields = {"next": onward, "speedLimit": ROAD_SPEED_KMH[kind]}
+                if kind != "ring":  # the ring road has priority: its traffic asks no junction
+                    fields["junction"] = junction_ref(*b)
+                if signalled(*b):
+                    fields["signalPhase"] = APPROACH_PHASE[(b[0] - a[0], b[1] - a[1])]
+                nodes.append(obj(exit_id, exit_id, pos=(xx, 0, xz), rot=yaw, comps=[comp("LaneNode", fields)]))
     return obj("lanes", "Traffic lanes", children=nodes)
 
 
@@ -109,7 +145,6 @@ def sidewalk_graph():
     """One-way paths, so two walkers never meet head-on (they do not step aside): round each block
     anticlockwise, and over each road two crossings, one each way (north and east crossings lead east and north,
     south and west ones west and south)."""
-    d = BLOCK / 2 - SIDEWALK / 2
     ring = {(-1, -1): (1, -1), (1, -1): (1, 1), (1, 1): (-1, 1), (-1, 1): (-1, -1)}
     nodes = []
     for br in range(GRID):
@@ -125,6 +160,7 @@ def sidewalk_graph():
                 if (sx, sz) == (-1, -1) and br > 0:           # west crossing, southbound
                     nxt.append(ref(corner_id(br - 1, bc, -1, 1), "LaneNode"))
                 ident = corner_id(br, bc, sx, sz)
-                nodes.append(obj(ident, ident, pos=(bx(bc) + sx * d, 0, bz(br) + sz * d),
+                dx, dz = half_block(bc) - SIDEWALK / 2, half_block(br) - SIDEWALK / 2
+                nodes.append(obj(ident, ident, pos=(bx(bc) + sx * dx, 0, bz(br) + sz * dz),
                                  comps=[comp("LaneNode", {"next": nxt, "sidewalk": True})]))
     return obj("sidewalkPaths", "Sidewalk paths", children=nodes)

@@ -1,7 +1,8 @@
 """Vehicles, the player, the cameras and the traffic pool."""
 
 from .assets import MALE_SKINS, SKINS
-from .kit import WHITE, box, comp, obj, renderer, sphere
+from .districts import DISTRICT_NAMES
+from .kit import num, ref, WHITE, box, comp, obj, renderer, sphere
 from .layout import HALF_CITY, bx, bz
 from .levels import target_car
 
@@ -16,6 +17,9 @@ VEHICLE_KINDS = {
     "schoolBus": ("bus", "bus", 2.6, 11.0, (1.0, 0.66, 0.05, 1), (0.2, 0.2, 0.2, 1), 4, 9000),
     "van": ("van", "van", 2.2, 5.6, (0.92, 0.92, 0.90, 1), (0.3, 0.45, 0.7, 1), 0, 2500),
     "trafficCar": ("normalCar", "car", 2.0, 4.4, (0.45, 0.55, 0.70, 1), (0.15, 0.18, 0.25, 1), 0, 1200),
+    "trafficHatch": ("normalCar", "car", 1.8, 3.8, (0.55, 0.75, 0.45, 1), (0.15, 0.2, 0.15, 1), 0, 1000),
+    "trafficVan": ("van", "van", 2.2, 5.4, (0.85, 0.85, 0.82, 1), (0.25, 0.3, 0.35, 1), 0, 2300),
+    "trafficTruck": ("van", "van", 2.5, 8.0, (0.35, 0.4, 0.5, 1), (0.8, 0.3, 0.1, 1), 0, 6000),
     "sportsCar": ("normalCar", "sports", 2.0, 4.3, (0.9, 0.4, 0.05, 1), (0.1, 0.1, 0.1, 1), 0, 1100),
 }
 
@@ -40,8 +44,8 @@ def vehicle_template(kind):
             obj("passengerDoor", "Passenger door", pos=(-w / 2, 0, 0.4),
                 comps=[renderer(0.2, 1.1, cabin, 3)]),
         ] + seat_objs
-    ai = {"startStatus": "AI", "cruisingSpeed": 35, "detectingDistance": 5} if kind == "trafficCar" else {
-        "startStatus": "EmptyOff"}
+    ai = {"startStatus": "AI", "cruisingSpeed": TRAFFIC_TOP_SPEED_KMH, "detectingDistance": 5} \
+        if kind.startswith("traffic") else {"startStatus": "EmptyOff"}
     return {"name": kind[0].upper() + kind[1:], "tag": "Vehicle", "components": [
         comp("Rigidbody", {"mass": mass, "drag": 0.1, "angularDrag": 2}),
         box(w, 1.6 if kind != "schoolBus" else 3, l),
@@ -84,17 +88,30 @@ VEHICLES = [
     ("car2", "car", 7, CAR_PARK_ROW_Z, 180),
     ("bike1", "bike", 11, CAR_PARK_ROW_Z, 180),
     ("bike2", "bike", 14, CAR_PARK_ROW_Z, 180),
-    ("policeCar2", "policeCar", bx(1) + 14, bz(3) - 16, 90),
-    ("taxi2", "taxi", bx(4) - 20, bz(2) - 22, 0),
-    ("schoolBus2", "schoolBus", bx(3) + 18, bz(4) - 10, 90),
-    ("van2", "van", bx(4) - 16, bz(0) + 20, 270),
-    ("car3", "car", bx(3) - 20, bz(0) + 20, 0),
-    ("car4", "car", bx(4) - 20, bz(4) - 22, 90),
+    ("policeCar2", "policeCar", bx(4) + 14, bz(6) - 16, 90),
+    ("taxi2", "taxi", bx(7) - 20, bz(5) - 22, 0),
+    ("schoolBus2", "schoolBus", bx(6) + 18, bz(7) - 10, 90),
+    ("van2", "van", bx(7) - 16, bz(3) + 20, 270),
+    ("car3", "car", bx(6) - 20, bz(3) + 20, 0),
+    ("car4", "car", bx(7) - 20, bz(7) - 22, 90),
 ]
 PLAYER_START = (2, 0, -2)
-TRAFFIC_CARS = 10
-WALKERS = 12
+# Traffic: the spawner keeps TRAFFIC_KEPT cars and WALKERS_KEPT pedestrians around the player in the centre
+# (fewer in the districts: their TrafficZone densities), from pools a little larger. Pool cars take the
+# models and colours below in turn.
+TRAFFIC_CARS = 52
+WALKERS = 100
+TRAFFIC_KEPT = 48
+WALKERS_KEPT = 92
+TRAFFIC_SPAWN = {"minSpawnDistance": 50, "maxSpawnDistance": 140, "despawnDistance": 150}
+TRAFFIC_TOP_SPEED_KMH = 70  # the lanes' limits keep them slower off the ring road
+TRAFFIC_MODELS = ["trafficCar", "trafficHatch", "trafficCar", "trafficVan", "trafficHatch", "trafficCar",
+                  "trafficTruck"]
+TRAFFIC_COLOURS = [(0.45, 0.55, 0.70, 1), (0.75, 0.15, 0.15, 1), (0.92, 0.92, 0.9, 1), (0.15, 0.15, 0.18, 1),
+                   (0.2, 0.5, 0.3, 1), (0.85, 0.65, 0.15, 1), (0.55, 0.55, 0.6, 1), (0.35, 0.25, 0.55, 1),
+                   (0.1, 0.45, 0.75, 1), (0.6, 0.35, 0.2, 1), (0.95, 0.5, 0.6, 1)]
 POOL_Z = -(HALF_CITY + 50)   # where the pooled traffic waits (inactive) outside the walls
+POOL_ROW = 60                # pooled objects per row there
 
 
 def vehicle(ident, kind, x, z, yaw, active=True, fields=None, comps=None, children=None):
@@ -141,19 +158,23 @@ def kit_objects():
     # Vehicles and walkers stand at the root: triggers and the AI drivers tell them by their top-most object.
     out += [vehicle(*v) for v in VEHICLES]
     out.append(target_car())
-    pool = [vehicle("traffic%d" % (i + 1), "trafficCar", -60 + 8 * i, POOL_Z, 0, active=False)
-            for i in range(TRAFFIC_CARS)]
+    pool = []
+    for i in range(TRAFFIC_CARS):
+        color = TRAFFIC_COLOURS[i % len(TRAFFIC_COLOURS)]
+        pool.append(vehicle("traffic%d" % (i + 1), TRAFFIC_MODELS[i % len(TRAFFIC_MODELS)],
+                            -240 + 10 * (i % POOL_ROW), POOL_Z - 10 * (i // POOL_ROW), 0, active=False,
+                            fields={"Renderer": {"color": [num(c) for c in color]}}))
     walkers = []
     ragdolls = []
     for i in range(WALKERS):
-        walkers.append(obj("walker%d" % (i + 1), "walker%d" % (i + 1), template="walker",
-                           pos=(-60 + 4 * i, 0, POOL_Z - 12),
+        x, z = -240 + 4 * (i % POOL_ROW), POOL_Z - 30 - 8 * (i // POOL_ROW)
+        walkers.append(obj("walker%d" % (i + 1), "walker%d" % (i + 1), template="walker", pos=(x, 0, z),
                            fields={"PedestrianManager": {"ragdollBody": "#ragdoll%d" % (i + 1)}}))
-        ragdolls.append(obj("ragdoll%d" % (i + 1), "Knocked-down pedestrian", pos=(-60 + 4 * i, 0, POOL_Z - 20),
+        ragdolls.append(obj("ragdoll%d" % (i + 1), "Knocked-down pedestrian", pos=(x, 0, z - 4),
                             active=False, comps=[renderer(1.6, 0.6, (0.6, 0.2, 0.2, 1), 2)]))
     out.append(obj("traffic", "Traffic", comps=[comp("TrafficSpawner", {
         "carPool": ["#traffic%d" % (i + 1) for i in range(TRAFFIC_CARS)],
         "pedestrianPool": ["#walker%d" % (i + 1) for i in range(WALKERS)],
-        "carCount": 8, "pedestrianCount": 10, "minSpawnDistance": 50, "maxSpawnDistance": 110,
-        "despawnDistance": 140})], children=ragdolls))
+        "carCount": TRAFFIC_KEPT, "pedestrianCount": WALKERS_KEPT, **TRAFFIC_SPAWN,
+        "zones": [ref(name + "District", "TrafficZone") for name in DISTRICT_NAMES]})], children=ragdolls))
     return out + pool + walkers

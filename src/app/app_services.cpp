@@ -88,6 +88,8 @@ std::optional<AppServices> AppServices::Install(Engine& engine, const RunOptions
         services.SetLinks(std::make_shared<LoggingLinkOpener>());
     else
         services.SetLinks(std::make_shared<SystemLinkOpener>());
+    // Everything the game reaches is installed now; a stand-in made after this is a fault worth a line.
+    services.SetStandInPolicy(Services::StandInPolicy::Announce);
     return s;
 }
 

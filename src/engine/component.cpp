@@ -60,18 +60,18 @@ void Component::SetLive(bool live) {
     live_ = live;
     // A component known to use no per-frame hook is in no list: switching it (a collider, a body) costs
     // nothing.
-    if (gameObject_ && unusedHooks_ != kAllFrameHooks) gameObject_->scene().hookListsDirty_ = true;
+    if (gameObject_ && unusedHooks_ != kAllFrameHooks) gameObject_->scene().UpdateHookMembership(*this);
 }
 
 void Component::MarkStarted() {
     started_ = true;
-    if (gameObject_ && unusedHooks_ != kAllFrameHooks) gameObject_->scene().hookListsDirty_ = true;
+    if (gameObject_ && unusedHooks_ != kAllFrameHooks) gameObject_->scene().UpdateHookMembership(*this);
 }
 
 void Component::NoteHookUnused(unsigned hookBit) {
     if (unusedHooks_ & hookBit) return;
     unusedHooks_ |= hookBit;
-    if (gameObject_) gameObject_->scene().hookListsDirty_ = true;
+    if (gameObject_) gameObject_->scene().UpdateHookMembership(*this);
 }
 
 void Component::MarkDestroyed() {

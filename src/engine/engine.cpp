@@ -72,7 +72,7 @@ template <class F>
 void Engine::ForEachUsing(unsigned hookBit, F&& f) {
     for (Scene* scene : {persistent_.get(), active_.get()}) {
         // The pass goes through the scene order as it stands: when a call switches components on or off, the
-        // list is made anew and the pass resumes after the component just called. Components registered
+        // list changes and the pass resumes after the component just called. Components registered
         // during the pass wait for the next one.
         const uint64_t passEnd = scene->nextSceneOrder_;
         size_t i = 0;
@@ -81,8 +81,9 @@ void Engine::ForEachUsing(unsigned hookBit, F&& f) {
             if (i >= list.size()) break;
             Component* c = list[i];
             if (c->sceneOrder_ >= passEnd) break;
+            const uint64_t version = scene->hookListsVersion_;
             if (c->live_ && !c->destroyed_ && c->started_) f(*c);
-            if (!scene->hookListsDirty_) {
+            if (!scene->hookListsDirty_ && scene->hookListsVersion_ == version) {
                 ++i;
                 continue;
             }

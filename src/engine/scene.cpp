@@ -150,6 +150,7 @@ void Scene::RegisterComponent(Component& c) {
 const std::vector<Component*>& Scene::HookList(unsigned hookBit) {
     if (hookListsDirty_) {
         hookListsDirty_ = false;
+        ++hookListsVersion_;
         for (unsigned i = 0; i < 3; ++i) {
             auto& list = hookLists_[i];
             list.clear();
@@ -159,6 +160,25 @@ const std::vector<Component*>& Scene::HookList(unsigned hookBit) {
     }
     const unsigned index = hookBit == kFixedUpdateHook ? 0 : hookBit == kUpdateHook ? 1 : 2;
     return hookLists_[index];
+}
+
+void Scene::UpdateHookMembership(Component& c) {
+    if (hookListsDirty_) return;  // made anew before the next use anyway
+    const bool wanted = c.live_ && c.started_ && !c.destroyed_;
+    const auto before = [](const Component* a, uint64_t order) { return a->sceneOrder_ < order; };
+    for (unsigned i = 0; i < 3; ++i) {
+        auto& list = hookLists_[i];
+        auto at = std::lower_bound(list.begin(), list.end(), c.sceneOrder_, before);
+        const bool present = at != list.end() && *at == &c;
+        const bool belongs = wanted && c.UsesHook(1u << i);
+        if (present == belongs) continue;
+        if (belongs) {
+            list.insert(at, &c);
+        } else {
+            list.erase(at);
+        }
+        ++hookListsVersion_;
+    }
 }
 
 void Scene::CompactDestroyed() {

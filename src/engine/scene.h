@@ -80,8 +80,12 @@ class Scene {
     friend class Component;
     void RegisterComponent(Component& c);
     /// The live, started components, in scene order, that may use a per-frame hook (all but the ones whose
-    /// class has been seen not to override it); made anew after any change of those states.
+    /// class has been seen not to override it). One component switching on or off is put in or taken out
+    /// where it belongs; wider changes make the lists anew.
     const std::vector<Component*>& HookList(unsigned hookBit);
+    /// Puts `c` into the hook lists it belongs in now and out of the others (a component switched on or off,
+    /// or started): a look up by scene order instead of a walk over every component.
+    void UpdateHookMembership(Component& c);
     void AddRoot(GameObject& o);
     void RemoveRoot(GameObject& o);
     /// Moves `root` and its descendants (and their components) into `target`, keeping their order.
@@ -97,6 +101,7 @@ class Scene {
     std::vector<GameObject*> roots_;
     std::vector<Component*> hookLists_[3];
     bool hookListsDirty_ = true;
+    uint64_t hookListsVersion_ = 0;  ///< counts changes of the hook lists, so a pass over one notices them
     uint64_t nextSceneOrder_ = 1;
     bool compactPending_ = false;
     bool awake_ = false;

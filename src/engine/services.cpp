@@ -2,37 +2,44 @@
 
 #include <stdexcept>
 
+#include "engine/log.h"
 #include "platform/ads_package.h"
 #include "platform/services_defaults.h"
 
 namespace citydrive {
 
+template <class T, class Make>
+T& Services::InstalledOr(std::shared_ptr<T>& slot, const char* service, const char* standIn, Make&& make) {
+    if (!slot) {
+        slot = make();
+        if (standInPolicy_ == StandInPolicy::Announce)
+            Log::Warningf("Services: no {} was installed; the game uses {} instead", service, standIn);
+    }
+    return *slot;
+}
+
 PreferenceStore& Services::preferences() {
-    if (!preferences_) preferences_ = MakeDefaultPreferenceStore();
-    return *preferences_;
+    return InstalledOr(preferences_, "preference store", "an in-memory store (nothing is kept after the run)",
+                       [] { return MakeDefaultPreferenceStore(); });
 }
 AdsPackage& Services::ads() {
-    if (!ads_) ads_ = MakeDefaultAdsPackage();
-    return *ads_;
+    return InstalledOr(ads_, "ads package", "the simulated one (consent kept in memory)",
+                       [] { return MakeDefaultAdsPackage(); });
 }
 LinkOpener& Services::links() {
-    if (!links_) links_ = MakeDefaultLinkOpener();
-    return *links_;
+    return InstalledOr(links_, "link opener", "one that only records the links (none is opened)",
+                       [] { return MakeDefaultLinkOpener(); });
 }
 Network& Services::network() {
-    if (!network_) network_ = MakeDefaultNetwork();
-    return *network_;
+    return InstalledOr(network_, "network", "the default one", [] { return MakeDefaultNetwork(); });
 }
 Application& Services::application() {
-    if (!application_) application_ = MakeDefaultApplication();
-    return *application_;
+    return InstalledOr(application_, "application", "a default one", [] { return MakeDefaultApplication(); });
 }
 RatePopup& Services::ratePopup() {
-    if (!ratePopup_) {
-        ratePopup_ = MakeDefaultRatePopup(preferences());
-        ratePopupIsDefault_ = true;
-    }
-    return *ratePopup_;
+    if (!ratePopup_) ratePopupIsDefault_ = true;
+    return InstalledOr(ratePopup_, "rate popup", "the simulated one (counts kept in the preference store)",
+                       [this] { return MakeDefaultRatePopup(preferences()); });
 }
 
 void Services::SetPreferences(std::shared_ptr<PreferenceStore> s) {

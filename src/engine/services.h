@@ -10,11 +10,17 @@ class Network;
 class Application;
 class RatePopup;
 
-/// The platform services the game reaches. Each accessor creates the test implementation (in-memory store,
-/// simulated ads, recording link opener, ...) when none was installed, so a bare engine always works; the
-/// app installs the real ones before the first scene loads.
+/// The platform services the game reaches. Each accessor creates a stand-in (in-memory store, simulated
+/// ads, recording link opener, ...) when none was installed, so a bare engine (tests, benchmarks, tools)
+/// always works. The app installs the real ones before the first scene loads and sets the policy to
+/// Announce: a stand-in it did not choose is then logged, once, with which one and why.
 class Services {
   public:
+    /// What a stand-in made for a service nobody installed does: stay quiet (a bare engine's choice), or
+    /// warn that the game runs on it.
+    enum class StandInPolicy { Quiet, Announce };
+    void SetStandInPolicy(StandInPolicy policy) { standInPolicy_ = policy; }
+
     PreferenceStore& preferences();
     AdsPackage& ads();
     LinkOpener& links();
@@ -41,6 +47,10 @@ class Services {
     void TickAds(float unscaledSeconds);
 
   private:
+    /// The installed service in `slot`, or a stand-in made by `make` (and announced if the policy says so).
+    template <class T, class Make>
+    T& InstalledOr(std::shared_ptr<T>& slot, const char* service, const char* standIn, Make&& make);
+
     std::shared_ptr<PreferenceStore> preferences_;
     std::shared_ptr<AdsPackage> ads_;
     std::shared_ptr<LinkOpener> links_;
@@ -49,6 +59,7 @@ class Services {
     std::shared_ptr<RatePopup> ratePopup_;
     bool ratePopupIsDefault_ = false;
     bool storeFailureReported_ = false;
+    StandInPolicy standInPolicy_ = StandInPolicy::Quiet;
 };
 
 }  // namespace citydrive

@@ -15,6 +15,7 @@
 #include "engine/time.h"
 #include "engine/type_registry.h"
 #include "kit/ground_math.h"
+#include "kit/junction.h"
 #include "kit/lane_node.h"
 #include "kit/speed_units.h"
 #include "kit/street_pedestrian.h"
@@ -30,6 +31,9 @@ constexpr float kBrakeGain = 0.5f;          // brake per m/s above it
 constexpr float kFollowGain = 0.8f;         // wanted speed per metre of gap beyond the kept distance, 1/s
 constexpr float kPeopleMargin = 3.0f;       // extra gap kept before the player and pedestrians, metres
 constexpr float kLaneSearchRadius = 40.0f;  // how far a car looks for its first lane node, metres
+constexpr float kComfortBrake = 3.5f;       // deceleration it plans with for limits and stop lines, m/s^2
+constexpr float kStopLineGap = 1.0f;        // its nose stops this far before the stop line, metres
+constexpr float kPastTheLine = 0.5f;        // a nose this far over the line is in the intersection, metres
 }  // namespace
 
 void AiDriving::Awake() {
@@ -88,21 +92,103 @@ bool AiDriving::NextGoal(Vec3& goal, float& limitKmh, float reach) {
     if (vehicleStatus != VehicleStatus::AI) return false;
     if (targetNode == nullptr || !targetNode->isActiveAndEnabled())
         targetNode = LaneNode::NearestAhead(here, kit::Flat(transform().forward()), kLaneSearchRadius, false);
-    if (targetNode != nullptr && kit::PlanarDistanceSquared(targetNode->position(), here) <= reach * reach) {
+    float gap = 0.0f;
+    if (targetNode != nullptr && kit::PlanarDistanceSquared(targetNode->position(), here) <= reach * reach &&
+        !MustWaitAt(*targetNode, here, gap)) {
         LaneNode* on = targetNode->ChooseNext(here, kit::Flat(transform().forward()),
                                               gameObject().scene().engine().random());
+        // Past its node (it could not stop in time, or was pushed), the ways on may all lie behind the car:
+        // it goes on as the lane does, from the node along the node's own heading.
+        if (on == nullptr)
+            on = targetNode->ChooseNext(targetNode->position(), kit::Flat(targetNode->transform().forward()),
+                                        gameObject().scene().engine().random());
         if (on == nullptr && !warnedNoWay_) {
             Log::Warningf("AiDriving on \"{}\": lane node \"{}\" has no way on ahead; the car stops there",
                           name(), targetNode->name());
             warnedNoWay_ = true;
         }
         if (on == nullptr) return false;
+        // Over the stop line: it is in the intersection, and cars crossing its way wait until it is through.
+        if (Junction* junction = targetNode->junction;
+            junction != nullptr && junction->isActiveAndEnabled()) {
+            if (entered_ != junction) {
+                LeaveJunction();
+                junction->Enter(*this, targetNode->signalPhase);
+                entered_ = junction;
+                enteredAt_ = targetNode;
+            }
+            crossingTo_ = on;
+        }
         targetNode = on;
     }
     if (targetNode == nullptr) return false;
+    // Through once it drives on from the node beyond the intersection (or is far from it: moved away).
+    if (entered_ != nullptr && ((targetNode != enteredAt_ && targetNode != crossingTo_) ||
+                                kit::PlanarDistanceSquared(entered_->transform().position(), here) >
+                                    entered_->radius * entered_->radius))
+        LeaveJunction();
     goal = targetNode->position();
     if (targetNode->speedLimit > 0.0f) limitKmh = std::min(limitKmh, targetNode->speedLimit);
+    ApproachLimit(here, limitKmh);
     return true;
+}
+
+float AiDriving::HalfLength() {
+    if (halfLength_ < 0.0f) {
+        halfLength_ = 2.0f;
+        if (const auto* box = GetComponent<BoxCollider>())
+            halfLength_ = std::fabs(box->size.z * transform().lossyScale().z) * 0.5f;
+    }
+    return halfLength_;
+}
+
+bool AiDriving::MustWaitAt(LaneNode& node, const Vec3& here, float& gap) {
+    gap = kit::PlanarDistance(here, node.position()) - HalfLength() - kStopLineGap;
+    Junction* junction = node.junction;
+    if (junction == nullptr || !junction->isActiveAndEnabled()) return false;
+    if (entered_ == junction && enteredAt_ == &node) return false;
+    if (gap < -kPastTheLine) {
+        // Its nose is over the line already (it could not stop, or was pushed): it is in, and drives on.
+        if (entered_ != nullptr) LeaveJunction();
+        junction->Enter(*this, node.signalPhase);
+        entered_ = junction;
+        enteredAt_ = &node;
+        return false;
+    }
+    const float speed = std::max(0.0f, currentSpeed / 3.6f);
+    if (entered_ != nullptr && entered_ != junction) LeaveJunction();
+    const JunctionAnswer answer = junction->MayEnter(*this, node.signalPhase, std::max(0.0f, gap), speed);
+    if (answer == JunctionAnswer::Wait) return true;
+    if (answer == JunctionAnswer::Entered) {
+        entered_ = junction;
+        enteredAt_ = &node;
+    }
+    return false;
+}
+
+void AiDriving::ApproachLimit(const Vec3& here, float& limitKmh) {
+    const float distance = kit::PlanarDistance(here, targetNode->position());
+    // In time for the slowest way on.
+    for (const LaneNode* on : targetNode->next) {
+        if (on == nullptr || on->speedLimit <= 0.0f) continue;
+        const float v = on->speedLimit / 3.6f;
+        limitKmh = std::min(limitKmh, std::sqrt(v * v + 2.0f * kComfortBrake * distance) * 3.6f);
+    }
+    float gap = 0.0f;
+    if (!MustWaitAt(*targetNode, here, gap)) return;
+    const float room = std::max(0.0f, gap);
+    limitKmh = std::min(limitKmh, room < 0.3f ? 0.0f : std::sqrt(2.0f * kComfortBrake * room) * 3.6f);
+}
+
+void AiDriving::LeaveJunction() {
+    if (entered_ != nullptr && !entered_->destroyed()) entered_->Leave(*this);
+    entered_ = nullptr;
+    enteredAt_ = nullptr;
+    crossingTo_ = nullptr;
+}
+
+void AiDriving::OnDisable() {
+    LeaveJunction();
 }
 
 float AiDriving::ClearSpeed(float along) {
@@ -183,13 +269,15 @@ void AiDriving::Restore(float speed) {
 void AiDriving::SimplifiedStep(VehicleDriving& driving) {
     // Nobody sees it: it moves every few steps by as many steps' drive.
     if (simpleCountdown_-- > 0) return;
-    simpleCountdown_ = kit::kSimpleEverySteps - 1;
-    const float dt = Time::fixedDeltaTime() * static_cast<float>(kit::kSimpleEverySteps);
+    const int every = kit::kSimpleEverySteps * simpleStride_;
+    simpleCountdown_ = every - 1;
+    const float dt = Time::fixedDeltaTime() * static_cast<float>(every);
     Vec3 goal;
     float limitKmh = cruisingSpeed;
     // Through each lane node rather than turning early as a steered car must: the lanes' polyline stays on
     // the road where a straight cut from well before a corner would not.
-    const bool going = NextGoal(goal, limitKmh, std::max(simpleSpeed_ * dt, 0.01f));
+    // A long move reaches its node exactly (it stops there) rather than cut the corner to the next one.
+    const bool going = NextGoal(goal, limitKmh, std::clamp(simpleSpeed_ * dt, 0.01f, detectingDistance));
     const Vec3 here = transform().position();
     const Vec3 to = going ? kit::Flat(goal - here) : Vec3{0, 0, 0};
     const float length = glm::length(to);

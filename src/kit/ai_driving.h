@@ -11,12 +11,16 @@
 //   AI                 traffic: drives its route if it has one, otherwise the lane graph (LaneNode), choosing
 //                      at each node one of the ways on that lies ahead, never one behind; it keeps its
 //                      distance to the moving body ahead (a ray from its front) and stops well before the
-//                      player's vehicle, the walking player or a pedestrian rather than hit them. At a dead
-//                      end it stops.
+//                      player's vehicle, the walking player or a pedestrian rather than hit them. It slows
+//                      in time for the speed limit of the ways on from the node it drives to, and before it
+//                      drives from a road's exit node into an intersection it asks the node's Junction
+//                      (traffic lights, or one car at a time): told to wait, it stops at the line and asks
+//                      again. At a dead end it stops.
 //
 // Far traffic (the traffic spawner decides, see SetSimplified) gives up its body: it follows the same lanes
 // at its cruising speed, moved through its transform, without looking ahead, and takes its body back with
 // the speed it has when it comes near again.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 namespace citydrive {
 
 class Rigidbody;
+class Junction;
 class LaneNode;
 class VehicleDriving;
 
@@ -76,6 +81,13 @@ class AiDriving : public Component {
     bool SetSimplified(bool simplified);
     /// True while it drives without its body.
     bool simplified() const { return body_.off(); }
+    /// Without its body, it moves once every `stride` times as many steps (as far each time); 1 by default.
+    /// The spawner raises it for cars far beyond anyone's sight.
+    void SetSimplifiedStride(int stride) { simpleStride_ = std::max(1, stride); }
+    /// The junction that let it in and that it has not left yet; null when none.
+    const Junction* enteredJunction() const { return entered_; }
+
+    void OnDisable() override;
 
   private:
     VehicleDriving* Driving();
@@ -85,6 +97,14 @@ class AiDriving : public Component {
     /// Greatest speed (m/s) that keeps clear of what lies ahead.
     float ClearSpeed(float along);
     void Stand();
+    /// Whether the junction at lane node `node` keeps it waiting; `gap` is left at the metres from its
+    /// nose to the stop line.
+    bool MustWaitAt(LaneNode& node, const Vec3& here, float& gap);
+    /// Caps `limitKmh` for the ways on from the target node (braking in time) and, when it must wait
+    /// there, for stopping at the line.
+    void ApproachLimit(const Vec3& here, float& limitKmh);
+    void LeaveJunction();
+    float HalfLength();
     /// Traffic held up behind something standing honks now and then: a short blast after kHonkAfter
     /// seconds of waiting, again every kHonkEvery seconds while it still waits.
     void StepHorn(VehicleDriving& driving, bool blocked);
@@ -107,9 +127,14 @@ class AiDriving : public Component {
     VehicleDriving* driving_ = nullptr;          ///< looked up once, again when it goes
     BodySwitch body_;
     int simpleCountdown_ = 0;    ///< physics steps to its next move without a body
+    int simpleStride_ = 1;       ///< moves without a body come this many times rarer, and go as much farther
     float simpleSpeed_ = 0.0f;   ///< speed along its heading without a body, m/s
     Vec3 simpleGoal_{0, 0, 0};   ///< the goal its heading was last turned to
     bool simpleFacing_ = false;  ///< the heading points at `simpleGoal_`
+    Junction* entered_ = nullptr;     ///< the junction that let it in, until it is through
+    LaneNode* enteredAt_ = nullptr;   ///< the exit node where it was let in
+    LaneNode* crossingTo_ = nullptr;  ///< the node beyond the intersection it crosses to
+    float halfLength_ = -1.0f;        ///< half its length, metres; -1 before it is looked up
 };
 
 }  // namespace citydrive

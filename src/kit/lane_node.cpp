@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/type_registry.h"
 #include "kit/ground_math.h"
+#include "kit/junction.h"
 
 namespace citydrive {
 
@@ -73,7 +74,9 @@ LaneNode* LaneNode::NearestAhead(const Vec3& from, const Vec3& forward, float ra
 CITYDRIVE_COMPONENT(LaneNode) {
     type.Field("next", &LaneNode::next)
         .Field("sidewalk", &LaneNode::sidewalk)
-        .Field("speedLimit", &LaneNode::speedLimit);
+        .Field("speedLimit", &LaneNode::speedLimit)
+        .Field("junction", &LaneNode::junction)
+        .Field("signalPhase", &LaneNode::signalPhase);
 }
 
 }  // namespace citydrive

@@ -9,13 +9,17 @@
 
 namespace citydrive {
 
+class Junction;
 class Random;
 
 class LaneNode : public Component {
   public:
-    std::vector<LaneNode*> next;  ///< nodes one may go on to from here, in travel direction; default none
-    bool sidewalk = false;        ///< a node of the pedestrians' network instead of the road, default false
-    float speedLimit = 0.0f;      ///< cars heading here drive at most this, km/h; 0 = no limit, default 0
+    std::vector<LaneNode*> next;   ///< nodes one may go on to from here, in travel direction; default none
+    bool sidewalk = false;         ///< a node of the pedestrians' network instead of the road, default false
+    float speedLimit = 0.0f;       ///< cars heading here drive at most this, km/h; 0 = no limit, default 0
+    Junction* junction = nullptr;  ///< at a road's exit node: the intersection beyond it, which traffic asks
+                                   ///< before it drives on; none on roads with priority; default none
+    int32_t signalPhase = 0;       ///< this approach's phase at a TrafficLight junction, default 0
 
     void OnEnable() override;
     void OnDisable() override;

@@ -114,7 +114,8 @@ void StreetPedestrian::FixedUpdate() {
     if (body_.off()) {
         // Nobody sees it: it moves every few steps by as many steps' walk, and faces each new way at once.
         if (simpleCountdown_-- > 0) return;
-        simpleCountdown_ = kit::kSimpleEverySteps - 1;
+        const int every = kit::kSimpleEverySteps * simpleStride_;
+        simpleCountdown_ = every - 1;
         Vec3 direction, point;
         float distance = 0.0f;
         if (!WalkDirection(direction, distance, &point)) return;
@@ -123,7 +124,7 @@ void StreetPedestrian::FixedUpdate() {
             simplePoint_ = point;
         }
         direction_ = direction;
-        const float dt = Time::fixedDeltaTime() * static_cast<float>(kit::kSimpleEverySteps);
+        const float dt = Time::fixedDeltaTime() * static_cast<float>(every);
         const float step = std::min(std::max(0.0f, walkSpeed) * dt, distance);
         transform().SetPosition(transform().position() + direction * step);
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // A street pedestrian: walks the sidewalk network (LaneNode with `sidewalk` set), or its own `route` when it
 // has one, at a stroll, on its body. Struck by a moving body at a relative speed above `runOverSpeed` it is
 // run over: it stops for good and its run-over hook is called once. The hook is `runOverHook` when code has
@@ -52,6 +53,8 @@ class StreetPedestrian : public Component {
     bool SetSimplified(bool simplified);
     /// True while it walks without its body.
     bool simplified() const { return body_.off(); }
+    /// Without its body, it moves once every `stride` times as many steps (as far each time); 1 by default.
+    void SetSimplifiedStride(int stride) { simpleStride_ = std::max(1, stride); }
 
   private:
     bool NextPoint(Vec3& point);
@@ -65,6 +68,7 @@ class StreetPedestrian : public Component {
     LaneNode* previousNode_ = nullptr;
     BodySwitch body_;
     int simpleCountdown_ = 0;        ///< physics steps to its next move without a body
+    int simpleStride_ = 1;           ///< moves without a body come this many times rarer, and go farther
     Vec3 simplePoint_{0, 0, 0};      ///< the point it last turned to face without a body
     Vec3 facingDirection_{0, 0, 0};  ///< unit direction of `heading_`
     float heading_ = 0.0f;           ///< heading it last set, degrees

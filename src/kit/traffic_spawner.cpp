@@ -15,6 +15,7 @@
 #include "kit/lane_node.h"
 #include "kit/street_pedestrian.h"
 #include "kit/traffic_controller.h"
+#include "kit/traffic_zone.h"
 
 namespace citydrive {
 
@@ -22,6 +23,9 @@ namespace {
 bool Live(const GameObject* o) {
     return o != nullptr && !o->destroyed() && o->activeInHierarchy();
 }
+constexpr size_t kDetailSteps = static_cast<size_t>(kit::kSimpleEverySteps);  // steps per detail round
+constexpr int kFarStride = 4;  // beyond farDetailRadius, moves without a body come this many times rarer
+
 bool Usable(const GameObject* o) {
     return o != nullptr && !o->destroyed() && !o->activeSelf();
 }
@@ -94,7 +98,7 @@ void TrafficSpawner::RefreshAgents() {
 void TrafficSpawner::UpdateDetail() {
     // A share of them each step, all of them over as many steps as those without a body take to move.
     const size_t phase = detailPhase_;
-    detailPhase_ = (detailPhase_ + 1) % static_cast<size_t>(kit::kSimpleEverySteps);
+    detailPhase_ = (detailPhase_ + 1) % kDetailSteps;
     if (phase == 0 || agents_.size() != carPool.size() + pedestrianPool.size()) RefreshAgents();
     Vec3 center;
     if (!Center(center)) return;
@@ -102,7 +106,8 @@ void TrafficSpawner::UpdateDetail() {
     const float nearRadius = std::max(0.0f, physicsRadius);
     const float farRadius = nearRadius + std::max(0.0f, physicsRadiusMargin);
     const float near2 = nearRadius * nearRadius, far2 = farRadius * farRadius;
-    for (size_t i = phase; i < agents_.size(); i += static_cast<size_t>(kit::kSimpleEverySteps)) {
+    const float far2Detail = farDetailRadius * farDetailRadius;
+    for (size_t i = phase; i < agents_.size(); i += kDetailSteps) {
         const Agent& a = agents_[i];
         if (!Live(a.object)) continue;
         const Component* mover = a.car != nullptr ? static_cast<const Component*>(a.car) : a.walker;
@@ -110,6 +115,9 @@ void TrafficSpawner::UpdateDetail() {
         const bool off = a.car != nullptr ? a.car->simplified() : a.walker->simplified();
         const Vec3 p = a.object->transform().position();
         const float d2 = kit::PlanarDistanceSquared(p, center);
+        const int stride = d2 > far2Detail ? kFarStride : 1;
+        if (a.car != nullptr) a.car->SetSimplifiedStride(stride);
+        if (a.walker != nullptr) a.walker->SetSimplifiedStride(stride);
         bool change;
         if (off) {
             // Back on its body near the player, in view, or when its mover was switched off (nothing moves
@@ -124,15 +132,19 @@ void TrafficSpawner::UpdateDetail() {
     }
 }
 
-bool TrafficSpawner::ClearOfSimplified(const Vec3& point) const {
-    const float r2 = clearRadius * clearRadius;
+void TrafficSpawner::NoteSimplifiedPlaces() {
+    simplifiedPlaces_.clear();
     for (const Agent& a : agents_) {
         const bool off =
             a.car != nullptr ? a.car->simplified() : a.walker != nullptr && a.walker->simplified();
-        if (off && Live(a.object) &&
-            kit::PlanarDistanceSquared(a.object->transform().position(), point) <= r2)
-            return false;
+        if (off && Live(a.object)) simplifiedPlaces_.push_back(a.object->transform().position());
     }
+}
+
+bool TrafficSpawner::ClearOfSimplified(const Vec3& point) const {
+    const float r2 = clearRadius * clearRadius;
+    for (const Vec3& p : simplifiedPlaces_)
+        if (kit::PlanarDistanceSquared(p, point) <= r2) return false;
     return true;
 }
 
@@ -142,6 +154,29 @@ int32_t TrafficSpawner::activeCars() const {
 
 int32_t TrafficSpawner::activePedestrians() const {
     return static_cast<int32_t>(std::count_if(pedestrianPool.begin(), pedestrianPool.end(), Live));
+}
+
+const TrafficZone* TrafficSpawner::ZoneAt(const Vec3& center) const {
+    for (const TrafficZone* zone : zones)
+        if (zone != nullptr && !zone->destroyed() && zone->Contains(center)) return zone;
+    return nullptr;
+}
+
+namespace {
+int32_t Scaled(int32_t count, float density) {
+    const float scaled = static_cast<float>(std::max(0, count)) * std::clamp(density, 0.0f, 1.0f);
+    return static_cast<int32_t>(std::lround(scaled));
+}
+}  // namespace
+
+int32_t TrafficSpawner::WantedCars(const Vec3& center) const {
+    const TrafficZone* zone = ZoneAt(center);
+    return Scaled(carCount, zone != nullptr ? zone->carDensity : 1.0f);
+}
+
+int32_t TrafficSpawner::WantedPedestrians(const Vec3& center) const {
+    const TrafficZone* zone = ZoneAt(center);
+    return Scaled(pedestrianCount, zone != nullptr ? zone->pedestrianDensity : 1.0f);
 }
 
 bool TrafficSpawner::Removable(const Agent& agent, const Vec3& center, const View& view) const {
@@ -160,6 +195,8 @@ std::vector<LaneNode*> TrafficSpawner::Candidates(const std::vector<LaneNode*>& 
                                                   const View& view) const {
     std::vector<LaneNode*> out;
     for (LaneNode* node : nodes) {
+        // Not at a stop line: a car placed there would be in the intersection without having asked.
+        if (node->junction != nullptr) continue;
         const Vec3 p = node->position();
         const float d = kit::PlanarDistance(p, center);
         if (d >= minSpawnDistance && d <= maxSpawnDistance && !view.Contains(p)) out.push_back(node);
@@ -224,7 +261,9 @@ void TrafficSpawner::Refresh() {
     for (const Agent& a : agents_)
         if (Live(a.object) && Removable(a, center, view)) a.object->SetActive(false);
 
-    int32_t missing = std::max(0, carCount) - activeCars();
+    int32_t missing = WantedCars(center) - activeCars();
+    const int32_t missingWalkers = WantedPedestrians(center) - activePedestrians();
+    if (missing > 0 || missingWalkers > 0) NoteSimplifiedPlaces();
     if (missing > 0) {
         std::vector<LaneNode*> roads = Candidates(LaneNode::Live(false), center, view);
         for (GameObject* car : carPool) {
@@ -237,7 +276,7 @@ void TrafficSpawner::Refresh() {
         }
     }
 
-    missing = std::max(0, pedestrianCount) - activePedestrians();
+    missing = WantedPedestrians(center) - activePedestrians();
     if (missing > 0) {
         std::vector<LaneNode*> sidewalks = Candidates(LaneNode::Live(true), center, view);
         for (size_t i = 0; i < pedestrianPool.size(); ++i) {
@@ -268,6 +307,8 @@ CITYDRIVE_COMPONENT(TrafficSpawner) {
         .Field("clearRadius", &S::clearRadius)
         .Field("physicsRadius", &S::physicsRadius)
         .Field("physicsRadiusMargin", &S::physicsRadiusMargin)
+        .Field("farDetailRadius", &S::farDetailRadius)
+        .Field("zones", &S::zones)
         .Operation("Refresh", &S::Refresh);
 }
 

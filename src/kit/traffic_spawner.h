@@ -3,9 +3,9 @@
 // pedestrians from its pools are kept active near the player. Every `checkInterval` seconds of physics time
 // it takes away pooled cars and pedestrians that are far (`despawnDistance`) and out of view, then places
 // new ones at free lane nodes (sidewalk nodes for pedestrians) between `minSpawnDistance` and
-// `maxSpawnDistance` that the camera does not see. Cars the player drives or has left standing, and mission
-// cars, are never taken away while near; a run-over pedestrian is never used again. Choices use the engine's
-// random generator, so a seeded run repeats exactly.
+// `maxSpawnDistance` that the camera does not see (never at a road's stop line before a junction). Cars the
+// player drives or has left standing, and mission cars, are never taken away while near; a run-over
+// pedestrian is never used again. Choices use the engine's random generator, so a seeded run repeats exactly.
 //
 // Level of detail: every few physics steps the pooled cars and pedestrians farther than `physicsRadius` +
 // `physicsRadiusMargin` from the player and out of view give up their bodies and follow their lanes and
@@ -23,6 +23,7 @@ namespace citydrive {
 class AiDriving;
 class LaneNode;
 class StreetPedestrian;
+class TrafficZone;
 
 class TrafficSpawner : public Component {
   public:
@@ -41,6 +42,10 @@ class TrafficSpawner : public Component {
                                   ///< default 70
     float physicsRadiusMargin = 10.0f;  ///< farther than physicsRadius plus this (and out of view) without a
                                         ///< body, metres, default 10
+    float farDetailRadius = 250.0f;     ///< without a body and farther than this, they move a quarter as
+                                        ///< often (as far each time), metres, default 250
+    std::vector<TrafficZone*> zones;    ///< districts, in order: the first that holds the player scales
+                                        ///< carCount and pedestrianCount by its densities; default none
 
     void FixedUpdate() override;
 
@@ -50,6 +55,9 @@ class TrafficSpawner : public Component {
     bool InView(const Vec3& point) const;
     int32_t activeCars() const;
     int32_t activePedestrians() const;
+    /// The cars and pedestrians it keeps around `center`: the counts scaled by the zone there.
+    int32_t WantedCars(const Vec3& center) const;
+    int32_t WantedPedestrians(const Vec3& center) const;
 
   private:
     /// What the camera sees, worked out once per pass.
@@ -71,10 +79,14 @@ class TrafficSpawner : public Component {
     };
 
     View CurrentView() const;
+    const TrafficZone* ZoneAt(const Vec3& center) const;
     /// Switches each live pooled car and pedestrian to or from going without a body.
     void UpdateDetail();
     void RefreshAgents();
-    /// No pooled car or pedestrian going without a body stands within `clearRadius` of `point`.
+    /// Notes where the pooled cars and pedestrians going without a body stand (for ClearOfSimplified).
+    void NoteSimplifiedPlaces();
+    /// No pooled car or pedestrian going without a body stood within `clearRadius` of `point` when the places
+    /// were last noted.
     bool ClearOfSimplified(const Vec3& point) const;
     bool Center(Vec3& center) const;
     bool Removable(const Agent& agent, const Vec3& center, const View& view) const;
@@ -87,8 +99,9 @@ class TrafficSpawner : public Component {
     void PlacePedestrian(GameObject& pedestrian, LaneNode& node);
 
     float timer_ = 0.0f;
-    size_t detailPhase_ = 0;     ///< which share of `agents_` the next step looks at
-    std::vector<Agent> agents_;  ///< the pools' cars then pedestrians, as last looked up
+    size_t detailPhase_ = 0;              ///< which share of `agents_` the next step looks at
+    std::vector<Agent> agents_;           ///< the pools' cars then pedestrians, as last looked up
+    std::vector<Vec3> simplifiedPlaces_;  ///< where those going without a body stood at this pass
 };
 
 }  // namespace citydrive

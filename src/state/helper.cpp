@@ -203,6 +203,10 @@ std::optional<SaveState> Helper<SaveState>::Deserialize(const std::string& toDes
         whyNot.clear();
         return written;
     }
+    return ReadSaveXmlByParser(toDeserialize, whyNot);
+}
+
+std::optional<SaveState> ReadSaveXmlByParser(const std::string& toDeserialize, std::string& whyNot) {
     // The parser would stop at a NUL and take what came before it as the whole text.
     if (const size_t nul = toDeserialize.find('\0'); nul != std::string::npos) {
         whyNot = fmt::format("a NUL byte at offset {}", nul);

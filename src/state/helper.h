@@ -27,4 +27,9 @@ template <>
 std::optional<SaveState> Helper<SaveState>::Deserialize(const std::string& toDeserialize,
                                                         std::string& whyNot);
 
+/// The XML parser's reading of a save text alone. Deserialize reads text in the written layout by a direct
+/// scan (ReadWrittenSaveXml) and everything else through this; the two must agree on every text the scan
+/// reads.
+std::optional<SaveState> ReadSaveXmlByParser(const std::string& toDeserialize, std::string& whyNot);
+
 }  // namespace citydrive

@@ -239,9 +239,10 @@ TEST_F(DemoEndToEnd, ASecondRunGoesStraightToTheCityWithFinishedStartersHidden) 
 // --- A looping demo: round after round until the game time is up, a soak line every minute ------------
 
 TEST(DemoLoopEndToEnd, PlaysOnPastTheFirstRoundAndReportsEveryGameMinute) {
-    // The first round takes some six and a half game minutes; nine let the second run a while and cut it
-    // short in the middle of a job, which must count as neither done nor failed.
-    constexpr int kMinutes = 9;
+    // The first round takes some eight to fifteen game minutes in the big city (the calls it gets may send it
+    // across it); twenty let the second run a while and cut it short in the middle of a job, which must
+    // count as neither done nor failed.
+    constexpr int kMinutes = 20;
     TempDir dir;
     const CommandResult r = RunLong({"demo", "--headless", "--seed", "1", "--minutes",
                                      std::to_string(kMinutes), "--prefs", dir / "prefs.db"},

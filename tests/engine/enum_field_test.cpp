@@ -10,6 +10,7 @@
 #include "engine/scene_loader.h"
 #include "kit/ai_driving.h"
 #include "missions/target_car.h"
+#include "test_case_names.h"
 
 namespace citydrive {
 namespace {
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EnumFieldCase{"MissionVehicleStatus", "TargetCar", "vehicleStatus", "Busting",
                                     static_cast<int>(MissionVehicleStatus::Busting),
                                     R"(one of "Escaping", "NutralRange", "Busting", "OnHold", "Broken")"}),
-    [](const auto& param) { return std::string(param.param.name); });
+    NamedBy<&EnumFieldCase::name>());
 
 }  // namespace
 }  // namespace citydrive

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/scene_test_components.h"
 #include "platform/temp_dir.h"
+#include "test_case_names.h"
 
 namespace citydrive {
 namespace {
@@ -484,12 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
             "\"#id:Type\", \"method\": ..., \"arg\": ...}, got {\"target\":\"#a\"}"},
         BadScene{"too deep", "{\"objects\": [" + std::string(300, '[') + std::string(300, ']') + "]}",
                  "Bad.json: nested deeper than 200 levels at line 1"}),
-    [](const ::testing::TestParamInfo<BadScene>& param) {
-        std::string name = param.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    NamedBy<&BadScene::what>());
 
 }  // namespace
 }  // namespace citydrive

@@ -13,6 +13,7 @@
 #include "frontend/rate_game_popup.h"
 #include "frontend/rate_us_more_games_link.h"
 #include "platform/simulated_rate_popup.h"
+#include "test_case_names.h"
 
 namespace citydrive::testing {
 namespace {
@@ -56,6 +57,7 @@ class LinksTest : public FrontendTest {
 
 // Which store's addresses a build opens, by its flags; the Apple flag alone still means Google.
 struct StoreCase {
+    const char* flags;  // which stores are switched on
     bool google;
     bool huawei;
     bool apple;
@@ -79,12 +81,13 @@ TEST_P(StoreChoiceTest, EveryStoreLinkOpensTheChosenStoresAddress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, StoreChoiceTest,
-                         ::testing::Values(StoreCase{false, false, false, "play.example"},
-                                           StoreCase{false, true, false, "gallery.example"},
-                                           StoreCase{true, true, false, "play.example"},
-                                           StoreCase{true, false, false, "play.example"},
-                                           StoreCase{false, false, true, "play.example"},
-                                           StoreCase{false, true, true, "gallery.example"}));
+                         ::testing::Values(StoreCase{"none", false, false, false, "play.example"},
+                                           StoreCase{"huawei", false, true, false, "gallery.example"},
+                                           StoreCase{"google huawei", true, true, false, "play.example"},
+                                           StoreCase{"google", true, false, false, "play.example"},
+                                           StoreCase{"apple", false, false, true, "play.example"},
+                                           StoreCase{"huawei apple", false, true, true, "gallery.example"}),
+                         NamedBy<&StoreCase::flags>());
 
 TEST_F(LinksTest, MoreGamesOpensTwoAddressesTheSecondBeingTheDeveloperPage) {
     StoreLinks(false, true, false).MoreGamesLink();

@@ -31,6 +31,22 @@ TEST(FuzzCorpusReplay, SaveStateInputs) {
     EXPECT_GT(ReplayFolder("save_state", fuzz::SaveStateText), 0);
 }
 
+TEST(FuzzCorpusReplay, SaveReaderInputs) {
+    EXPECT_GT(ReplayFolder("save_readers", fuzz::SaveReadersAgree), 0);
+    // The corpus must reach both sides: texts the direct scan reads and texts only the parser reads.
+    int scanned = 0, parsedOnly = 0;
+    ReplayFolder("save_readers", [&](const uint8_t* data, size_t size) {
+        const std::string text(reinterpret_cast<const char*>(data), size);
+        std::string whyNot;
+        if (ReadWrittenSaveXml(text))
+            ++scanned;
+        else if (ReadSaveXmlByParser(text, whyNot))
+            ++parsedOnly;
+    });
+    EXPECT_GT(scanned, 0);
+    EXPECT_GT(parsedOnly, 0);
+}
+
 TEST(FuzzCorpusReplay, SceneFileInputs) {
     EXPECT_GT(ReplayFolder("scene_file", fuzz::SceneFileText), 0);
 }

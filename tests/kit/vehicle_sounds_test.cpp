@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/speed_units.h"
 #include "kit_world.h"
 
 namespace citydrive::kittest {
@@ -36,7 +37,7 @@ TEST(VehicleSounds, ACollisionIsCountedWithTheSpeedOfTheHit) {
     EXPECT_EQ(d.impactCount, 0);
     for (int step = 0; step < 150 && d.impactCount == 0; ++step) world.Steps(1);
     EXPECT_EQ(d.impactCount, 1);
-    EXPECT_NEAR(d.lastImpactSpeed, d.currentSpeed / 3.6f, 3.0f) << "closing speed at the hit";
+    EXPECT_NEAR(d.lastImpactSpeed, d.currentSpeed / kKmhPerMps, 3.0f) << "closing speed at the hit";
     EXPECT_GT(d.lastImpactSpeed, 5.0f);
     EXPECT_GE(parked.GetComponent<VehicleDriving>()->impactCount, 1) << "both parties hear it";
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,8 +33,10 @@
 #include "hub/all_missions_manager.h"
 #include "kit/ai_driving.h"
 #include "kit/car_components.h"
+#include "kit/ground_math.h"
 #include "kit/lane_node.h"
 #include "kit/traffic_controller.h"
+#include "kit/traffic_light.h"
 #include "kit/traffic_spawner.h"
 #include "kit/vehicle_driving.h"
 #include "missions/mission_level.h"
@@ -139,7 +142,7 @@ TEST_F(ShippedCity, RunsTenSecondsWithoutAWarningAndStartsTheWayAPlayerFindsIt) 
     EXPECT_GT(traffic->activePedestrians(), 0);
 }
 
-TEST_F(ShippedCity, EveryKindHasThreeCompleteLevelsWithSaneTimesAndRewards) {
+TEST_F(ShippedCity, EveryKindHasFiveCompleteLevelsWithSaneTimesAndRewards) {
     const std::map<std::string, std::string> vehicleOf = {{"police", "police"}, {"taxi", "taxi"},
                                                           {"bus", "bus"},       {"van", "van"},
                                                           {"checkpoint", ""},   {"collect", ""}};
@@ -154,7 +157,7 @@ TEST_F(ShippedCity, EveryKindHasThreeCompleteLevelsWithSaneTimesAndRewards) {
         MissionManager& m = Manager(kind);
         EXPECT_EQ(m.missionsType, kind);
         const size_t n = m.missionsList.size();
-        EXPECT_GE(n, 3u);
+        EXPECT_GE(n, 5u);
         EXPECT_EQ(m.missionStarters.size(), n);
         EXPECT_EQ(m.missionsTime.size(), n);
         EXPECT_EQ(m.missionReward.size(), n);
@@ -164,8 +167,9 @@ TEST_F(ShippedCity, EveryKindHasThreeCompleteLevelsWithSaneTimesAndRewards) {
             // Each kind's own: a kind closing its screens must never shut another kind's.
             EXPECT_TRUE(screensSeen.insert(screen).second) << screen->id() << " is shared";
         }
-        for (float t : m.missionsTime) EXPECT_TRUE(t >= 60.0f && t <= 180.0f) << t;
-        for (int32_t r : m.missionReward) EXPECT_TRUE(r >= 500 && r <= 2500) << r;
+        // Levels across the city take longer and pay more than those in the centre.
+        for (float t : m.missionsTime) EXPECT_TRUE(t >= 60.0f && t <= 300.0f) << t;
+        for (int32_t r : m.missionReward) EXPECT_TRUE(r >= 500 && r <= 5000) << r;
         EXPECT_EQ(AllMissionsManager::instance->MissionsContainers.at(static_cast<size_t>(m.missionGroupID)),
                   m.gameObject().transform().parent() ? &m.gameObject().transform().parent()->gameObject()
                                                       : nullptr);
@@ -206,8 +210,13 @@ TEST_F(ShippedCity, EveryKindHasThreeCompleteLevelsWithSaneTimesAndRewards) {
     EXPECT_EQ(policeTypes, (std::set<std::string>{"chase", "robbery", "assistance"}));
 }
 
+/// The city's street lines (the same east-west and north-south): 72 apart in the centre, 144 in the districts
+/// round it, the ring road along the outermost.
+constexpr std::array<float, 12> kStreetLines = {-612, -468, -324, -180, -108, -36,
+                                                36,   108,  180,  324,  468,  612};
+
 TEST_F(ShippedCity, StreetGraphJoinsEveryIntersectionAndTrafficAlwaysHasAWayOn) {
-    constexpr int kSide = 6;
+    constexpr int kSide = static_cast<int>(kStreetLines.size());
     for (int r = 0; r < kSide; ++r)
         for (int c = 0; c < kSide; ++c) {
             const std::string id = "node_" + std::to_string(r) + "_" + std::to_string(c);
@@ -216,6 +225,8 @@ TEST_F(ShippedCity, StreetGraphJoinsEveryIntersectionAndTrafficAlwaysHasAWayOn) 
             auto* lane = node->GetComponent<LaneNode>();
             ASSERT_NE(lane, nullptr) << id;
             EXPECT_FALSE(lane->enabled()) << id << ": the map's nodes must not be lanes";
+            EXPECT_FLOAT_EQ(node->transform().position().x, kStreetLines[static_cast<size_t>(c)]) << id;
+            EXPECT_FLOAT_EQ(node->transform().position().z, kStreetLines[static_cast<size_t>(r)]) << id;
             const size_t expected = 4 - (r == 0 || r == kSide - 1) - (c == 0 || c == kSide - 1);
             EXPECT_EQ(lane->next.size(), expected) << id;
             for (LaneNode* n : lane->next) {
@@ -238,17 +249,17 @@ TEST_F(ShippedCity, StreetGraphJoinsEveryIntersectionAndTrafficAlwaysHasAWayOn) 
             << node->name();
     }
     EXPECT_EQ(roads, 2 * 2 * 2 * kSide * (kSide - 1));
-    EXPECT_EQ(sidewalks, 4 * 25);
+    EXPECT_EQ(sidewalks, 4 * (kSide - 1) * (kSide - 1));
 }
 
-/// Within a road: near the centre line of a row or a column of the grid (roads 12 wide, 72 apart, the city
-/// centred on the origin).
+/// Within a road: near one of the street lines, east-west or north-south (roads 12 wide), or on the corner
+/// of an intersection that a turning car cuts.
 bool OnRoad(const Vec3& p) {
-    const auto nearLine = [](float v) {
-        const float line = (std::round(v / 72.0f - 0.5f) + 0.5f) * 72.0f;
-        return std::fabs(v - line) <= 7.0f;
+    const auto nearLine = [](float v, float within) {
+        return std::any_of(kStreetLines.begin(), kStreetLines.end(),
+                           [v, within](float line) { return std::fabs(v - line) <= within; });
     };
-    return nearLine(p.x) || nearLine(p.z);
+    return nearLine(p.x, 7.0f) || nearLine(p.z, 7.0f) || (nearLine(p.x, 9.5f) && nearLine(p.z, 9.5f));
 }
 
 TEST_F(ShippedCity, TrafficKeepsMovingOnTheRoadsWhereverThePlayerGoes) {
@@ -277,7 +288,88 @@ TEST_F(ShippedCity, TrafficKeepsMovingOnTheRoadsWhereverThePlayerGoes) {
         }
     }
     EXPECT_GT(seen, 600);
-    EXPECT_LT(worst, 20) << "a traffic car stood still for " << worst << " seconds";
+    // The longest wait is a red light's: every other approach's green, amber and clearance, plus a queue.
+    const auto* light = Object("node_5_5").GetComponent<TrafficLight>();
+    ASSERT_NE(light, nullptr);
+    const float longestRed = light->cycleLength() - light->greenTime - light->amberTime;
+    EXPECT_LT(worst, longestRed + 15.0f) << "a traffic car stood still for " << worst << " seconds";
+    EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
+        << LogProblems(engine.log());
+}
+
+/// Pool members alive within `radius` of `center`.
+int AliveNear(const std::vector<GameObject*>& pool, const Vec3& center, float radius) {
+    return static_cast<int>(std::count_if(pool.begin(), pool.end(), [&](const GameObject* o) {
+        return o->activeInHierarchy() && kit::PlanarDistance(o->transform().position(), center) <= radius;
+    }));
+}
+
+TEST_F(ShippedCity, TheCentreIsBusyAndTheSuburbsQuieter) {
+    engine.random().Seed(4);
+    const auto* spawner = Object("traffic").GetComponent<TrafficSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    struct Place {
+        const char* district;
+        Vec3 at;
+        int carsAtLeast, carsAtMost, walkersAtLeast, walkersAtMost;
+    };
+    const Place places[] = {{"centre", {2, 0, -2}, 40, 60, 80, 100},
+                            {"homes", {-540, 0, 540}, 5, 30, 10, 50},
+                            {"harbour", {250, 0, -540}, 5, 30, 5, 30}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.district);
+        Object("player").transform().SetPosition(place.at);
+        engine.StepFrames(60 * 40, kFrame);
+        const int cars = AliveNear(spawner->carPool, place.at, 150.0f);
+        const int walkers = AliveNear(spawner->pedestrianPool, place.at, 150.0f);
+        EXPECT_GE(cars, place.carsAtLeast);
+        EXPECT_LE(cars, place.carsAtMost);
+        EXPECT_GE(walkers, place.walkersAtLeast);
+        EXPECT_LE(walkers, place.walkersAtMost);
+    }
+}
+
+TEST_F(ShippedCity, HalfAnHourOfFullTrafficKeepsEveryCarMoving) {
+    // The player stands in the centre among the traffic lights; every car that drove there for a minute or
+    // more kept moving on average: no intersection locks for good.
+    engine.random().Seed(6);
+    const auto& pool = Object("traffic").GetComponent<TrafficSpawner>()->carPool;
+    std::map<const GameObject*, Vec3> last;
+    std::map<const GameObject*, std::pair<float, int>> travel;  // metres, seconds alive
+    std::map<const GameObject*, int> standing;                  // seconds in a row it has not moved
+    int longestStand = 0;
+    constexpr float kCoarseFrame = 1.0f / 20.0f;
+    for (int second = 0; second < 30 * 60; ++second) {
+        engine.StepFrames(20, kCoarseFrame);
+        for (const GameObject* car : pool) {
+            if (!car->activeInHierarchy()) {
+                last.erase(car);
+                standing.erase(car);
+                continue;
+            }
+            const Vec3 now = car->transform().position();
+            if (auto it = last.find(car); it != last.end()) {
+                const float moved = kit::PlanarDistance(it->second, now);
+                if (moved < 40.0f) {  // farther is a new start elsewhere from the pool
+                    travel[car].first += moved;
+                    travel[car].second += 1;
+                }
+                standing[car] = moved < 0.5f ? standing[car] + 1 : 0;
+                longestStand = std::max(longestStand, standing[car]);
+            }
+            last[car] = now;
+        }
+    }
+    int judged = 0;
+    for (const auto& [car, t] : travel) {
+        if (t.second < 60) continue;
+        ++judged;
+        // The centre's lights give each approach its own green in turn, so cars there wait much of the time.
+        EXPECT_GT(t.first / static_cast<float>(t.second), 0.5f)
+            << car->name() << " moved " << t.first << " m in " << t.second << " s";
+    }
+    EXPECT_GE(judged, 40);
+    EXPECT_LT(longestStand, 120) << "a car stood still for " << longestStand << " s";
     EXPECT_EQ(engine.log().Count(LogLevel::Warning) + engine.log().Count(LogLevel::Error), 0)
         << LogProblems(engine.log());
 }
@@ -285,6 +377,9 @@ TEST_F(ShippedCity, TrafficKeepsMovingOnTheRoadsWhereverThePlayerGoes) {
 TEST_F(ShippedCity, TheStolenCarLapsItsRouteOnTheRoads) {
     auto* chase = Object("policeLevel1").GetComponent<PoliceMission>();
     ASSERT_EQ(chase->missionType, "chase");
+    // The route alone: queues at the centre's red lights would hold the car up for a while (it does not
+    // give way, but it cannot push a queue along either).
+    Object("traffic").SetActive(false);
     GameObject& car = Object("targetCar1");
     car.SetActive(true);
     auto* driver = car.GetComponent<AiDriving>();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shop/shop_fixture.h"
+#include "test_case_names.h"
 
 namespace citydrive::testing {
 namespace {
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"one less than the price", 1499, false, false, true, "$ 1,500"},
                       PanelCase{"no money at all", 0, false, false, true, "$ 1,500"},
                       PanelCase{"unlocked car, no money", 0, true, false, false, ""},
-                      PanelCase{"unlocked car, rich", 99999, true, false, false, ""}));
+                      PanelCase{"unlocked car, rich", 99999, true, false, false, ""}),
+    NamedBy<&PanelCase::what>());
 
 TEST_F(CarVendorManagerTest, PriceTextGroupsInThreesAndIsBareForZero) {
     WakeState();
@@ -185,7 +187,8 @@ TEST_P(ShopRefusedBuyTest, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Presses, ShopRefusedBuyTest,
                          ::testing::Values(RefusedBuy{"one short", 1499, 0, 1500},
                                            RefusedBuy{"already owned", 5000, 1, 1500},
-                                           RefusedBuy{"negative price", 10, 0, -1000}));
+                                           RefusedBuy{"negative price", 10, 0, -1000}),
+                         NamedBy<&RefusedBuy::what>());
 
 TEST_F(CarVendorManagerTest, BoughtCarStaysUnlockedInTheNextRun) {
     WakeState(1500);

@@ -14,6 +14,7 @@
 #include "state/helper.h"
 #include "state/money_system.h"
 #include "state/save_manager.h"
+#include "test_case_names.h"
 
 namespace citydrive::testing {
 namespace {
@@ -180,7 +181,8 @@ TEST_P(GateRewardTest, IsPaidIntoPlayerTotalMoneyOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GateRewardTest,
                          ::testing::Values(RewardCase{"reward", false, 1500},
-                                           RewardCase{"double reward", true, 3000}));
+                                           RewardCase{"double reward", true, 3000}),
+                         NamedBy<&RewardCase::what>());
 
 // The finished mark hides a start gate in later runs only when the gate's key is the one the finish writes.
 TEST(MissionGateRuns, APaidMissionsStartGateIsHiddenInTheNextRun) {
