@@ -251,6 +251,55 @@ def gift_ui():
         label("giftTitle", "<b>Free gifts</b>", pos=(0, 195), size=(680, 50), font=36, color=GOLD)] + rows + [close])
 
 
+SETTINGS = "#settingsPanel:SettingsMenu"
+
+
+def settings_slider(ident, caption, y, low, high, method, value_label=None):
+    """A labelled slider row of the settings screen; the slider hands its value to the settings menu."""
+    row = [label(ident + "Label", caption, pos=(-300, y), size=(240, 40), font=24),
+           obj(ident, ident, comps=[rect(pos=(40, y), size=(380, 36)),
+                                    comp("Slider", {"minValue": low, "maxValue": high,
+                                                    "onValueChanged": [listener(SETTINGS, method)]})])]
+    if value_label:
+        row.append(label(value_label, "", pos=(300, y), size=(120, 40), font=22))
+    return row
+
+
+def settings_panel():
+    """Reached from the pause menu; every value is applied at once and kept across runs."""
+    quality = [button("settingsQuality" + name, name, [listener(SETTINGS, "SetGraphicsQuality", index), CLICK_SOUND],
+                      pos=(-60 + 150 * index, 95), size=(140, 48), font=22)
+               for index, name in enumerate(("Low", "Medium", "High"))]
+    children = [label("settingsTitle", "<b>Settings</b>", pos=(0, 300), size=(500, 60), font=44)]
+    children += settings_slider("settingsMasterVolumeSlider", "Master volume", 235, 0, 1, "SetMasterVolume")
+    children += settings_slider("settingsEffectsVolumeSlider", "Effects volume", 165, 0, 1, "SetEffectsVolume")
+    children += [label("settingsQualityLabel", "Graphics quality", pos=(-300, 95), size=(240, 40), font=24)] + quality
+    children += settings_slider("settingsViewDistanceSlider", "View distance", 25, 100, 600, "SetViewDistance",
+                                "settingsViewDistanceText")
+    children += [
+        label("settingsFullScreenLabel", "Full screen (F11)", pos=(-300, -40), size=(240, 40), font=24),
+        obj("settingsFullScreenToggle", "settingsFullScreenToggle", comps=[
+            rect(pos=(-150, -40), size=(40, 40)),
+            comp("Toggle", {"onValueChanged": [listener(SETTINGS, "SetFullScreen")]})]),
+        label("settingsControlsText", "Keyboard: WASD or arrows drive, E gets in and out, Escape pauses.",
+              pos=(-240, -200), size=(460, 260), font=14),
+        label("settingsPadControlsText", "Controller: triggers drive, the left stick steers, Y gets in and out.",
+              pos=(240, -200), size=(460, 260), font=14),
+        button("settingsCloseButton", "Close", [set_false("settingsPanel"), CLICK_SOUND], pos=(400, 300),
+               size=(150, 56), color=GO_GREEN),
+    ]
+    fields = {"masterVolumeSlider": "#settingsMasterVolumeSlider:Slider",
+              "effectsVolumeSlider": "#settingsEffectsVolumeSlider:Slider",
+              "viewDistanceSlider": "#settingsViewDistanceSlider:Slider",
+              "fullScreenToggle": "#settingsFullScreenToggle:Toggle",
+              "qualityLowButton": "#settingsQualityLow:Button", "qualityMediumButton": "#settingsQualityMedium:Button",
+              "qualityHighButton": "#settingsQualityHigh:Button",
+              "viewDistanceText": "#settingsViewDistanceText:Text", "controlsText": "#settingsControlsText:Text",
+              "padControlsText": "#settingsPadControlsText:Text"}
+    return panel("settingsPanel", size=(1000, 700), color=(0.08, 0.09, 0.13, 1), active=False,
+                 children=children, extra=[comp("SettingsMenu", fields)])
+
+
 def menus():
     hub = "#missions:AllMissionsManager"
     out = []
@@ -269,15 +318,16 @@ def menus():
     out.append(panel("pauseScreen", size=(1280, 720), color=(0, 0, 0, 0.7), active=False, children=[
         label("pauseTitle", "<b>PAUSED</b>", pos=(0, 250), size=(600, 80), font=64),
         button("resumeButton", "Resume", [listener("#pauseMenu:PauseMenu", "UnpauseGame"), CLICK_SOUND],
-               pos=(0, 150), size=(320, 70), color=GO_GREEN),
+               pos=(0, 170), size=(320, 64), color=GO_GREEN),
+        button("settingsButton", "Settings", [set_true("settingsPanel"), CLICK_SOUND], pos=(0, 96), size=(320, 64)),
         button("restartButton", "Restart", [listener("#loader:LoadRestartLevelAsync", "RestartLevel"), CLICK_SOUND],
-               pos=(0, 65), size=(320, 70)),
-        button("rateButton", "Rate the game", [rate, CLICK_SOUND], pos=(0, -20), size=(320, 70)),
+               pos=(0, 22), size=(320, 64)),
+        button("rateButton", "Rate the game", [rate, CLICK_SOUND], pos=(0, -52), size=(320, 64)),
         button("rateUsButton", "Rate us in the store", [listener("#storeLinks:RateUsMoreGamesLink", "RateUsLink"),
-                                                         CLICK_SOUND], pos=(0, -105), size=(320, 70), font=24),
+                                                         CLICK_SOUND], pos=(0, -126), size=(320, 64), font=24),
         button("moreGamesButton", "More games", [listener("#storeLinks:RateUsMoreGamesLink", "MoreGamesLink"),
-                                                 CLICK_SOUND], pos=(0, -190), size=(320, 70)),
-        button("exitGameButton", "Exit game", [set_true("exitMenu"), CLICK_SOUND], pos=(0, -275), size=(320, 70),
+                                                 CLICK_SOUND], pos=(0, -200), size=(320, 64)),
+        button("exitGameButton", "Exit game", [set_true("exitMenu"), CLICK_SOUND], pos=(0, -274), size=(320, 64),
                color=STOP_RED),
         obj("moreGamesIconsContainer", "More games icons", active=False, comps=[rect(pos=(420, 0), size=(200, 420))],
             children=[
@@ -286,6 +336,7 @@ def menus():
                 button("moreGamesIcon2", "Harbour Boss", [listener("#moreGames:MoreGamesIcons", "IconTwoClicked")],
                        pos=(0, -100), size=(180, 150), color=(0.3, 0.7, 0.9, 1), active=False, font=22)]),
     ]))
+    out.append(settings_panel())
     out.append(panel("exitMenu", size=(560, 240), color=(0.1, 0.1, 0.15, 0.97), active=False, children=[
         label("exitQuestion", "Quit the game?", pos=(0, 60), size=(520, 60), font=38),
         button("exitYesButton", "Quit", [listener("#exitController:exit", "ExitGame")], pos=(-130, -50),

@@ -28,32 +28,56 @@ constexpr KeyboardControl kKeyboard[] = {
     {"F11", "full screen"},
 };
 
-void Row(std::string& out, std::string_view what, std::string_view meaning) {
-    out += "  ";
-    out += what;
-    out.append(what.size() < 22 ? 22 - what.size() : 1, ' ');
+/// A terminal lines up columns with spaces; a screen's proportional font cannot, so there a colon parts them.
+enum class Layout { Columns, Colon };
+
+void Row(std::string& out, std::string_view what, std::string_view meaning, Layout layout) {
+    if (layout == Layout::Columns) {
+        out += "  ";
+        out += what;
+        out.append(what.size() < 22 ? 22 - what.size() : 1, ' ');
+    } else {
+        out += what;
+        out += ": ";
+    }
     out += meaning;
     out += "\n";
 }
 
-}  // namespace
-
-std::string ControlsReference() {
+std::string Keyboard(Layout layout) {
     std::string out = "Keyboard:\n";
-    for (const KeyboardControl& c : kKeyboard) Row(out, c.keys, c.meaning);
-    out += "Game controller:\n";
-    Row(out, "Right / left trigger", "drive forward; brake, then reverse");
-    Row(out, "Left stick", "steer; walk");
+    for (const KeyboardControl& c : kKeyboard) Row(out, c.keys, c.meaning, layout);
+    return out;
+}
+
+std::string GamepadAndTouch(Layout layout) {
+    std::string out = "Game controller:\n";
+    Row(out, "Right / left trigger", "drive forward; brake, then reverse", layout);
+    Row(out, "Left stick", "steer; walk", layout);
     for (const PadBinding& b : kPadBindings)
-        if (!b.meaning.empty()) Row(out, b.name, b.meaning);
+        if (!b.meaning.empty()) Row(out, b.name, b.meaning, layout);
     out += "Touch screen (or --touch):\n";
     std::string pads;
     for (const TouchControls::Layout& l : TouchControls::kLayout) {
         if (!pads.empty()) pads += ", ";
         pads += l.label;
     }
-    Row(out, pads, "steer, pedals and the door; tap buttons as they are");
+    Row(out, pads, "steer, pedals and the door; tap buttons as they are", layout);
     return out;
+}
+
+}  // namespace
+
+std::string ControlsReference() {
+    return Keyboard(Layout::Columns) + GamepadAndTouch(Layout::Columns);
+}
+
+std::string KeyboardControlsReference() {
+    return Keyboard(Layout::Colon);
+}
+
+std::string GamepadAndTouchControlsReference() {
+    return GamepadAndTouch(Layout::Colon);
 }
 
 }  // namespace citydrive

@@ -7,5 +7,8 @@ namespace citydrive {
 /// `citydrive --help` prints and what the settings screen shows. Written from the same tables the input code
 /// uses, so it cannot drift from what the keys really do.
 std::string ControlsReference();
+/// The same for a screen, in two halves for two columns: the keyboard, then the controller and touch screen.
+std::string KeyboardControlsReference();
+std::string GamepadAndTouchControlsReference();
 
 }  // namespace citydrive

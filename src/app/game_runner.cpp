@@ -5,6 +5,7 @@
 #include <ostream>
 #include <random>
 
+#include "app/controls_reference.h"
 #include "app/front_end_notes.h"
 #include "app/front_end_pump.h"
 #include "app/input_script.h"
@@ -16,9 +17,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
+#include "frontend/settings_menu.h"
 #include "platform/application.h"
 #include "platform/simulated_ads_package.h"
 #include "platform/simulated_rate_popup.h"
+#include "state/display_settings.h"
 #include "state/sound_settings.h"
 
 namespace citydrive {
@@ -40,9 +43,12 @@ bool GameRunner::Start(std::string& error) {
     engine_ = std::make_unique<Engine>();
     engine_->log().SetEcho(options_.echoLog);
 
+    std::vector<std::string> outputs;  // every file the run writes, checked before it starts
     if (!options_.scriptPath.empty()) {
         std::optional<InputScript> script = InputScript::Load(options_.scriptPath, error);
         if (!script) return false;
+        for (const ScriptStep& step : script->steps)
+            if (step.kind == ScriptStep::Kind::Dump) outputs.push_back(step.target);
         script_.emplace(std::move(*script), RunOptions::kFramesPerSecond);
     }
     if (!options_.recordPath.empty()) recorder_.emplace(RunOptions::kFramesPerSecond);
@@ -52,9 +58,14 @@ bool GameRunner::Start(std::string& error) {
     services_ = std::move(*services);
     // Before the run, so a wrong output name costs the player nothing; the store is open, so a name that is
     // one of its files is known for what it is.
-    for (const std::string* output : {&options_.recordPath, &options_.dumpPath})
-        if (!output->empty() && !OutputFile(*output, services_.prefsPath).Check(error)) return false;
+    outputs.push_back(options_.recordPath);
+    outputs.push_back(options_.dumpPath);
+    for (const std::string& output : outputs)
+        if (!output.empty() && !OutputFile(output, services_.prefsPath).Check(error)) return false;
     SoundSettings::Load(*engine_);
+    DisplaySettings::Load(*engine_);
+    SettingsMenu::keyboardControls = KeyboardControlsReference();
+    SettingsMenu::padControls = GamepadAndTouchControlsReference();
 
     seed_ = options_.seed ? *options_.seed : std::random_device{}();
     engine_->random().Seed(seed_);
@@ -237,6 +248,16 @@ void GameRunner::RunFrame() {
             return;
         }
         for (const ScriptAction& action : frame.actions) {
+            if (action.step.kind == ScriptStep::Kind::Dump) {
+                // Not input: a recording of this run leaves it out.
+                std::string error;
+                if (!WriteSnapshot(action.step.target, error)) {
+                    err_ << "citydrive: script step [" << action.index
+                         << "]: the snapshot was not written: " << error << "\n";
+                    outputFailed_ = true;
+                }
+                continue;
+            }
             if (recorder_) recorder_->Action(action.step);
             if (action.step.kind == ScriptStep::Kind::Teleport) {
                 Teleport(action);
@@ -333,8 +354,14 @@ int GameRunner::RunHeadless() {
     return Finish();
 }
 
+bool GameRunner::WriteSnapshot(const std::string& path, std::string& error) const {
+    const std::string text =
+        TakeSessionSnapshot(*engine_).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return OutputFile(path, services_.prefsPath).Write(text + "\n", error);
+}
+
 int GameRunner::Finish() {
-    int code = 0;
+    int code = outputFailed_ ? 1 : 0;
     std::string error;
     if (recorder_ &&
         !OutputFile(options_.recordPath, services_.prefsPath).Write(recorder_->Script().ToText(), error)) {
@@ -342,9 +369,7 @@ int GameRunner::Finish() {
         code = 1;
     }
     if (!options_.dumpPath.empty() && engine_) {
-        const std::string text = TakeSessionSnapshot(*engine_).dump(
-            2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        if (!OutputFile(options_.dumpPath, services_.prefsPath).Write(text + "\n", error)) {
+        if (!WriteSnapshot(options_.dumpPath, error)) {
             err_ << "citydrive: the snapshot was not written: " << error << "\n";
             code = 1;
         }

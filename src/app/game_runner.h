@@ -63,7 +63,8 @@ class GameRunner {
     void Stop() { finished_ = true; }
     /// Runs frames until the run is over, then Finish().
     int RunHeadless();
-    /// Writes the recording and the snapshot the options ask for; 0, or 1 when a file could not be written.
+    /// Writes the recording and the snapshot the options ask for; 0, or 1 when a file (these, or a script's
+    /// dump) could not be written.
     int Finish();
 
     /// The keyboard and gamepad focus on the UI (the front end draws it and hides it on pointer use).
@@ -92,6 +93,8 @@ class GameRunner {
     void ApplyKeys(const ScriptFrame& frame);
     void ApplyFocus(bool focused);
     GameObject* FindObject(const std::string& reference) const;
+    /// The snapshot of this moment written to `path`; false with the reason in `error`.
+    bool WriteSnapshot(const std::string& path, std::string& error) const;
 
     RunOptions options_;
     std::ostream& err_;
@@ -120,6 +123,7 @@ class GameRunner {
     bool pausedByFocus_ = false;
     float scaleBeforeFocusLoss_ = 1.0f;
 
+    bool outputFailed_ = false;  ///< a script's dump could not be written
     long long framesRun_ = 0;
     long long frameLimit_ = -1;
     bool finished_ = false;

@@ -16,8 +16,8 @@ namespace citydrive {
 namespace {
 
 constexpr std::array<const char*, 4> kOverlayTargets = {"@skip-video", "@rate", "@rate-later", "@rate-never"};
-constexpr std::array<const char*, 8> kStepKeys = {"wait",  "press",    "hold",  "for",
-                                                  "click", "teleport", "focus", "quit"};
+constexpr std::array<const char*, 9> kStepKeys = {"wait",     "press", "hold", "for", "click",
+                                                  "teleport", "focus", "dump", "quit"};
 
 /// Longest piece of the script's own text a message quotes.
 constexpr size_t kQuoted = 48;
@@ -73,14 +73,15 @@ ScriptStep ReadStep(const nlohmann::json& step) {
         bool known = false;
         for (const char* k : kStepKeys) known = known || key == k;
         if (!known)
-            Fail(fmt::format(
-                "unknown key \"{}\" (steps are wait, press, hold with for, click, teleport, focus, quit)",
-                TextExcerpt(key, kQuoted)));
+            Fail(
+                fmt::format("unknown key \"{}\" (steps are wait, press, hold with for, click, teleport, "
+                            "focus, dump, quit)",
+                            TextExcerpt(key, kQuoted)));
     }
     std::vector<const char*> kinds;
-    for (const char* k : {"wait", "press", "hold", "click", "teleport", "focus", "quit"})
+    for (const char* k : {"wait", "press", "hold", "click", "teleport", "focus", "dump", "quit"})
         if (step.contains(k)) kinds.push_back(k);
-    if (kinds.empty()) Fail("a step needs one of wait, press, hold, click, teleport, focus or quit");
+    if (kinds.empty()) Fail("a step needs one of wait, press, hold, click, teleport, focus, dump or quit");
     if (kinds.size() > 1)
         Fail(fmt::format("a step does one thing; this one has both \"{}\" and \"{}\"", kinds[0], kinds[1]));
     const std::string kind = kinds[0];
@@ -130,6 +131,11 @@ ScriptStep ReadStep(const nlohmann::json& step) {
         out.kind = ScriptStep::Kind::Focus;
         if (!value.is_boolean()) Fail(fmt::format("\"focus\" takes true or false, got {}", Shown(value)));
         out.focused = value.get<bool>();
+    } else if (kind == "dump") {
+        out.kind = ScriptStep::Kind::Dump;
+        if (!value.is_string() || value.get<std::string>().empty())
+            Fail(fmt::format("\"dump\" takes the name of the file to write, got {}", Shown(value)));
+        out.target = value.get<std::string>();
     } else {
         out.kind = ScriptStep::Kind::Quit;
         if (value != true) Fail(fmt::format("\"quit\" takes true, got {}", Shown(value)));
@@ -224,6 +230,9 @@ nlohmann::ordered_json InputScript::ToJson() const {
                 break;
             case ScriptStep::Kind::Focus:
                 step["focus"] = s.focused;
+                break;
+            case ScriptStep::Kind::Dump:
+                step["dump"] = s.target;
                 break;
             case ScriptStep::Kind::Quit:
                 step["quit"] = true;

@@ -10,13 +10,14 @@
 //                                  and "@rate-never" tap the ads video and rate popup overlays
 //   {"teleport": [x, y, z]}        moves the current player object there; "#id" moves it to that object
 //   {"focus": false}               the window loses focus (the game pauses); {"focus": true} gives it back
+//   {"dump": "FILE"}               writes a snapshot of this moment to FILE, in the form of --dump
 //   {"quit": true}                 ends the run
 //
 // Timing is counted in frames of the runner (1/60 s): a step of s seconds lasts round(s * 60) frames, at
-// least one for press and hold. Clicks, teleports, focus changes and quit take no time: they act at the start
-// of the next frame. A held key stays down across consecutive holds that name it and is let go by the next
-// step that takes time without naming it, so overlapping keys (throttle while steering) are written as a row
-// of holds.
+// least one for press and hold. Clicks, teleports, focus changes, dumps and quit take no time: they act at
+// the start of the next frame (a dump sees the game as the frames before it left it). A held key stays down
+// across consecutive holds that name it and is let go by the next step that takes time without naming it, so
+// overlapping keys (throttle while steering) are written as a row of holds.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,11 +30,11 @@
 namespace citydrive {
 
 struct ScriptStep {
-    enum class Kind { Wait, Press, Hold, Click, Teleport, Focus, Quit };
+    enum class Kind { Wait, Press, Hold, Click, Teleport, Focus, Dump, Quit };
     Kind kind = Kind::Wait;
     double seconds = 0.0;       ///< wait and hold length, seconds
     std::vector<Key> keys;      ///< press (one key) and hold (one or more)
-    std::string target;         ///< click target ("#id" or "@overlay"), or teleport target "#id"
+    std::string target;         ///< click target ("#id" or "@overlay"), teleport target "#id", or dump file
     std::optional<Vec3> point;  ///< teleport destination when given as coordinates
     bool focused = true;        ///< focus: whether the window has it
 

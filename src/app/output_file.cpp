@@ -96,6 +96,12 @@ bool OutputFile::Check(std::string& error) const {
         error = path_ + ": is a folder; name a file to write";
         return false;
     }
+    // A folder that is not there fails only the write at the end; say so before a long run instead.
+    const fs::path folder = fs::path(Resolved(path_)).parent_path();
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = path_ + ": its folder " + folder.string() + " does not exist";
+        return false;
+    }
     for (const std::string& guarded : guarded_) {
         if (!SameFile(path_, guarded)) continue;
         error = path_ + ": is one of the preference store's files (" + guarded +

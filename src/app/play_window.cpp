@@ -9,6 +9,7 @@
 #include "app/audio_output.h"
 #include "app/canvas_mapping.h"
 #include "app/frame_painter.h"
+#include "app/front_end_notes.h"
 #include "app/game_runner.h"
 #include "app/gamepads.h"
 #include "app/overlay_layout.h"
@@ -20,6 +21,7 @@
 #include "app/ui_pointer.h"
 #include "platform/application.h"
 #include "platform/preference_store.h"
+#include "state/display_settings.h"
 
 namespace citydrive {
 
@@ -121,6 +123,17 @@ class Window {
         if (painter3d_) painter3d_->SetTouchControls(controls);
     }
 
+    /// Fills the screen or goes back to a window when the game's choice changed.
+    void FollowFullScreen(bool on) {
+        if (on == fullScreen_ || !window_) return;
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+            fullScreen_ = on;
+        } else {
+            FrontEndNotef("Full screen cannot be {}: {}", on ? "entered" : "left", SDL_GetError());
+            fullScreen_ = on;  // asked once; not again every frame
+        }
+    }
+
     /// Mapping of window positions (mouse events) to the canvas.
     CanvasMapping WindowMapping() const {
         int w = 0, h = 0;
@@ -156,6 +169,7 @@ class Window {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     SDL_GLContext gl_ = nullptr;
+    bool fullScreen_ = false;
     std::unique_ptr<GlFramePainter> painter3d_;
 };
 
@@ -185,6 +199,9 @@ bool Feed(GameRunner& runner, Window& window, const SDL_Event& e, const GameObje
         case SDL_KEYUP:
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_c)
                 window.ToggleView(*runner.services().preferences);
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11)
+                DisplaySettings::SetFullScreen(runner.engine(),
+                                               !DisplaySettings::FullScreen(runner.engine()));
             if (e.key.repeat == 0)
                 if (auto key = KeyFromSdl(e.key.keysym.sym)) runner.SetDeviceKey(*key, e.type == SDL_KEYDOWN);
             break;
@@ -289,6 +306,7 @@ int Play(GameRunner& runner, Window& window) {
         if (hovered &&
             !(FindPressTarget(CollectUiElements(engine), engine.input().pointerPosition()).object == hovered))
             hovered = nullptr;
+        window.FollowFullScreen(runner.services().application->fullScreen);
         const UiPainter::Highlights highlights{hovered, runner.navigation().focused()};
         if (painter) painter->SetUiHighlights(highlights);
         window.SetUiHighlights(highlights);

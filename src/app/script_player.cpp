@@ -35,6 +35,7 @@ ScriptFrame ScriptPlayer::Next() {
             case ScriptStep::Kind::Click:
             case ScriptStep::Kind::Teleport:
             case ScriptStep::Kind::Focus:
+            case ScriptStep::Kind::Dump:
                 frame.actions.push_back({at, step});
                 break;
             case ScriptStep::Kind::Quit:

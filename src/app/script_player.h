@@ -6,7 +6,7 @@
 
 namespace citydrive {
 
-/// A click, teleport or focus change of a script, with the index of its step for messages.
+/// A click, teleport, focus change or dump of a script, with the index of its step for messages.
 struct ScriptAction {
     size_t index = 0;  ///< step index in the script, from 0
     ScriptStep step;
@@ -16,7 +16,7 @@ struct ScriptAction {
 struct ScriptFrame {
     std::vector<Key> held;              ///< keys the script holds during the frame
     std::vector<Key> repress;           ///< keys to let go and press again first (a press followed by a hold)
-    std::vector<ScriptAction> actions;  ///< clicks, teleports and focus changes acting in this frame
+    std::vector<ScriptAction> actions;  ///< clicks, teleports, focus changes and dumps acting in this frame
     bool quit = false;                  ///< a quit step: the run ends before this frame
     bool exhausted = false;             ///< every step has run: nothing more comes from the script
 };

@@ -1,7 +1,16 @@
 #include "app/session_snapshot.h"
 
+#include <fmt/format.h>
+
+#include <initializer_list>
+#include <string>
+
 #include "app/hub_probe.h"
+#include "app/sound_cue_probe.h"
+#include "engine/audio_system.h"
 #include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "platform/preference_store.h"
 #include "state/helper.h"
@@ -12,18 +21,69 @@ namespace citydrive {
 
 namespace {
 
-void Walk(GameObject& object, nlohmann::ordered_json& texts, nlohmann::ordered_json& ids) {
-    if (!object.activeSelf() || object.destroyed()) return;
-    if (!object.id().empty()) ids.push_back(object.id());
-    for (const Text* text : object.GetComponents<Text>()) {
-        if (!text->enabled()) continue;
-        nlohmann::ordered_json entry;
-        entry["id"] = object.id();
-        entry["name"] = object.name();
-        entry["text"] = text->text;
-        texts.push_back(std::move(entry));
+/// Floats as their shortest text reads back (0.1 rather than 0.100000001), so the snapshot stays readable.
+double Number(float value) {
+    return std::stod(fmt::format("{}", value));
+}
+
+nlohmann::ordered_json Numbers(std::initializer_list<float> values) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (float v : values) list.push_back(Number(v));
+    return list;
+}
+
+struct Sections {
+    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+    nlohmann::ordered_json ids = nlohmann::ordered_json::array();
+    nlohmann::ordered_json transforms = nlohmann::ordered_json::object();
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+};
+
+/// Every object of the tree, `shown` while it and all its ancestors are active: texts and ids only of the
+/// shown ones (as the snapshot always gave them), transforms and buttons of all.
+void Walk(GameObject& object, bool parentShown, Sections& out) {
+    if (object.destroyed()) return;
+    const bool shown = parentShown && object.activeSelf();
+    if (!object.id().empty()) {
+        if (shown) out.ids.push_back(object.id());
+        const Transform& t = object.transform();
+        const Vec3 p = t.position();
+        out.transforms[object.id()] = {{"position", Numbers({p.x, p.y, p.z})},
+                                       {"heading", Number(YawOf(t.rotation()))},
+                                       {"active", shown}};
     }
-    for (Transform* child : object.transform().children()) Walk(child->gameObject(), texts, ids);
+    if (shown) {
+        for (const Text* text : object.GetComponents<Text>()) {
+            if (!text->enabled()) continue;
+            nlohmann::ordered_json entry;
+            entry["id"] = object.id();
+            entry["name"] = object.name();
+            entry["text"] = text->text;
+            entry["color"] = Numbers({text->color.r, text->color.g, text->color.b, text->color.a});
+            out.texts.push_back(std::move(entry));
+        }
+    }
+    for (const Button* button : object.GetComponents<Button>())
+        out.buttons.push_back({{"id", object.id()},
+                               {"name", object.name()},
+                               {"shown", shown && button->enabled()},
+                               {"interactable", button->interactable}});
+    for (Transform* child : object.transform().children()) Walk(child->gameObject(), shown, out);
+}
+
+nlohmann::ordered_json Sounds(const AudioSystem& audio) {
+    nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
+    for (const PlayedSound& sound : audio.played()) {
+        const std::string cue = SoundCueOf(sound.clip);
+        sounds.push_back(
+            {{"cue", cue.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(cue)},
+             {"clip", sound.clip ? sound.clip->name : std::string()},
+             {"source", sound.sourceName},
+             {"time", Number(sound.time)},
+             {"gameTime", Number(sound.gameTime)},
+             {"frame", sound.frame}});
+    }
+    return sounds;
 }
 
 const char* LevelName(LogLevel level) {
@@ -54,15 +114,14 @@ nlohmann::ordered_json SaveRecord(Engine& engine) {
 }  // namespace
 
 nlohmann::ordered_json TakeSessionSnapshot(Engine& engine) {
-    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
-    nlohmann::ordered_json ids = nlohmann::ordered_json::array();
+    Sections sections;
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (GameObject* root : scene->rootObjects()) Walk(*root, texts, ids);
+        for (GameObject* root : scene->rootObjects()) Walk(*root, true, sections);
 
     nlohmann::ordered_json snapshot;
     snapshot["scene"] = engine.activeScene().name();
-    snapshot["texts"] = std::move(texts);
-    snapshot["objects"] = std::move(ids);
+    snapshot["texts"] = std::move(sections.texts);
+    snapshot["objects"] = std::move(sections.ids);
     if (const std::optional<HubState> hub = ReadHubState()) {
         snapshot["hub"] = {{"drivingCarType", hub->drivingCarType},
                            {"inMission", hub->inMission},
@@ -72,6 +131,13 @@ nlohmann::ordered_json TakeSessionSnapshot(Engine& engine) {
     }
     snapshot["timeScale"] = engine.time().scale();
     snapshot["save"] = SaveRecord(engine);
+    snapshot["frame"] = engine.time().frames();
+    snapshot["time"] = Number(engine.time().unscaledElapsed());
+    snapshot["gameTime"] = Number(engine.time().elapsed());
+    snapshot["audioPaused"] = engine.audio().paused;
+    snapshot["transforms"] = std::move(sections.transforms);
+    snapshot["buttons"] = std::move(sections.buttons);
+    snapshot["sounds"] = Sounds(engine.audio());
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const LogLine& line : engine.log().lines())
         log.push_back({{"level", LevelName(line.level)}, {"text", line.text}, {"frame", line.frame}});

@@ -12,6 +12,8 @@ struct PlayedSound {
     std::string sourceName;  ///< name of the object of the source
     float volume = 1.0f;     ///< 0..1
     int frame = 0;           ///< engine frame
+    float time = 0.0f;       ///< real seconds since the engine started
+    float gameTime = 0.0f;   ///< scaled seconds since the engine started (what mission timers count)
 };
 
 /// The engine's audio model: the global pause switch, the player's volumes and the record of sounds started.

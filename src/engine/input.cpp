@@ -91,7 +91,10 @@ std::string KeyName(Key key) {
 void Input::SetKey(Key key, bool held) {
     const size_t i = Index(key);
     if (i == 0 || i >= kKeys) return;
-    if (held && !held_[i]) down_[i] = true;
+    if (held && !held_[i]) {
+        down_[i] = true;
+        claimed_[i] = false;  // a new press
+    }
     if (!held && held_[i]) up_[i] = true;
     held_[i] = held;
 }
@@ -107,7 +110,15 @@ void Input::SetVirtualAxis(const std::string& axis, float value) {
     virtualAxes_[axis] = value;
 }
 
+void Input::ClaimPress(Key key) {
+    const size_t i = Index(key);
+    if (i == 0 || i >= kKeys) return;
+    if (held_[i] || down_[i] || up_[i]) claimed_[i] = true;
+}
+
 void Input::EndFrame() {
+    for (size_t i = 0; i < kKeys; ++i)
+        if (up_[i] && !held_[i]) claimed_[i] = false;
     down_.fill(false);
     up_.fill(false);
     pointerDown_ = pointerUp_ = false;

@@ -96,6 +96,12 @@ class Input {
     bool GetKey(Key key) const { return held_[Index(key)]; }
     bool GetKeyDown(Key key) const { return down_[Index(key)]; }
     bool GetKeyUp(Key key) const { return up_[Index(key)]; }
+    /// Marks the key's current press as taken by one handler, so that others acting on the same press (on
+    /// its key-down or on its key-up) let it pass: one press of the back key does one thing. The mark lasts
+    /// until the frame in which the key is let go has ended.
+    void ClaimPress(Key key);
+    /// Whether the key's current press (or the release of this frame) has been claimed.
+    bool PressClaimed(Key key) const { return claimed_[Index(key)]; }
     /// "Horizontal" (A/D, arrows), "Vertical" (W/S, arrows), "Mouse X", "Mouse Y"; -1..1 for the keyboard
     /// axes.
     float GetAxis(const std::string& axis) const;
@@ -115,6 +121,7 @@ class Input {
     std::array<bool, kKeys> held_{};
     std::array<bool, kKeys> down_{};
     std::array<bool, kKeys> up_{};
+    std::array<bool, kKeys> claimed_{};
     std::map<std::string, float> virtualAxes_;
     Vec2 pointer_{0, 0};
     Vec2 mouseDelta_{0, 0};

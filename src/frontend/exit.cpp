@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/type_registry.h"
+#include "frontend/pause_menu.h"
 #include "platform/application.h"
 
 namespace citydrive {
@@ -22,12 +23,15 @@ void exit::Start() {
 }
 
 void exit::Update() {
-    if (!Input::Current().GetKeyDown(Key::Escape)) return;
+    Input& input = Input::Current();
+    if (!input.GetKeyDown(Key::Escape) || input.PressClaimed(Key::Escape)) return;
     if (exitMenu == nullptr) {
         Log::Warningf("exit on \"{}\": exitMenu is not set; the back key opens nothing", name());
         return;
     }
+    if (!exitMenu->activeSelf() && gameObject().scene().FindObjectOfType<PauseMenu>() != nullptr) return;
     exitMenu->SetActive(!exitMenu->activeSelf());
+    input.ClaimPress(Key::Escape);
 }
 
 void exit::SetTrue(GameObject* target) {

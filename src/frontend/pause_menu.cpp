@@ -1,5 +1,6 @@
 #include "frontend/pause_menu.h"
 
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -26,8 +27,10 @@ void PauseMenu::Start() {
 }
 
 void PauseMenu::Update() {
-    // The back key acts when it is let go, so the press that opened the pause cannot also close it.
-    if (!Input::Current().GetKeyUp(Key::Escape)) return;
+    // The back key acts when it is let go, so the press that opened the pause cannot also close it; a press
+    // that closed the exit window (taken on its key-down) is done.
+    const Input& input = Input::Current();
+    if (!input.GetKeyUp(Key::Escape) || input.PressClaimed(Key::Escape)) return;
     if (!isPaused) {
         PauseGame();
         if (AdManager* facade = AdManager::Facade("PauseMenu")) facade->HideBanner();
@@ -38,6 +41,10 @@ void PauseMenu::Update() {
 }
 
 void PauseMenu::PauseGame() {
+    if (!isPaused) {  // a second pause must not take the stopped time for what it found
+        timeScaleFound_ = Time::timeScale();
+        audioPausedFound_ = Engine::Current().audio().paused;
+    }
     isPaused = true;
     SetActiveIfSet(PauseScreen, true, "PauseScreen", *this);
     SetActiveIfSet(panelsUI, false, "panelsUI", *this);
@@ -45,7 +52,10 @@ void PauseMenu::PauseGame() {
 }
 
 void PauseMenu::UnpauseGame() {
-    Time::SetTimeScale(1.0f);
+    if (isPaused) {
+        if (Time::timeScale() == 0.0f) Time::SetTimeScale(timeScaleFound_);
+        Engine::Current().audio().paused = audioPausedFound_;
+    }
     isPaused = false;
     SetActiveIfSet(PauseScreen, false, "PauseScreen", *this);
     SetActiveIfSet(panelsUI, true, "panelsUI", *this);

@@ -8,7 +8,7 @@ namespace citydrive {
 
 void timeSlowDown::Update() {
     const Input& input = Input::Current();
-    if (input.GetKeyUp(Key::Escape))
+    if (input.GetKeyUp(Key::Escape) && !input.PressClaimed(Key::Escape))
         Time::SetTimeScale(Time::timeScale() == timeScale1 ? timeScale2 : timeScale1);
     if (input.GetKeyUp(Key::T)) Time::SetTimeScale(1.0f);
 }

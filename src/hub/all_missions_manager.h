@@ -151,8 +151,11 @@ class AllMissionsManager : public Component, public VehicleGate {
   private:
     /// Registers one kind's levels with manager `manager` (the algorithm shared by the Init* operations).
     void InitKindMissions(MissionManager* manager, const MissionKind& kind);
+    /// The walking hint or the driving controls, whichever matches `drivingCarType`, unless frozen.
+    void ShowControlsForStatus();
     bool warnedNoTrafficController_ = false;
-    RewardedVideoGuard adOffer_;  ///< one payment per offer shown
+    bool playerControlsFrozen_ = false;  ///< between DisablePlayerControls and EnablePlayerControls
+    RewardedVideoGuard adOffer_;         ///< one payment per offer shown
 };
 
 }  // namespace citydrive

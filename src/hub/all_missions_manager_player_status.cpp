@@ -69,6 +69,7 @@ void AllMissionsManager::CheckPlayerStatus() {
 
 void AllMissionsManager::ChangePlayerStatus(std::string to) {
     drivingCarType = std::move(to);
+    ShowControlsForStatus();  // in and out of missions alike
     if (inMission) return;
     if (drivingCarType == "taxi" || drivingCarType == "police") EnableSpecialMissions();
     EnableCarMission();
@@ -82,6 +83,14 @@ GameObject* AllMissionsManager::CurrentPlayer() {
     return &camera->target->gameObject();
 }
 
+// The on-screen controls follow the player's status at every moment: the walking hint on foot, the driving
+// controls (with the get-out button) in a vehicle, never both; neither while a mission holds the player.
+void AllMissionsManager::ShowControlsForStatus() {
+    const bool onFoot = drivingCarType == "none";
+    if (PlayerControls) PlayerControls->SetActive(onFoot && !playerControlsFrozen_);
+    if (VehicleContols) VehicleContols->SetActive(!onFoot && !playerControlsFrozen_);
+}
+
 void AllMissionsManager::DisablePlayerControls() {
     GameObject* player = CurrentPlayer();
     if (player == nullptr) {
@@ -93,7 +102,8 @@ void AllMissionsManager::DisablePlayerControls() {
         EnableOn<CharacterMotion>(*player, false);
         EnableOn<VehicleEntering>(*player, false);
         Constrain(*player, true, true);
-        if (PlayerControls) PlayerControls->SetActive(false);
+        playerControlsFrozen_ = true;
+        ShowControlsForStatus();
         return;
     }
     if (drivingCarType == "moto") {
@@ -104,7 +114,8 @@ void AllMissionsManager::DisablePlayerControls() {
     EnableOn<AiDriving>(*player, false);
     Constrain(*player, true, true);
     if (auto* body = player->GetComponent<Rigidbody>()) body->SetVelocity({0, 0, 0});
-    if (VehicleContols) VehicleContols->SetActive(false);
+    playerControlsFrozen_ = true;
+    ShowControlsForStatus();
 }
 
 void AllMissionsManager::EnablePlayerControls() {
@@ -121,14 +132,16 @@ void AllMissionsManager::EnablePlayerControls() {
             EnableOn<CarDriving>(*player, true);
         }
         EnableOn<AiDriving>(*player, true);
-        if (VehicleContols) VehicleContols->SetActive(true);
+        playerControlsFrozen_ = false;
+        ShowControlsForStatus();
         return;
     }
     EnableOn<CharacterUserInput>(*player, true);
     EnableOn<CharacterMotion>(*player, true);
     EnableOn<VehicleEntering>(*player, true);
     Constrain(*player, false, true);
-    if (PlayerControls) PlayerControls->SetActive(true);
+    playerControlsFrozen_ = false;
+    ShowControlsForStatus();
     // Offered while driving, started on foot: the vehicle standing at the start is free again.
     if (MissiondrivingCarType != drivingCarType && MissionUsedVehicle != nullptr) {
         Constrain(*MissionUsedVehicle, false, false);

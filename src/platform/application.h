@@ -10,6 +10,8 @@ class Application {
   public:
     /// Frames per second the front end aims for; -1 (or any value below 1) is the platform default
     int32_t targetFrameRate = -1;
+    /// The window fills the screen; the front end follows it every frame. Default false (a window)
+    bool fullScreen = false;
     /// Name of the platform the game runs on; "Linux" by default, "Headless" for the headless runner
     std::string platform = "Linux";
 

@@ -146,6 +146,8 @@ void CarVendorManager::ShowCar() {
     if (index < 0 || index >= CarCount()) return;
     GameObject* car = nullptr;
     if (IsUnlocked(index)) {
+        // An owned car can be driven away: the button a locked car hid comes back (after a purchase too).
+        SetActive(driveNowButton, true);
         car = ValueAt(showroomDinamicCars, index);
     } else {
         SetActive(driveNowButton, false);

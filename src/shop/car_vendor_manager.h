@@ -32,7 +32,7 @@ class CarVendorManager : public Component {
     Text* moneyNeededForCurrentCarText = nullptr;  ///< the full price, inside that message; default none
     GameObject* nextButton = nullptr;              ///< browse forward; default none
     GameObject* prevButton = nullptr;              ///< browse back; default none
-    GameObject* driveNowButton = nullptr;          ///< hidden whenever a locked car is shown; default none
+    GameObject* driveNowButton = nullptr;          ///< shown exactly while an owned car is; default none
     GameObject* particleEffectCircle = nullptr;    ///< marker at the entrance; default none
     GameObject* showroomTriggerEnter = nullptr;    ///< the entrance trigger volume; default none
     GameObject* showroomTriggerExit = nullptr;     ///< the exit trigger volume; default none

@@ -5,9 +5,9 @@
 
 namespace citydrive {
 
-bool IsPlayerDrivenVehicle(Collider& other, const std::string& tag) {
+bool IsPlayerDrivenVehicle(Collider& other) {
     const AiDriving* driver = other.transform().root().gameObject().GetComponent<AiDriving>();
-    return driver != nullptr && driver->vehicleStatus == VehicleStatus::Player && tag != "Vehicle";
+    return driver != nullptr && driver->vehicleStatus == VehicleStatus::Player;
 }
 
 }  // namespace citydrive

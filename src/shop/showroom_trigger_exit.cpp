@@ -20,7 +20,7 @@ void ShowroomTriggerExit::CloseShowroom() {
 }
 
 void ShowroomTriggerExit::OnTriggerExit(Collider& other) {
-    if (IsPlayerDrivenVehicle(other, other.transform().root().gameObject().tag())) CloseShowroom();
+    if (IsPlayerDrivenVehicle(other)) CloseShowroom();
     if (other.CompareTag("Player")) CloseShowroom();
 }
 

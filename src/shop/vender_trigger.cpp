@@ -9,7 +9,7 @@
 namespace citydrive {
 
 void VenderTrigger::OnTriggerEnter(Collider& other) {
-    if (IsPlayerDrivenVehicle(other, other.tag())) {
+    if (IsPlayerDrivenVehicle(other)) {
         isOtherCarInside = true;
         carToDispose = &other.transform().root().gameObject();
     }
@@ -34,7 +34,7 @@ void VenderTrigger::OnTriggerExit(Collider& other) {
             Log::Warningf("VenderTrigger on \"{}\": vendorManager is not set", name());
         }
     }
-    if (IsPlayerDrivenVehicle(other, other.tag())) {
+    if (IsPlayerDrivenVehicle(other)) {
         isOtherCarInside = false;
         carToDispose = nullptr;
     }

@@ -164,6 +164,25 @@ struct ReadField {
     }
 };
 
+/// A record nests three levels (record, list, entry); deeper nesting in unknown elements is refused rather
+/// than stored and carried along.
+constexpr int kMaxElementDepth = 16;
+
+/// Offset of the first element nested deeper than kMaxElementDepth, if any. pugixml walks without recursion.
+std::optional<ptrdiff_t> TooDeepAt(pugi::xml_document& document) {
+    struct Walker : pugi::xml_tree_walker {
+        std::optional<ptrdiff_t> at;
+        bool for_each(pugi::xml_node& node) override {
+            // depth() counts from 0 for the document's own children.
+            if (depth() < kMaxElementDepth) return true;
+            at = node.offset_debug();
+            return false;
+        }
+    } walker;
+    document.traverse(walker);
+    return walker.at;
+}
+
 // At least the size of the whole text.
 size_t TextSizeBound(const SaveState& state) {
     constexpr size_t kEntryLine = sizeof "    <int>-2147483648</int>\n";
@@ -221,6 +240,10 @@ std::optional<SaveState> ReadSaveXmlByParser(const std::string& toDeserialize, s
         document.load_buffer(toDeserialize.data(), toDeserialize.size(), options, pugi::encoding_utf8);
     if (!parsed) {
         whyNot = fmt::format("not XML: {} at offset {}", parsed.description(), parsed.offset);
+        return std::nullopt;
+    }
+    if (const std::optional<ptrdiff_t> at = TooDeepAt(document)) {
+        whyNot = fmt::format("elements nested deeper than {} levels at offset {}", kMaxElementDepth, *at);
         return std::nullopt;
     }
     pugi::xml_node root;

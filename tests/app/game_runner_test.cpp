@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/models/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "platform/temp_dir.h"
@@ -35,8 +36,14 @@ void BuildScene(Engine& engine) {
     start.AddComponent<RectTransform>();
     Text& count = start.AddComponent<Text>();
     count.text = "0";
-    start.AddComponent<Button>().onClick.AddListener(
-        [&count] { count.text = std::to_string(std::stoi(count.text) + 1); });
+    count.color = {1, 0.5f, 0.25f, 1};
+    auto& click = canvas.AddComponent<AudioSource>();
+    start.AddComponent<Button>().onClick.AddListener([&count, &click] {
+        count.text = std::to_string(std::stoi(count.text) + 1);
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = "click";
+        click.PlayOneShot(clip);
+    });
     GameObject& locked = scene.CreateObject("Locked", &canvas.transform());
     locked.SetId("lockedBtn");
     locked.AddComponent<RectTransform>();
@@ -48,6 +55,7 @@ void BuildScene(Engine& engine) {
     GameObject& garage = scene.CreateObject("Garage");
     garage.SetId("garage");
     garage.transform().SetPosition({10, 0, 5});
+    garage.transform().SetRotation(YawDegrees(90));
     GameObject& hidden = scene.CreateObject("Hidden");
     hidden.SetId("hidden");
     hidden.SetActive(false);
@@ -125,7 +133,8 @@ TEST_F(Runner, TheSnapshotHasEveryPartAndARecordingReplaysToTheSameOne) {
     const nlohmann::json dump = nlohmann::json::parse(ReadFileBytes(dir_ / "first.json"));
     EXPECT_EQ(dump.at("scene"), "TestCity");
     EXPECT_EQ(dump.at("texts"),
-              nlohmann::json::parse(R"([{"id": "startBtn", "name": "Start", "text": "1"}])"));
+              nlohmann::json::parse(
+                  R"([{"id": "startBtn", "name": "Start", "text": "1", "color": [1, 0.5, 0.25, 1]}])"));
     EXPECT_EQ(dump.at("objects"), nlohmann::json::parse(R"(["startBtn", "lockedBtn", "player", "garage"])"));
     EXPECT_TRUE(dump.at("hub").is_null());
     EXPECT_EQ(dump.at("timeScale"), 1.0);
@@ -143,6 +152,70 @@ TEST_F(Runner, TheSnapshotHasEveryPartAndARecordingReplaysToTheSameOne) {
     }
     EXPECT_EQ(ReadFileBytes(dir_ / "replay.json"), ReadFileBytes(dir_ / "first.json"))
         << ReadFileBytes(dir_ / "recording.json");
+}
+
+TEST_F(Runner, DumpStepsWriteATimelineOfPlacesButtonsColoursTimeAndSounds) {
+    RunOptions options = Options(R"([{"dump": "DIR/a.json"}, {"hold": "W", "for": 1}, {"click": "#startBtn"},
+        {"wait": 0.5}, {"dump": "DIR/b.json"}, {"focus": false}, {"dump": "DIR/c.json"}])");
+    const std::string dir = dir_.path();
+    std::string script = ReadFileBytes(options.scriptPath);
+    for (size_t at; (at = script.find("DIR")) != std::string::npos;) script.replace(at, 3, dir);
+    WriteFileBytes(options.scriptPath, script);
+    options.dumpPath = dir_ / "end.json";
+    {
+        GameRunner runner(options, err_);
+        std::string error;
+        ASSERT_TRUE(runner.Start(error)) << error;
+        ASSERT_EQ(runner.RunHeadless(), 0) << err_.str();
+    }
+    const nlohmann::json a = nlohmann::json::parse(ReadFileBytes(dir_ / "a.json"));
+    const nlohmann::json b = nlohmann::json::parse(ReadFileBytes(dir_ / "b.json"));
+    const nlohmann::json c = nlohmann::json::parse(ReadFileBytes(dir_ / "c.json"));
+    const nlohmann::json end = nlohmann::json::parse(ReadFileBytes(dir_ / "end.json"));
+    EXPECT_EQ(end.at("frame"), c.at("frame").get<int>() + 1) << "the last dump's own frame ran after it";
+
+    EXPECT_EQ(a.at("frame"), 0) << "a dump acts before the frame";
+    EXPECT_EQ(b.at("frame"), 60 + 30);
+    EXPECT_NEAR(b.at("time").get<double>(), 90.0 / 60.0, 1e-4);
+    for (const nlohmann::json* dump : {&a, &b, &c}) {
+        EXPECT_EQ(dump->at("transforms").at("garage"),
+                  nlohmann::json::parse(R"({"position": [10, 0, 5], "heading": 90, "active": true})"));
+        EXPECT_EQ(dump->at("transforms").at("hidden").at("active"), false);
+        EXPECT_EQ(dump->at("buttons"), nlohmann::json::parse(R"([
+            {"id": "startBtn", "name": "Start", "shown": true, "interactable": true},
+            {"id": "lockedBtn", "name": "Locked", "shown": true, "interactable": false}])"));
+        EXPECT_EQ(dump->at("audioPaused"), false);
+    }
+    EXPECT_EQ(a.at("transforms").at("player").at("position"), nlohmann::json::parse("[0, 0, 0]"));
+    EXPECT_NEAR(b.at("transforms").at("player").at("position").at(2).get<double>(), 1.0, 1e-3);
+    EXPECT_EQ(a.at("texts").at(0).at("text"), "0");
+    EXPECT_EQ(b.at("texts").at(0).at("text"), "1");
+    EXPECT_EQ(b.at("texts").at(0).at("color"), nlohmann::json::parse("[1, 0.5, 0.25, 1]"));
+    EXPECT_TRUE(a.at("sounds").empty());
+    ASSERT_EQ(b.at("sounds").size(), 1u);
+    const nlohmann::json& sound = b.at("sounds").at(0);
+    EXPECT_TRUE(sound.at("cue").is_null()) << "no sound cue plays it";
+    EXPECT_EQ(sound.at("clip"), "click");
+    EXPECT_EQ(sound.at("source"), "Canvas");
+    EXPECT_EQ(sound.at("frame"), 61);
+    EXPECT_NEAR(sound.at("time").get<double>(), 61.0 / 60.0, 1e-4);
+    EXPECT_EQ(b.at("timeScale"), 1.0);
+    EXPECT_EQ(c.at("timeScale"), 0.0) << "focus lost";
+}
+
+TEST_F(Runner, ADumpStepThatCannotBeWrittenIsRefusedBeforeTheRunOrFailsIt) {
+    GameRunner refused(Options(R"([{"dump": "/"}])"), err_);
+    std::string error;
+    EXPECT_FALSE(refused.Start(error));
+    EXPECT_NE(error.find("/"), std::string::npos) << error;
+
+    const std::string gone = dir_ / "gone/a.json";
+    WriteFileBytes(dir_ / "gone", "");  // a file where the folder should be
+    GameRunner failing(Options(R"([{"wait": 0.1}, {"dump": ")" + gone + R"("}])"), err_);
+    ASSERT_TRUE(failing.Start(error)) << error;
+    EXPECT_EQ(failing.RunHeadless(), 1) << "a snapshot that was asked for and not written fails the run";
+    EXPECT_NE(err_.str().find("script step [1]: the snapshot was not written"), std::string::npos)
+        << err_.str();
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ TEST(InputScript, ReadsEveryStepForm) {
     const auto script = InputScript::Parse(
         R"([{"wait": 2.5}, {"press": "Escape"}, {"hold": "W", "for": 1.5}, {"hold": ["W", "A"], "for": 0.5},
             {"click": "#startBtn"}, {"click": "@skip-video"}, {"teleport": [1, 0, -2.5]},
-            {"teleport": "#garage"}, {"quit": true}])",
+            {"teleport": "#garage"}, {"dump": "at-the-garage.json"}, {"quit": true}])",
         "s.json", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->steps.size(), 9u);
+    ASSERT_EQ(script->steps.size(), 10u);
     using K = ScriptStep::Kind;
     EXPECT_EQ(script->steps[0], (ScriptStep{K::Wait, 2.5, {}, "", std::nullopt}));
     EXPECT_EQ(script->steps[1], (ScriptStep{K::Press, 0, {Key::Escape}, "", std::nullopt}));
@@ -29,7 +29,8 @@ TEST(InputScript, ReadsEveryStepForm) {
     EXPECT_EQ(script->steps[5], (ScriptStep{K::Click, 0, {}, "@skip-video", std::nullopt}));
     EXPECT_EQ(script->steps[6], (ScriptStep{K::Teleport, 0, {}, "", Vec3{1, 0, -2.5f}}));
     EXPECT_EQ(script->steps[7], (ScriptStep{K::Teleport, 0, {}, "#garage", std::nullopt}));
-    EXPECT_EQ(script->steps[8].kind, K::Quit);
+    EXPECT_EQ(script->steps[8], (ScriptStep{K::Dump, 0, {}, "at-the-garage.json", std::nullopt}));
+    EXPECT_EQ(script->steps[9].kind, K::Quit);
 
     // Written out and read again, it is the same script.
     const auto again = InputScript::Parse(script->ToText(), "again", error);
@@ -70,6 +71,8 @@ TEST(InputScript, BadStepsAreReportedWithTheirIndex) {
         {R"([{"teleport": [1, "a", 2]}])", "s.json: step [0]: \"teleport\" takes three numbers"},
         {R"([{"teleport": [1e30, 0, 0]}])", "s.json: step [0]: \"teleport\" takes three numbers"},
         {R"([{"quit": false}])", "s.json: step [0]: \"quit\" takes true"},
+        {R"([{"dump": ""}])", "s.json: step [0]: \"dump\" takes the name of the file to write"},
+        {R"([{"dump": 1}])", "s.json: step [0]: \"dump\" takes the name of the file to write"},
     };
     for (const Case& c : cases) {
         std::string error;

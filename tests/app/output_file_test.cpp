@@ -129,7 +129,7 @@ TEST_F(OutputFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
 
     const std::pair<std::string, const char*> refused[] = {
         {dir_.path(), "is a folder"},
-        {dir_ / "no/such/folder/x.json", "cannot create a file in its folder: No such file or directory"},
+        {dir_ / "no/such/folder/x.json", "no/such/folder does not exist"},
         {"/dev/full", "cannot write the file: No space left on device"},
         {"", "needs a name"},
         {"  ", "needs a name"},

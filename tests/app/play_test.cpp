@@ -40,6 +40,67 @@ TEST(PlayHeadless, TheBackKeyAndAClickOnTheSceneFilesButtonsPauseTheGame) {
     }
 }
 
+/// A button of a dump by id: {"shown", "interactable"}.
+nlohmann::json ButtonOf(const nlohmann::json& dump, const std::string& id) {
+    for (const auto& b : dump.at("buttons"))
+        if (b.at("id") == id) return {{"shown", b.at("shown")}, {"interactable", b.at("interactable")}};
+    return nullptr;
+}
+
+TEST(PlayHeadless, DumpStepsInTheCityGiveATimelineOfSoundsPlacesButtonsAndTime) {
+    TempDir dir;
+    const nlohmann::json script = nlohmann::json::array({{{"wait", 0.5}},
+                                                         {{"teleport", "#taxiStandSound"}},
+                                                         {{"wait", 0.5}},
+                                                         {{"dump", dir / "stand.json"}},
+                                                         {{"press", "Escape"}},
+                                                         {{"wait", 0.1}},
+                                                         {{"dump", dir / "paused.json"}},
+                                                         {{"press", "Escape"}},
+                                                         {{"wait", 0.1}},
+                                                         {{"quit", true}}});
+    WriteFileBytes(dir / "script.json", script.dump());
+    const CommandResult r =
+        RunBinary({"play", "--headless", "--scene", "City", "--prefs", dir / "prefs.db", "--seed", "3",
+                   "--script", dir / "script.json", "--dump", dir / "dump.json"},
+                  dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json stand = nlohmann::json::parse(ReadFileBytes(dir / "stand.json"));
+    const nlohmann::json paused = nlohmann::json::parse(ReadFileBytes(dir / "paused.json"));
+    const nlohmann::json end = Dump(dir);
+
+    // The taxi stand's sound volume plays its cue once the player stands in it.
+    int calls = 0;
+    for (const auto& sound : stand.at("sounds")) {
+        if (sound.at("cue") != "TaxiCalling") continue;
+        ++calls;
+        EXPECT_EQ(sound.at("clip"), "taxiCall");
+        EXPECT_GE(sound.at("time").get<double>(), 0.5);
+        EXPECT_LE(sound.at("time").get<double>(), 1.0);
+    }
+    EXPECT_EQ(calls, 1) << stand.at("sounds");
+    const auto& player = stand.at("transforms").at("player");
+    const auto& stop = stand.at("transforms").at("taxiStandSound");
+    EXPECT_NEAR(player.at("position").at(0).get<double>(), stop.at("position").at(0).get<double>(), 0.5);
+    EXPECT_NEAR(player.at("position").at(2).get<double>(), stop.at("position").at(2).get<double>(), 0.5);
+    EXPECT_TRUE(player.at("heading").is_number());
+    EXPECT_EQ(stand.at("transforms").at("pauseScreen").at("active"), false) << "inactive objects are listed";
+    for (const auto& text : stand.at("texts")) EXPECT_EQ(text.at("color").size(), 4u) << text;
+
+    EXPECT_EQ(stand.at("timeScale"), 1.0);
+    EXPECT_EQ(ButtonOf(stand, "pauseButton"),
+              nlohmann::json::parse(R"({"shown": true, "interactable": true})"));
+    EXPECT_EQ(ButtonOf(stand, "resumeButton").at("shown"), false);
+    EXPECT_EQ(paused.at("timeScale"), 0.0);
+    EXPECT_EQ(paused.at("audioPaused"), false) << "a pause keeps the sound on";
+    EXPECT_EQ(ButtonOf(paused, "pauseButton").at("shown"), false) << "the HUD is hidden";
+    EXPECT_EQ(ButtonOf(paused, "resumeButton"),
+              nlohmann::json::parse(R"({"shown": true, "interactable": true})"));
+    EXPECT_EQ(ButtonOf(paused, "exitYesButton").at("shown"), false) << "the back key does not ask to quit";
+    EXPECT_EQ(end.at("timeScale"), 1.0);
+    EXPECT_GT(end.at("frame").get<int>(), paused.at("frame").get<int>());
+}
+
 TEST(PlayHeadless, ABadScriptIsReportedWithItsStepAndNothingRuns) {
     TempDir dir;
     WriteFileBytes(dir / "script.json", R"([{"wait": 1}, {"teleport": "garage"}])");

@@ -396,5 +396,28 @@ TEST(InputTest, DownAndUpLastOneFrame) {
     EXPECT_EQ(KeyName(Key::W), "W");
 }
 
+TEST(InputTest, AClaimedPressStaysClaimedThroughItsReleaseFrameOnly) {
+    Engine engine;
+    Input& input = engine.input();
+    input.ClaimPress(Key::Escape);
+    EXPECT_FALSE(input.PressClaimed(Key::Escape)) << "no press to claim";
+    input.SetKey(Key::Escape, true);
+    input.ClaimPress(Key::Escape);
+    engine.Step(0.016f);
+    EXPECT_TRUE(input.PressClaimed(Key::Escape)) << "held";
+    input.SetKey(Key::Escape, false);
+    EXPECT_TRUE(input.PressClaimed(Key::Escape)) << "its release frame";
+    EXPECT_FALSE(input.PressClaimed(Key::W));
+    engine.Step(0.016f);
+    EXPECT_FALSE(input.PressClaimed(Key::Escape)) << "after it";
+    input.SetKey(Key::Escape, true);
+    input.ClaimPress(Key::Escape);
+    engine.Step(0.016f);
+    input.SetKey(Key::Escape, false);
+    engine.Step(0.016f);
+    input.SetKey(Key::Escape, true);
+    EXPECT_FALSE(input.PressClaimed(Key::Escape)) << "a new press is free";
+}
+
 }  // namespace
 }  // namespace citydrive

@@ -88,6 +88,66 @@ TEST_F(PauseMenuTest, WithoutAFacadeTheBackKeyStillPausesAndLogs) {
     EXPECT_TRUE(engine.log().Contains("no AdManager"));
 }
 
+TEST_F(PauseMenuTest, ResumingGivesBackTheStoppedTimeAndAudioThatPausingFound) {
+    struct Case {
+        const char* over;
+        float scale;
+        bool audioPaused;
+    };
+    const std::vector<Case> cases{{"free roam", 1.0f, false},
+                                  {"a mission's finished screen", 0.0f, false},
+                                  {"the wasted screen", 0.0f, true}};
+    for (const Case& c : cases) {
+        Time::SetTimeScale(c.scale);
+        engine.audio().paused = c.audioPaused;
+        PressKey(Key::Escape);
+        EXPECT_TRUE(pause->isPaused) << c.over;
+        EXPECT_EQ(Time::timeScale(), 0.0f) << c.over;
+        pause->PauseGame();  // a second pause changes nothing of what the first found
+        PressKey(Key::Escape);
+        EXPECT_FALSE(pause->isPaused) << c.over;
+        EXPECT_TRUE(pause->panelsUI->activeSelf()) << c.over;
+        EXPECT_EQ(Time::timeScale(), c.scale) << c.over;
+        EXPECT_EQ(engine.audio().paused, c.audioPaused) << c.over;
+    }
+}
+
+TEST_F(PauseMenuTest, ATimeScaleTheGameSetDuringThePauseIsKeptOnResuming) {
+    Time::SetTimeScale(0.0f);  // a finished screen
+    pause->PauseGame();
+    Time::SetTimeScale(1.0f);  // its reward paid meanwhile (a video that ended)
+    pause->UnpauseGame();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    pause->UnpauseGame();  // resuming what is not paused gives nothing back
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+/// The game scene holds both: the back key pauses and resumes; the exit window opens from the pause screen
+/// and a back press closes it, and only it.
+TEST_F(PauseMenuTest, WithAnExitWindowOnePressOfTheBackKeyDoesOneThing) {
+    GameObject& window = Object("Exit window");
+    auto& quitter = Object("Exit").AddComponent<exit>();
+    quitter.exitMenu = &window;
+    Frame();
+    ASSERT_FALSE(window.activeSelf());
+
+    PressKey(Key::Escape);
+    ExpectPaused();
+    EXPECT_FALSE(window.activeSelf()) << "the back key pauses here; it does not ask to quit";
+
+    quitter.SetTrue(&window);  // the pause screen's exit button
+    PressKey(Key::Escape);
+    EXPECT_FALSE(window.activeSelf());
+    ExpectPaused();  // the press that closed the window did nothing else
+
+    PressKey(Key::Escape);
+    ExpectRunning();
+    EXPECT_FALSE(window.activeSelf());
+    PressKey(Key::Escape);
+    ExpectPaused();
+    EXPECT_FALSE(window.activeSelf());
+}
+
 class ExitTest : public FrontendTest {
   protected:
     ExitTest() {

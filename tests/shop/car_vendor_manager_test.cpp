@@ -161,6 +161,25 @@ TEST_F(CarVendorManagerTest, BuyingSpendsUnlocksPersistsAndShowsTheDrivableCar) 
     EXPECT_EQ(shop->carPriceText->text, "$ 1,500") << "the price text stays";
 }
 
+TEST_F(CarVendorManagerTest, DriveNowComesBackWheneverTheShownCarIsOwned) {
+    WakeState(2000);
+    BuildShowroom({100, 1500, 300}, List({1, 0, 0}));
+    Frame();
+    struct Step {
+        const char* what;
+        void (CarVendorManager::*operation)();
+        bool driveNow;
+    };
+    for (const Step& step : {Step{"owned car 0", &CarVendorManager::ShowCurrentCarUI, true},
+                             Step{"locked car 1", &CarVendorManager::NextCar, false},
+                             Step{"car 1 bought", &CarVendorManager::BuyCar, true},
+                             Step{"locked car 2", &CarVendorManager::NextCar, false},
+                             Step{"back to car 1", &CarVendorManager::PrevCar, true}}) {
+        (shop->*step.operation)();
+        EXPECT_EQ(shop->driveNowButton->activeSelf(), step.driveNow) << step.what;
+    }
+}
+
 // A stale or scripted press of the buy button: nothing is spent, unlocked or written.
 struct RefusedBuy {
     const char* what;

@@ -112,8 +112,8 @@ class ShopTest : public ::testing::Test {
     }
 
     /// A car the player drives: its root carries an AI driver in status Player; its collider is on the root
-    /// and has the root's tag.
-    Collider& PlayerCar(const std::string& tag = "Untagged") {
+    /// and has the root's tag ("Vehicle", as every vehicle in the city has).
+    Collider& PlayerCar(const std::string& tag = "Vehicle") {
         Collider& body = Toucher("PlayerCar", tag);
         body.gameObject().AddComponent<AiDriving>().vehicleStatus = VehicleStatus::Player;
         return body;

@@ -96,22 +96,27 @@ TEST_F(ShowroomTriggersTest, APlayerDrivenCarThatDrivesOffIsForgotten) {
     EXPECT_TRUE(car.gameObject().activeSelf());
 }
 
-// Only the car the player drives is remembered: traffic, parked cars and a car still tagged "Vehicle" are
-// not.
-TEST_F(ShowroomTriggersTest, OtherCarsAreNotRemembered) {
+// Only the car the player drives is remembered, whatever its tag (the city tags every vehicle "Vehicle"):
+// traffic and parked cars are not.
+TEST_F(ShowroomTriggersTest, OnlyThePlayersCarIsRemembered) {
     struct Case {
         const char* what;
         VehicleStatus status;
         const char* tag;
+        bool remembered;
     };
-    for (const Case& c :
-         {Case{"traffic", VehicleStatus::AI, "Untagged"}, Case{"parked", VehicleStatus::EmptyOn, "Untagged"},
-          Case{"tagged Vehicle", VehicleStatus::Player, "Vehicle"}}) {
+    for (const Case& c : {Case{"traffic", VehicleStatus::AI, "Vehicle", false},
+                          Case{"parked", VehicleStatus::EmptyOn, "Vehicle", false},
+                          Case{"untagged traffic", VehicleStatus::AI, "Untagged", false},
+                          Case{"driven, tagged Vehicle", VehicleStatus::Player, "Vehicle", true},
+                          Case{"driven, untagged", VehicleStatus::Player, "Untagged", true}}) {
         SCOPED_TRACE(c.what);
         Collider& car = Toucher(c.what, c.tag);
         car.gameObject().AddComponent<AiDriving>().vehicleStatus = c.status;
         sales->OnTriggerEnter(car);
-        EXPECT_FALSE(sales->isOtherCarInside);
+        EXPECT_EQ(sales->isOtherCarInside, c.remembered);
+        EXPECT_EQ(sales->carToDispose, c.remembered ? &car.gameObject() : nullptr);
+        sales->OnTriggerExit(car);
     }
 }
 
@@ -153,7 +158,7 @@ TEST_F(ShowroomTriggersTest, ABoughtCarDrivenOutThroughEitherVolumeStaysInTheWor
         ShowroomTriggerExit* exit;
     };
     for (const Case& c :
-         {Case{"entrance", "Vehicle", entrance, nullptr}, Case{"exit", "Untagged", nullptr, exit}}) {
+         {Case{"entrance", "Vehicle", entrance, nullptr}, Case{"exit", "Vehicle", nullptr, exit}}) {
         SCOPED_TRACE(c.through);
         bought.SetTag(c.tag);
         driver.vehicleStatus = VehicleStatus::Player;

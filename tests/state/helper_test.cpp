@@ -194,6 +194,12 @@ TEST(SaveStateXml, NilListReadsAsAbsent) {
     EXPECT_FALSE(s->cars);
 }
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 TEST(SaveStateXml, TextsThatDescribeNoRecordAreRefusedWithAReason) {
     struct Case {
         std::string text;
@@ -213,6 +219,8 @@ TEST(SaveStateXml, TextsThatDescribeNoRecordAreRefusedWithAReason) {
         {"<SaveState /> 5", "text \" 5\" after the root element at offset 13"},
         {"<SaveState /><![CDATA[5]]>", "text \"5\" after the root element"},
         {std::string("<SaveState />\0<x/>", 19), "a NUL byte at offset 13"},
+        {"<SaveState>" + Repeated("<a>", 1000) + Repeated("</a>", 1000) + "</SaveState>",
+         "elements nested deeper than 16 levels at offset 57"},
         {"<SaveState><money>12x</money></SaveState>", "<money>"},
         {"<SaveState><money></money></SaveState>", "<money>"},
         {"<SaveState><money>99999999999</money></SaveState>", "<money>"},

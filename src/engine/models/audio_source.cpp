@@ -11,7 +11,9 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     Engine& engine = gameObject().scene().engine();
     if (engine.audio().paused) return;
     ++playCount_;
-    engine.audio().Record({oneShot, gameObject().name(), volume * volumeScale, engine.time().frames()});
+    const Time& clock = engine.time();
+    engine.audio().Record({oneShot, gameObject().name(), volume * volumeScale, clock.frames(),
+                           clock.unscaledElapsed(), clock.elapsed()});
 }
 
 void AudioSource::Play() {

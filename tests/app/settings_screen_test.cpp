@@ -1,0 +1,96 @@
+// The settings screen of the shipped City: reached from the pause menu, every value applied at once and
+// found again by the next run on the same store.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/game_runner.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "platform/application.h"
+#include "platform/temp_dir.h"
+#include "state/save_manager.h"
+
+namespace citydrive {
+namespace {
+
+class SettingsScreen : public ::testing::Test {
+  protected:
+    std::unique_ptr<GameRunner> Start() {
+        RunOptions o;
+        o.prefsPath = dir_ / "prefs.db";
+        o.headless = true;
+        o.seed = 4;
+        o.echoLog = false;
+        o.seconds = 3600;
+        o.sceneName = "City";
+        auto runner = std::make_unique<GameRunner>(o, err_);
+        std::string error;
+        EXPECT_TRUE(runner->Start(error)) << error;
+        return runner;
+    }
+    static void Frames(GameRunner& runner, int n) {
+        for (int i = 0; i < n; ++i) runner.RunFrame();
+    }
+    static GameObject& Find(GameRunner& runner, const std::string& id) {
+        GameObject* o = runner.engine().activeScene().FindById(id);
+        if (!o) throw std::runtime_error("no object " + id);
+        return *o;
+    }
+    static void OpenSettings(GameRunner& runner) {
+        Frames(runner, 30);
+        Find(runner, "pauseButton").GetComponent<Button>()->Click();
+        Frames(runner, 2);
+        ASSERT_TRUE(Find(runner, "pauseScreen").activeInHierarchy());
+        ASSERT_TRUE(Find(runner, "settingsButton").GetComponent<Button>()->Click());
+        Frames(runner, 2);
+        ASSERT_TRUE(Find(runner, "settingsPanel").activeInHierarchy());
+    }
+    testing::TempDir dir_;
+    std::ostringstream err_;
+};
+
+TEST_F(SettingsScreen, EveryValueAppliesAtOnceAndSurvivesARestart) {
+    {
+        auto runner = Start();
+        OpenSettings(*runner);
+        Engine& engine = runner->engine();
+        Find(*runner, "settingsMasterVolumeSlider").GetComponent<Slider>()->SetValue(0.0f);
+        Find(*runner, "settingsEffectsVolumeSlider").GetComponent<Slider>()->SetValue(0.4f);
+        Find(*runner, "settingsViewDistanceSlider").GetComponent<Slider>()->SetValue(500.0f);
+        ASSERT_TRUE(Find(*runner, "settingsQualityLow").GetComponent<Button>()->Click());
+        ASSERT_TRUE(Find(*runner, "settingsFullScreenToggle").GetComponent<Toggle>()->Click());
+        Frames(*runner, 2);
+        EXPECT_EQ(engine.audio().masterVolume, 0.0f) << "volume 0: the mixer plays nothing";
+        EXPECT_FLOAT_EQ(engine.audio().effectsVolume, 0.4f);
+        EXPECT_TRUE(engine.services().application().fullScreen);
+        ASSERT_NE(SaveManager::Instance, nullptr);
+        EXPECT_EQ(SaveManager::Instance->state.qualityGraphics, 0);
+        EXPECT_EQ(SaveManager::Instance->state.cameraViewDistance, 500.0f);
+        EXPECT_EQ(Find(*runner, "settingsViewDistanceText").GetComponent<Text>()->text, "500 m");
+        ASSERT_TRUE(Find(*runner, "settingsCloseButton").GetComponent<Button>()->Click());
+        Frames(*runner, 2);
+        EXPECT_FALSE(Find(*runner, "settingsPanel").activeInHierarchy());
+        EXPECT_EQ(runner->Finish(), 0);
+    }
+    auto again = Start();
+    Engine& engine = again->engine();
+    EXPECT_EQ(engine.audio().masterVolume, 0.0f);
+    EXPECT_FLOAT_EQ(engine.audio().effectsVolume, 0.4f);
+    EXPECT_TRUE(engine.services().application().fullScreen);
+    OpenSettings(*again);
+    EXPECT_EQ(Find(*again, "settingsMasterVolumeSlider").GetComponent<Slider>()->value(), 0.0f);
+    EXPECT_FLOAT_EQ(Find(*again, "settingsEffectsVolumeSlider").GetComponent<Slider>()->value(), 0.4f);
+    EXPECT_EQ(Find(*again, "settingsViewDistanceSlider").GetComponent<Slider>()->value(), 500.0f);
+    EXPECT_TRUE(Find(*again, "settingsFullScreenToggle").GetComponent<Toggle>()->isOn());
+    EXPECT_EQ(SaveManager::Instance->state.qualityGraphics, 0);
+    const std::string controls = Find(*again, "settingsControlsText").GetComponent<Text>()->text;
+    EXPECT_NE(controls.find("E: get into or out of a vehicle"), std::string::npos) << controls;
+}
+
+}  // namespace
+}  // namespace citydrive

@@ -1,0 +1,237 @@
+// The shipped City played as a player finds it, for the rules that span its wiring: one back press does one
+// thing and resuming gives back the stopped time it found; the showroom and the sales spot know the car the
+// player drives; the on-screen controls follow the player in and out of cars and missions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio_system.h"
+#include "engine/time.h"
+#include "kit/vehicle_entering.h"
+#include "missions/mission_level.h"
+#include "scenes/city_play.h"
+#include "state/save_manager.h"
+
+namespace citydrive::testing {
+namespace {
+
+class CityFrontEnd : public CityPlay {
+  protected:
+    Vec3 At(const std::string& id) { return Object(id).transform().position(); }
+
+    /// A key pressed as a player does: down for a frame, up in the next.
+    void Press(Key key) {
+        engine.input().SetKey(key, true);
+        engine.Step(kFrame);
+        engine.input().SetKey(key, false);
+        engine.Step(kFrame);
+    }
+    /// Walks up to `vehicle` and gets in with E; true once seated.
+    bool GetInWithE(const std::string& vehicle) {
+        const Transform& car = Object(vehicle).transform();
+        StandAt(car.position() - car.right() * 2.5f);
+        Press(Key::E);
+        return StepUntil([&] { return AllMissionsManager::CurrentPlayer() == &Object(vehicle); }, 5.0f);
+    }
+    /// Gets out with E and waits until the character has stepped away from the car.
+    bool GetOutWithE() {
+        Press(Key::E);
+        const auto* walker = Object("player").GetComponent<VehicleEntering>();
+        return StepUntil(
+            [&] { return Hub().drivingCarType == "none" && walker->phase() == VehicleEntering::Phase::Idle; },
+            5.0f);
+    }
+    /// Takes checkpoint level 1 in car1, up to the running screen.
+    void StartCheckpointLevel() {
+        MissionManager& m = Manager("checkpoint");
+        Drive("car1");
+        StandAt("checkpointStarter1");
+        ASSERT_TRUE(ScreenShown(m, MissionScreen::Offer));
+        ASSERT_TRUE(Click("checkpointStartButton"));
+        ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));
+    }
+    void FinishCheckpointLevel() {
+        MissionManager& m = Manager("checkpoint");
+        MissionLevel* level = m.SelectedLevel();
+        ASSERT_NE(level, nullptr);
+        for (GameObject* goal : level->checkpoints) StandAt(goal->transform().position());
+        ASSERT_TRUE(ScreenShown(m, MissionScreen::Finished));
+    }
+
+    /// The HUD's controls: "walk" (the on-foot hint), "drive" (the driving hint and the get-out button) or
+    /// "none"; "both" is the fault.
+    std::string ControlsShown() {
+        const bool walk = Shown("walkHint"), drive = Shown("driveHint") && Shown("getOutButton");
+        if (Shown("driveHint") != Shown("getOutButton")) return "half the driving controls";
+        return walk && drive ? "both" : walk ? "walk" : drive ? "drive" : "none";
+    }
+};
+
+// --- The back key ------------------------------------------------------------------------------------------
+
+TEST_F(CityFrontEnd, OneBackPressDoesOneThingAndTheQuitDialogClosesFirst) {
+    Press(Key::Escape);
+    EXPECT_TRUE(Shown("pauseScreen"));
+    EXPECT_FALSE(Shown("exitMenu")) << "the back key pauses; it does not also ask to quit";
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+
+    ASSERT_TRUE(Click("exitGameButton"));
+    ASSERT_TRUE(Shown("exitMenu"));
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("exitMenu"));
+    EXPECT_TRUE(Shown("pauseScreen")) << "the press that closed the dialog did nothing else";
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("pauseScreen"));
+    EXPECT_FALSE(Shown("exitMenu"));
+    EXPECT_TRUE(Shown("hud"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    for (int i = 0; i < 4; ++i) Press(Key::Escape);
+    EXPECT_FALSE(Shown("exitMenu")) << "no quit dialog is ever left over a running game";
+    EXPECT_FALSE(Shown("pauseScreen"));
+}
+
+/// What froze time before the pause, and how to check it still stands after resuming.
+struct StoppedScreen {
+    const char* over;
+    bool finished;  ///< a finished checkpoint level
+    bool failed;    ///< a checkpoint level whose time ran out
+    bool wasted;    ///< the player drove into the lake
+};
+
+class PauseOver : public CityFrontEnd, public ::testing::WithParamInterface<StoppedScreen> {};
+
+TEST_P(PauseOver, ResumingGivesBackTheTimeAndAudioThatPausingFound) {
+    const StoppedScreen& c = GetParam();
+    MissionManager& m = Manager("checkpoint");
+    if (c.finished || c.failed) StartCheckpointLevel();
+    if (c.finished) FinishCheckpointLevel();
+    if (c.failed) {
+        ASSERT_TRUE(StepUntil([&] { return ScreenShown(m, MissionScreen::Failed); }, 200.0f));
+    }
+    if (c.wasted) {
+        StandAt("lakeWasted");
+        ASSERT_TRUE(Shown("wastedPanel"));
+    }
+    auto screenStands = [&] {
+        return (!c.finished || ScreenShown(m, MissionScreen::Finished)) &&
+               (!c.failed || ScreenShown(m, MissionScreen::Failed)) && (!c.wasted || Shown("wastedPanel"));
+    };
+    const float scale = Time::timeScale();
+    const bool audioPaused = engine.audio().paused;
+    EXPECT_EQ(scale, c.finished || c.failed || c.wasted ? 0.0f : 1.0f);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Press(Key::Escape);
+        EXPECT_TRUE(Shown("pauseScreen"));
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        Press(Key::Escape);
+        EXPECT_FALSE(Shown("pauseScreen"));
+        EXPECT_EQ(Time::timeScale(), scale);
+        EXPECT_EQ(engine.audio().paused, audioPaused);
+        EXPECT_TRUE(screenStands());
+    }
+    ASSERT_TRUE(Click("pauseButton"));  // the HUD's pause button and the screen's resume button alike
+    ASSERT_TRUE(Click("resumeButton"));
+    EXPECT_EQ(Time::timeScale(), scale);
+    EXPECT_EQ(engine.audio().paused, audioPaused);
+    engine.StepFrames(120, kFrame);
+    EXPECT_TRUE(screenStands()) << "time does not run on behind the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(City, PauseOver,
+                         ::testing::Values(StoppedScreen{"freeRoam", false, false, false},
+                                           StoppedScreen{"aFinishedScreen", true, false, false},
+                                           StoppedScreen{"aFailedScreen", false, true, false},
+                                           StoppedScreen{"theWastedScreen", false, false, true}),
+                         [](const ::testing::TestParamInfo<StoppedScreen>& p) {
+                             return std::string(p.param.over);
+                         });
+
+// --- The showroom and the sales spot -----------------------------------------------------------------------
+
+TEST_F(CityFrontEnd, ABoughtCarDrivenOutResetsTheShowroomAndWalkingBackInShowsCarOneAgain) {
+    const Vec3 gate = At("showroomEntrance");
+    const Vec3 inside = gate + Vec3{8, 0, 0}, outside = gate - Vec3{8, 0, 0};
+    SaveManager::Instance->GetMoney(3500);
+    StandAt(outside);
+    StandAt(gate);
+    StandAt(inside);
+    StandAt(At("showroomSalesSpot"));
+    ASSERT_TRUE(Click("showroomBuyButton"));
+    ASSERT_TRUE(Shown("showroomCar1"));
+    EXPECT_TRUE(Shown("showroomDriveNowButton")) << "an owned car on the spot can be driven";
+    ASSERT_TRUE(Click("showroomDriveNowButton"));
+    EXPECT_FALSE(Shown("showroomPanel"));
+
+    ASSERT_TRUE(GetInWithE("showroomCar1"));
+    StandAt(inside);
+    StandAt(gate);
+    StandAt(outside);  // driven out through the exit
+    EXPECT_TRUE(Shown("showroomCar1")) << "the car being driven stays";
+    EXPECT_EQ(AllMissionsManager::CurrentPlayer(), &Object("showroomCar1"));
+    EXPECT_TRUE(Shown("showroomEntrance"));
+    EXPECT_TRUE(Shown("showroomMarker"));
+    EXPECT_FALSE(Shown("showroomExit"));
+    EXPECT_FALSE(Shown("showroomDisplayCar1"));
+
+    StandAt(outside + Vec3{0, 0, 30});
+    ASSERT_TRUE(GetOutWithE());
+    StandAt(outside);
+    StandAt(gate);
+    StandAt(inside);  // walked back in
+    EXPECT_TRUE(Shown("showroomDisplayCar1"));
+    EXPECT_EQ(At("showroomDisplayCar1"), At("showroomDisplaySpot"));
+    EXPECT_FALSE(Shown("showroomEntrance"));
+    EXPECT_TRUE(Shown("showroomExit"));
+    StandAt(At("showroomSalesSpot"));  // the bought car is back on the spot, ready to drive again
+    EXPECT_TRUE(Shown("showroomCar1"));
+    EXPECT_EQ(At("showroomCar1"), At("showroomDisplaySpot"));
+    EXPECT_TRUE(Shown("showroomDriveNowButton"));
+}
+
+TEST_F(CityFrontEnd, ThePlayersCarDrivenOntoTheSalesSpotGoesWhenThePlayerStepsOnIt) {
+    const Vec3 gate = At("showroomEntrance");
+    StandAt(gate - Vec3{8, 0, 0});
+    ASSERT_TRUE(GetInWithE("car1"));
+    StandAt(gate);
+    StandAt(gate + Vec3{8, 0, 0});
+    StandAt(At("showroomSalesSpot"));
+    EXPECT_TRUE(Shown("car1")) << "nothing happens while the player sits in it";
+    EXPECT_FALSE(Shown("showroomPanel"));
+    ASSERT_TRUE(GetOutWithE());
+    StandAt(At("showroomSalesSpot") + Vec3{0, 0, 6});
+    StandAt(At("showroomSalesSpot"));
+    EXPECT_FALSE(Shown("car1"));
+    EXPECT_TRUE(Shown("showroomPanel"));
+}
+
+// --- The on-screen controls --------------------------------------------------------------------------------
+
+TEST_F(CityFrontEnd, TheControlsFollowThePlayerInAndOutOfCarsAndMissions) {
+    EXPECT_EQ(ControlsShown(), "walk");
+    ASSERT_TRUE(GetInWithE("car1"));
+    EXPECT_EQ(ControlsShown(), "drive");
+    ASSERT_TRUE(GetOutWithE());
+    EXPECT_EQ(ControlsShown(), "walk");
+
+    StartCheckpointLevel();
+    EXPECT_EQ(ControlsShown(), "drive") << "driving a mission";
+    ASSERT_TRUE(GetOutWithE());
+    EXPECT_EQ(ControlsShown(), "walk") << "out of the car during a mission";
+    ASSERT_TRUE(GetInWithE("car1"));
+    EXPECT_EQ(ControlsShown(), "drive") << "back in during a mission";
+    FinishCheckpointLevel();
+    ASSERT_TRUE(Click("checkpointRewardButton"));
+    EXPECT_FALSE(Hub().inMission);
+    EXPECT_EQ(ControlsShown(), "drive") << "after the mission";
+    ASSERT_TRUE(GetOutWithE());
+    EXPECT_EQ(ControlsShown(), "walk");
+    ASSERT_TRUE(GetInWithE("car1"));
+    EXPECT_EQ(ControlsShown(), "drive");
+}
+
+}  // namespace
+}  // namespace citydrive::testing
