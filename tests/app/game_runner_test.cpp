@@ -209,9 +209,9 @@ TEST_F(Runner, ADumpStepThatCannotBeWrittenIsRefusedBeforeTheRunOrFailsIt) {
     EXPECT_FALSE(refused.Start(error));
     EXPECT_NE(error.find("/"), std::string::npos) << error;
 
-    const std::string gone = dir_ / "gone/a.json";
-    WriteFileBytes(dir_ / "gone", "");  // a file where the folder should be
-    GameRunner failing(Options(R"([{"wait": 0.1}, {"dump": ")" + gone + R"("}])"), err_);
+    // A device that takes no bytes: it passes the check before the run and fails the write.
+    const std::string full = "/dev/full";
+    GameRunner failing(Options(R"([{"wait": 0.1}, {"dump": ")" + full + R"("}])"), err_);
     ASSERT_TRUE(failing.Start(error)) << error;
     EXPECT_EQ(failing.RunHeadless(), 1) << "a snapshot that was asked for and not written fails the run";
     EXPECT_NE(err_.str().find("script step [1]: the snapshot was not written"), std::string::npos)
