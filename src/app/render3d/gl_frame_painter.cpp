@@ -48,7 +48,10 @@ void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int wi
 void GlFramePainter::Paint(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
                            int height, GLuint target, float dt) {
     PaintWorld(engine, player, width, height, target, dt);
+    const auto start = std::chrono::steady_clock::now();
     overlay_.Draw(engine, overlays, player, width, height);
+    overlayCpuMicros_ =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace citydrive
