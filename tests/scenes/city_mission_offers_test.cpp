@@ -16,12 +16,14 @@ struct OfferCase {
     const char* kind;
     const char* vehicle;  ///< what the player drives, or "" on foot
     float closeDelay;     ///< seconds the offer stays after the player left
+    int32_t screen =
+        MissionScreen::Offer;  ///< the offer, or the vehicle-required screen in the wrong vehicle
 };
 
 class OfferClosing : public CityPlay, public ::testing::WithParamInterface<OfferCase> {
   protected:
     MissionManager& M() { return Manager(GetParam().kind); }
-    bool OfferShown() { return ScreenShown(M(), MissionScreen::Offer); }
+    bool OfferShown() { return ScreenShown(M(), GetParam().screen); }
     bool ByCall() { return M().kind().hidesStarters; }
     std::string Starter() { return std::string(GetParam().kind) + "Starter1"; }
 
@@ -33,7 +35,7 @@ class OfferClosing : public CityPlay, public ::testing::WithParamInterface<Offer
             StandAt(Starter());
         }
         ASSERT_TRUE(OfferShown());
-        ASSERT_EQ(Hub().missionTypeSelected, GetParam().kind);
+        if (GetParam().screen == MissionScreen::Offer) ASSERT_EQ(Hub().missionTypeSelected, GetParam().kind);
     }
     /// The player leaves the starter (a call: turns it down); returns the frames the close has run so far
     /// (a starter's leaving is seen in a physics step, and that frame's step already counts it down).
@@ -77,8 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
     ShippedCity, OfferClosing,
     ::testing::Values(OfferCase{"checkpoint", "car1", 0.5f}, OfferCase{"collect", "", 0.5f},
                       OfferCase{"van", "van1", 2.0f}, OfferCase{"bus", "schoolBus1", 2.0f},
-                      OfferCase{"police", "policeCar1", 0.1f}, OfferCase{"taxi", "taxi1", 0.1f}),
-    [](const ::testing::TestParamInfo<OfferCase>& p) { return std::string(p.param.kind); });
+                      OfferCase{"police", "policeCar1", 0.1f}, OfferCase{"taxi", "taxi1", 0.1f},
+                      OfferCase{"van", "car1", 2.0f, MissionScreen::VehicleRequired},
+                      OfferCase{"bus", "bike1", 2.0f, MissionScreen::VehicleRequired}),
+    [](const ::testing::TestParamInfo<OfferCase>& p) {
+        return std::string(p.param.kind) + (p.param.screen == MissionScreen::Offer ? "" : "VehicleRequired");
+    });
 
 // Leaving a starter also turns down the police and taxi calls (0.1 s) and starts the left kind's own close:
 // none of them may shut the offer of the starter the player has just driven into.
