@@ -1,5 +1,5 @@
-// The files the command writes (--dump, --record, screenshot --out, audio --out) in the shipped city: never
-// over the preference store, and never reported as written when they were not.
+// The files the command writes (--dump, --record, a script's dump step, screenshot --out, audio --out) in
+// the shipped city: never over the preference store, and never reported as written when they were not.
 #include <gtest/gtest.h>
 
 #include "app_test_support.h"
@@ -29,11 +29,17 @@ TEST(OutputPaths, AnOutputNamingAFileOfTheStoreIsRefusedBeforeTheRunAndTheRecord
         std::string path;
     };
     const Case cases[] = {
-        {play, "--dump", store},          {play, "--record", store},
-        {play, "--dump", store + "-wal"}, {play, "--record", dir / "./prefs.db-shm"},
-        {shot, "--out", store},           {shot, "--out", store + "-wal"},
-        {audio, "--out", store},          {audio, "--out", dir / "./prefs.db-wal"},
+        {play, "--dump", store},
+        {play, "--record", store},
+        {play, "--dump", store + "-wal"},
+        {play, "--record", dir / "./prefs.db-shm"},
+        {shot, "--out", store},
+        {shot, "--out", store + "-wal"},
+        {audio, "--out", store},
+        {audio, "--out", dir / "./prefs.db-wal"},
+        {{"play", "--headless", "--scene", "City", "--prefs", store}, "--script", dir / "dump-to-store.json"},
     };
+    WriteFileBytes(dir / "dump-to-store.json", R"([{"wait": 0.5}, {"dump": ")" + store + R"("}])");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + c.path);
         SqlitePreferenceStore(store).SetString("save", text);
