@@ -165,19 +165,20 @@ TEST_F(CarVendorManagerTest, DriveNowComesBackWheneverTheShownCarIsOwned) {
     WakeState(2000);
     BuildShowroom({100, 1500, 300}, List({1, 0, 0}));
     Frame();
-    struct Step {
-        const char* what;
-        void (CarVendorManager::*operation)();
-        bool driveNow;
+    CarVendorManager& manager = *shop;
+    const auto expect = [&manager](const char* what, bool driveNow) {
+        EXPECT_EQ(manager.driveNowButton->activeSelf(), driveNow) << what;
     };
-    for (const Step& step : {Step{"owned car 0", &CarVendorManager::ShowCurrentCarUI, true},
-                             Step{"locked car 1", &CarVendorManager::NextCar, false},
-                             Step{"car 1 bought", &CarVendorManager::BuyCar, true},
-                             Step{"locked car 2", &CarVendorManager::NextCar, false},
-                             Step{"back to car 1", &CarVendorManager::PrevCar, true}}) {
-        (shop->*step.operation)();
-        EXPECT_EQ(shop->driveNowButton->activeSelf(), step.driveNow) << step.what;
-    }
+    manager.ShowCurrentCarUI();
+    expect("owned car 0", true);
+    manager.NextCar();
+    expect("locked car 1", false);
+    manager.BuyCar();
+    expect("car 1 bought", true);
+    manager.NextCar();
+    expect("locked car 2", false);
+    manager.PrevCar();
+    expect("back to car 1", true);
 }
 
 // A stale or scripted press of the buy button: nothing is spent, unlocked or written.
