@@ -3,7 +3,7 @@
 from .buildings import GIFT_URLS, SHOWROOM_CARS, VENDOR_PRICES
 from .kit import BUTTON, GOLD, GO_GREEN, GREY_BUTTON, STOP_RED, comp, listener, obj, ref
 from .levels import CALL_WAIT, KIND, KINDS
-from .widgets import (BOTTOM_LEFT, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
+from .widgets import (BOTTOM_LEFT, closes_on_back, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
     set_false, set_true, text_comp)
 
 
@@ -148,10 +148,13 @@ def kind_screens(kind):
         offer_buttons.append(button(k + "RejectButton", "Reject", [listener(hub, "RejectSpecialMission"), CLICK_SOUND],
                                     pos=(140, -110), size=(240, 76), color=STOP_RED, font=30, active=False))
     screens = [
-        panel(k + "OfferScreen", pos=(0, 20), size=(640, 340), active=False, children=[
+        # Back turns a call down as its Reject button does, and puts a starter's offer away (walking back in
+        # brings it again).
+        closes_on_back(panel(k + "OfferScreen", pos=(0, 20), size=(640, 340), active=False, children=[
             label(k + "TitleText", "", pos=(0, 125), size=(600, 50), font=36, color=GOLD),
             label(k + "RewardText", "", pos=(0, 75), size=(600, 40), font=28, color=(0.45, 1, 0.45, 1)),
             label(k + "DescriptionText", "", pos=(0, 5), size=(600, 90), font=22)] + offer_buttons),
+            [listener(hub, "RejectSpecialMission")] if kind in CALL_WAIT else [set_false(k + "OfferScreen")]),
         obj(k + "CountdownScreen", k + "CountdownScreen", active=False, comps=[rect(pos=(0, 60), size=(320, 180))],
             children=[label(k + "CountdownText", "3", size=(320, 180), font=140, color=GOLD)]),
         running_screen(kind),
@@ -227,6 +230,7 @@ def shop_ui():
                              label(ident + "NotEnoughText", "Not enough %s for this car ($ %s)" % (
                                  "gate cash" if backup else "money", price), size=(410, 50), font=22)]))
         out.append(label(ident + "PriceText", "", (0.5, 0), (0, 250), (300, 30), font=20, active=False))
+    closes_on_back(next(o for o in out if o["id"] == "showroomPanel"), [listener(shop, "CloseShopWindow")])
     return out
 
 
@@ -247,8 +251,9 @@ def gift_ui():
         ]
     close = button("giftCloseButton", "Close", [set_false("giftPanel"), CLICK_SOUND], pos=(0, -200), size=(200, 60),
                    color=GREY_BUTTON)
-    return panel("giftPanel", pos=(0, 0), size=(720, 480), active=False, children=[
-        label("giftTitle", "<b>Free gifts</b>", pos=(0, 195), size=(680, 50), font=36, color=GOLD)] + rows + [close])
+    return closes_on_back(panel("giftPanel", pos=(0, 0), size=(720, 480), active=False, children=[
+        label("giftTitle", "<b>Free gifts</b>", pos=(0, 195), size=(680, 50), font=36, color=GOLD)] + rows + [close]),
+        [set_false("giftPanel")])
 
 
 SETTINGS = "#settingsPanel:SettingsMenu"
@@ -296,8 +301,8 @@ def settings_panel():
               "qualityHighButton": "#settingsQualityHigh:Button",
               "viewDistanceText": "#settingsViewDistanceText:Text", "controlsText": "#settingsControlsText:Text",
               "padControlsText": "#settingsPadControlsText:Text"}
-    return panel("settingsPanel", size=(1000, 700), color=(0.08, 0.09, 0.13, 1), active=False,
-                 children=children, extra=[comp("SettingsMenu", fields)])
+    return closes_on_back(panel("settingsPanel", size=(1000, 700), color=(0.08, 0.09, 0.13, 1), active=False,
+                                children=children, extra=[comp("SettingsMenu", fields)]), [set_false("settingsPanel")])
 
 
 def menus():
@@ -336,6 +341,9 @@ def menus():
                 button("moreGamesIcon2", "Harbour Boss", [listener("#moreGames:MoreGamesIcons", "IconTwoClicked")],
                        pos=(0, -100), size=(180, 150), color=(0.3, 0.7, 0.9, 1), active=False, font=22)]),
     ]))
+    closes_on_back(next(o for o in out if o["id"] == "adConsensusPanel"), [
+        listener("#adConsensus:AdConsensusManager", "HideAdConsensus"),
+                             listener("#adManager:AdManager", "ShowBanner")])
     out.append(settings_panel())
     out.append(panel("exitMenu", size=(560, 240), color=(0.1, 0.1, 0.15, 0.97), active=False, children=[
         label("exitQuestion", "Quit the game?", pos=(0, 60), size=(520, 60), font=38),

@@ -63,3 +63,9 @@ TOP = (0.5, 1)        # anchor: top-centre
 BOTTOM_LEFT = (0, 0)
 BOTTOM_RIGHT = (1, 0)
 TOP_RIGHT = (1, 1)
+
+
+def closes_on_back(panel_obj, listeners):
+    """The back key closes `panel_obj` (doing what `listeners` do) before it reaches the pause menu."""
+    panel_obj.setdefault("components", []).append(comp("BackKeyCloses", {"onBack": listeners}))
+    return panel_obj

@@ -18,8 +18,10 @@ void FramePainter::Paint(Engine& engine, const OverlayState& overlays, const Gam
 
 void FramePainter::PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player) {
     CanvasDraw draw(renderer_);
-    minimap_.Paint(engine, player, draw);
+    const MinimapPainter::Options map{overlays.fullMap, overlays.mapNorthUp};
+    if (!map.fullMap) minimap_.Paint(engine, player, map, draw, &text_);
     ui_.Paint(CollectUiElements(engine), engine.time().frames(), draw, text_, sprites_);
+    if (map.fullMap) minimap_.Paint(engine, player, map, draw, &text_);  // over the HUD
     if (touch_) PaintTouchControls(*touch_, draw, text_);
     overlays_.Paint(overlays, draw, text_);
     text_.EndFrame();

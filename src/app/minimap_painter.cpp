@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "app/canvas_draw.h"
+#include "app/text_painter.h"
 #include "app/world_view.h"
 #include "engine/engine.h"
 #include "engine/models/camera.h"
 #include "engine/models/renderer.h"
 #include "engine/models/waypoint_marker.h"
+#include "engine/physics/rigidbody.h"
 
 namespace citydrive {
 
@@ -19,37 +21,28 @@ constexpr Color kBackground{0.05f, 0.07f, 0.09f, 0.78f};
 constexpr Color kRoad{0.62f, 0.64f, 0.68f, 1.0f};
 constexpr Color kFrame{0.9f, 0.9f, 0.95f, 0.9f};
 constexpr Color kPlayer{1.0f, 0.85f, 0.1f, 1.0f};
+constexpr Color kRoute{0.2f, 0.85f, 1.0f, 0.95f};
+constexpr Color kOutline{0.0f, 0.0f, 0.0f, 0.8f};
+constexpr float kZoomPerKmh = 3.0f;   // corner map: world units more across per km/h
+constexpr float kZoomFollow = 0.04f;  // share of the way to the wanted span it goes each frame
 
-}  // namespace
-
-RectTransform::Rect MinimapPainter::Area() {
-    constexpr float side = 190.0f, margin = 12.0f;
-    return {RectTransform::kCanvasWidth - side - margin, RectTransform::kCanvasHeight - side - margin, side,
-            side};
+Vec3 Focus(const GameObject* player) {
+    if (player) return player->transform().position();
+    if (const Camera* camera = Camera::Main()) return camera->transform().position();
+    return {0, 0, 0};
 }
 
-void MinimapPainter::Paint(Engine& engine, const GameObject* player, CanvasDraw& draw) {
-    std::vector<const Renderer*> roads;
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (Component* c : scene->components())
-            if (auto* r = dynamic_cast<Renderer*>(c); r && r->layer == kRoadLayer && r->isActiveAndEnabled())
-                roads.push_back(r);
-    if (roads.empty()) return;
+float SpeedKmh(const GameObject* player) {
+    if (!player) return 0.0f;
+    const auto* body = player->GetComponent<Rigidbody>();
+    if (!body) return 0.0f;
+    const Vec3 v = body->velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z) * 3.6f;
+}
 
-    const RectTransform::Rect area = Area();
-    Vec3 focus{0, 0, 0};
-    if (player)
-        focus = player->transform().position();
-    else if (const Camera* camera = Camera::Main())
-        focus = camera->transform().position();
-    WorldView view;
-    view.center = {focus.x, focus.z};
-    view.pixelsPerUnit = area.width / kWorldSpan;
-    view.screenCenter = area.center();
-
-    draw.FillRect(area, kBackground);
-    draw.Clip(area);
+void PaintRoads(const std::vector<const Renderer*>& roads, const WorldView& view, CanvasDraw& draw) {
     for (const Renderer* r : roads) {
+        if (!r->isActiveAndEnabled()) continue;
         const Transform& t = r->transform();
         const Vec3 scale = t.lossyScale();
         const float w = r->size.x * std::abs(scale.x), l = r->size.y * std::abs(scale.z);
@@ -61,34 +54,181 @@ void MinimapPainter::Paint(Engine& engine, const GameObject* player, CanvasDraw&
                           view.ToCanvas(p + right + forward), view.ToCanvas(p - right + forward)},
                          kRoad);
     }
+}
+
+void PaintPlaces(const MapPlaces& places, const WorldView& view, float radius, CanvasDraw& draw) {
+    for (const MapPlaces::Place& place : places.places()) {
+        if (!place.object->activeInHierarchy()) continue;  // a starter of a finished level, say
+        const Vec2 at = view.ToCanvas(place.object->transform().position());
+        draw.FillCircle(at, radius + 1.2f, kOutline);
+        draw.FillCircle(at, radius, places.kinds()[place.kind].color);
+    }
+}
+
+/// The enabled markers (the current goals), nearest to `from` first.
+std::vector<const WaypointMarker*> Goals(Engine& engine, const Vec3& from) {
+    std::vector<const WaypointMarker*> out;
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (Component* c : scene->components())
+            if (auto* marker = dynamic_cast<WaypointMarker*>(c);
+                marker && marker->visibleOnDisplay() && !marker->destroyed())
+                out.push_back(marker);
+    const auto distance = [&](const WaypointMarker* m) {
+        return StreetGraph::Distance(m->transform().position(), from);
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const WaypointMarker* a, const WaypointMarker* b) {
+        return distance(a) < distance(b);
+    });
+    return out;
+}
+
+Color MarkerTint(const WaypointMarker& marker) {
+    Color tint = marker.color;
+    if (marker.icon)
+        tint = {tint.r * marker.icon->color.r, tint.g * marker.icon->color.g, tint.b * marker.icon->color.b,
+                tint.a * marker.icon->color.a};
+    return tint;
+}
+
+void PaintRoute(const std::vector<Vec3>& route, const Vec3& from, const WorldView& view, float thickness,
+                CanvasDraw& draw) {
+    Vec2 last = view.ToCanvas(from);
+    for (const Vec3& p : route) {
+        const Vec2 next = view.ToCanvas(p);
+        draw.Line(last, next, kRoute, thickness);
+        last = next;
+    }
+}
+
+void PaintPlayer(const GameObject* player, const WorldView& view, float size, CanvasDraw& draw) {
+    if (!player) return;
+    const float a = glm::radians(YawOf(player->transform().rotation()));
+    const Vec2 f = glm::normalize(view.Direction(std::sin(a), std::cos(a)) + Vec2{0, 1e-6f});
+    const Vec2 r{f.y, -f.x};
+    const Vec2 c = view.ToCanvas(player->transform().position());
+    draw.FillPolygon({c + f * (size * 1.5f), c - f * size + r * size, c - f * size - r * size}, kPlayer);
+}
+
+}  // namespace
+
+RectTransform::Rect MinimapPainter::Area() {
+    constexpr float side = 190.0f, margin = 12.0f;
+    return {RectTransform::kCanvasWidth - side - margin, RectTransform::kCanvasHeight - side - margin, side,
+            side};
+}
+
+RectTransform::Rect MinimapPainter::FullArea() {
+    constexpr float side = 640.0f;
+    return {150.0f, (RectTransform::kCanvasHeight - side) * 0.5f, side, side};
+}
+
+float MinimapPainter::SpanAt(float speedKmh) {
+    return std::clamp(kWorldSpan + std::max(0.0f, speedKmh) * kZoomPerKmh, kWorldSpan, kMaxSpan);
+}
+
+void MinimapPainter::Paint(Engine& engine, const GameObject* player, CanvasDraw& draw) {
+    Paint(engine, player, Options{}, draw, nullptr);
+}
+
+void MinimapPainter::Paint(Engine& engine, const GameObject* player, const Options& options, CanvasDraw& draw,
+                           TextPainter* text) {
+    places_.Refresh(engine);
+    if (places_.roads().empty()) return;
+    if (options.fullMap) {
+        PaintFull(engine, player, draw, text);
+    } else {
+        PaintCorner(engine, player, options.northUp, draw);
+    }
+}
+
+void MinimapPainter::PaintCorner(Engine& engine, const GameObject* player, bool northUp, CanvasDraw& draw) {
+    const RectTransform::Rect area = Area();
+    const Vec3 focus = Focus(player);
+    span_ += (SpanAt(SpeedKmh(player)) - span_) * kZoomFollow;
+    WorldView view;
+    view.center = {focus.x, focus.z};
+    view.pixelsPerUnit = area.width / span_;
+    view.screenCenter = area.center();
+    if (!northUp && player) view.yawDegrees = YawOf(player->transform().rotation());
+
+    draw.FillRect(area, kBackground);
+    draw.Clip(area);
+    PaintRoads(places_.roads(), view, draw);
+    const std::vector<const WaypointMarker*> goals = Goals(engine, focus);
+    if (goals.empty()) {
+        route_.Clear();
+    } else {
+        PaintRoute(route_.To(engine.activeScene(), focus, goals.front()->transform().position()), focus, view,
+                   3.0f, draw);
+    }
+    PaintPlaces(places_, view, 3.5f, draw);
     draw.ClearClip();
     // Markers beyond the map's edge sit on the edge, in their direction, so the way to the goal always shows.
     const float inner = area.width * 0.5f - 7.0f;
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (Component* c : scene->components()) {
-            auto* marker = dynamic_cast<WaypointMarker*>(c);
-            if (!marker || !marker->visibleOnDisplay() || marker->destroyed()) continue;
-            Vec2 offset = view.ToCanvas(marker->transform().position()) - view.screenCenter;
-            const float reach = std::max(std::abs(offset.x), std::abs(offset.y));
-            if (reach > inner) offset *= inner / reach;
-            Color tint = marker->color;
-            if (marker->icon)
-                tint = {tint.r * marker->icon->color.r, tint.g * marker->icon->color.g,
-                        tint.b * marker->icon->color.b, tint.a * marker->icon->color.a};
-            const float radius = std::clamp(5.0f * marker->size, 2.0f, 14.0f);
-            draw.FillCircle(view.screenCenter + offset, radius + 1.5f, {0, 0, 0, 0.8f});
-            draw.FillCircle(view.screenCenter + offset, radius, tint);
-        }
-    draw.Clip(area);
-    if (player) {
-        const float a = glm::radians(YawOf(player->transform().rotation()));
-        const Vec2 f{std::sin(a), std::cos(a)};
-        const Vec2 r{f.y, -f.x};
-        const Vec2 c = view.screenCenter;
-        draw.FillPolygon({c + f * 9.0f, c - f * 6.0f + r * 6.0f, c - f * 6.0f - r * 6.0f}, kPlayer);
+    for (const WaypointMarker* marker : goals) {
+        Vec2 offset = view.ToCanvas(marker->transform().position()) - view.screenCenter;
+        const float reach = std::max(std::abs(offset.x), std::abs(offset.y));
+        if (reach > inner) offset *= inner / reach;
+        const float radius = std::clamp(5.0f * marker->size, 2.0f, 14.0f);
+        draw.FillCircle(view.screenCenter + offset, radius + 1.5f, kOutline);
+        draw.FillCircle(view.screenCenter + offset, radius, MarkerTint(*marker));
     }
+    draw.Clip(area);
+    PaintPlayer(player, view, 6.0f, draw);
     draw.ClearClip();
     draw.OutlineRect(area, kFrame, 2.0f);
+    if (!northUp) {  // which way north lies
+        const Vec2 n = glm::normalize(view.Direction(0.0f, 1.0f));
+        draw.FillCircle(area.center() + n * (area.width * 0.5f - 9.0f), 4.0f, {0.95f, 0.3f, 0.25f, 1.0f});
+    }
+}
+
+void MinimapPainter::PaintFull(Engine& engine, const GameObject* player, CanvasDraw& draw,
+                               TextPainter* text) {
+    const RectTransform::Rect area = FullArea();
+    const Vec2 low = places_.low(), high = places_.high();
+    const float span = std::max({high.x - low.x, high.y - low.y, 1.0f}) * 1.04f;
+    WorldView view;
+    view.center = (low + high) * 0.5f;
+    view.pixelsPerUnit = area.width / span;
+    view.screenCenter = area.center();
+    const Vec3 focus = Focus(player);
+
+    draw.FillRect({0, 0, RectTransform::kCanvasWidth, RectTransform::kCanvasHeight}, {0, 0, 0, 0.55f});
+    draw.FillRect(area, {0.05f, 0.07f, 0.09f, 0.95f});
+    draw.Clip(area);
+    PaintRoads(places_.roads(), view, draw);
+    const std::vector<const WaypointMarker*> goals = Goals(engine, focus);
+    if (!goals.empty())
+        PaintRoute(route_.To(engine.activeScene(), focus, goals.front()->transform().position()), focus, view,
+                   2.5f, draw);
+    PaintPlaces(places_, view, 4.0f, draw);
+    for (const WaypointMarker* marker : goals) {
+        const Vec2 at = view.ToCanvas(marker->transform().position());
+        draw.FillCircle(at, 7.0f, kOutline);
+        draw.FillCircle(at, 5.5f, MarkerTint(*marker));
+    }
+    PaintPlayer(player, view, 7.0f, draw);
+    draw.ClearClip();
+    draw.OutlineRect(area, kFrame, 2.0f);
+
+    // The legend, to the right of the map.
+    const float x = area.x + area.width + 30.0f;
+    float y = area.y + area.height - 30.0f;
+    const auto line = [&](Color color, const std::string& label, bool ring) {
+        if (ring) draw.FillCircle({x + 8, y}, 8.0f, kOutline);
+        draw.FillCircle({x + 8, y}, ring ? 6.0f : 5.0f, color);
+        if (text) text->Draw(label, false, {1, 1, 1, 1}, 20, TextAlignment::Left, {x + 24, y - 14, 360, 28});
+        y -= 32.0f;
+    };
+    if (text)
+        text->Draw("<b>City map</b>  (M closes it)", true, {1, 1, 1, 1}, 24, TextAlignment::Left,
+                   {x, y - 14, 380, 30});
+    y -= 44.0f;
+    line(kPlayer, "You", false);
+    line(kRoute, "Way to the goal", false);
+    line({1, 1, 1, 1}, "Goal", true);
+    for (const MapPlaces::Kind& kind : places_.kinds()) line(kind.color, kind.label, false);
 }
 
 }  // namespace citydrive

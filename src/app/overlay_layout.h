@@ -16,6 +16,8 @@ struct OverlayState {
     bool videoPlaying = false;   ///< the rewarded video covers the screen
     float videoSecondsLeft = 0;  ///< its countdown, unscaled seconds
     bool ratePopupVisible = false;
+    bool fullMap = false;     ///< the full-screen city map is open (key M)
+    bool mapNorthUp = false;  ///< the corner map keeps north up instead of turning with the player (key N)
 
     static OverlayState Read(const SimulatedAdsPackage& ads, const SimulatedRatePopup& rate);
 };

@@ -110,6 +110,15 @@ class Window {
     bool in3d() const { return painter3d_ != nullptr; }
 
     /// C switches the 3D view between top-down and chase; the choice is kept in the preference store.
+    /// The full-screen map on or off (key M), the corner map north up or turning (key N).
+    void ToggleFullMap() { fullMap_ = !fullMap_; }
+    void ToggleNorthUp() { northUp_ = !northUp_; }
+    OverlayState WithMap(OverlayState overlays) const {
+        overlays.fullMap = fullMap_;
+        overlays.mapNorthUp = northUp_;
+        return overlays;
+    }
+
     void ToggleView(PreferenceStore& preferences) {
         if (painter3d_) painter3d_->ToggleView(preferences);
     }
@@ -171,6 +180,8 @@ class Window {
     SDL_GLContext gl_ = nullptr;
     bool fullScreen_ = false;
     std::unique_ptr<GlFramePainter> painter3d_;
+    bool fullMap_ = false;
+    bool northUp_ = false;
 };
 
 void PointerPress(GameRunner& runner, Vec2 canvas) {
@@ -199,6 +210,10 @@ bool Feed(GameRunner& runner, Window& window, const SDL_Event& e, const GameObje
         case SDL_KEYUP:
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_c)
                 window.ToggleView(*runner.services().preferences);
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_m)
+                window.ToggleFullMap();
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_n)
+                window.ToggleNorthUp();
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11)
                 DisplaySettings::SetFullScreen(runner.engine(),
                                                !DisplaySettings::FullScreen(runner.engine()));
@@ -316,9 +331,10 @@ int Play(GameRunner& runner, Window& window) {
         const float sincePresent =
             static_cast<float>(static_cast<double>(presentAt - lastPresent) / ticksPerSecond);
         lastPresent = presentAt;
-        window.Present(painter.get(), engine,
-                       OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
-                       FindPlayerObject(engine), sincePresent);
+        window.Present(
+            painter.get(), engine,
+            window.WithMap(OverlayState::Read(*runner.services().ads, *runner.services().ratePopup)),
+            FindPlayerObject(engine), sincePresent);
 
         const double rate = PresentRate(*runner.services().application);
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;

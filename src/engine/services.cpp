@@ -45,6 +45,7 @@ RatePopup& Services::ratePopup() {
 void Services::SetPreferences(std::shared_ptr<PreferenceStore> s) {
     preferences_ = std::move(s);
     storeFailureReported_ = false;
+    pendingStoreNotice_.clear();
     // The default popup holds a reference to the old store; it must not outlive it.
     if (ratePopupIsDefault_) ratePopup_.reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace citydrive {
 
@@ -42,6 +44,10 @@ class Services {
     /// kept by the game's write paths so that a failing store is reported once, not at every write.
     bool storeFailureReported() const { return storeFailureReported_; }
     void SetStoreFailureReported(bool reported) { storeFailureReported_ = reported; }
+    /// A line for the player about the store that came before there was a line to show it on; the scene's
+    /// notification line takes it when it starts.
+    void SetPendingStoreNotice(std::string line) { pendingStoreNotice_ = std::move(line); }
+    std::string TakePendingStoreNotice() { return std::exchange(pendingStoreNotice_, {}); }
 
     /// Advances the ads package (its videos and callbacks) by one frame, if one is in use.
     void TickAds(float unscaledSeconds);
@@ -59,6 +65,7 @@ class Services {
     std::shared_ptr<RatePopup> ratePopup_;
     bool ratePopupIsDefault_ = false;
     bool storeFailureReported_ = false;
+    std::string pendingStoreNotice_;
     StandInPolicy standInPolicy_ = StandInPolicy::Quiet;
 };
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
@@ -11,6 +12,10 @@ namespace citydrive {
 
 void NotificationWindow::Start() {
     PublishInstance(instance);
+    // A store failure while the scene started is told now that there is a line to tell it on.
+    if (std::string pending = gameObject().scene().engine().services().TakePendingStoreNotice();
+        !pending.empty())
+        StartNotification(std::move(pending));
 }
 
 void NotificationWindow::Update() {

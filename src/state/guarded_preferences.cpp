@@ -8,16 +8,43 @@
 
 namespace citydrive {
 
+namespace {
+/// A write worked: what the player was told no longer holds, and the next failure is news again.
+void Recovered(Services& services) {
+    services.SetStoreFailureReported(false);
+    services.TakePendingStoreNotice();
+}
+}  // namespace
+
 std::string GuardedPreferences::FailureLine(const PreferenceStoreError& error) {
-    return std::string("Progress could not be saved: ") + CauseText(error.cause());
+    using Cause = PreferenceStoreError::Cause;
+    const char* why = "the save file could not be written";
+    switch (error.cause()) {
+        case Cause::NoSpace:
+            why = "no space left on the device";
+            break;
+        case Cause::ReadOnly:
+            why = "the save file is read-only";
+            break;
+        case Cause::Locked:
+            why = "another program is using the save file";
+            break;
+        case Cause::Other:
+            break;
+    }
+    return std::string("Progress could not be saved: ") + why;
 }
 
 void GuardedPreferences::Tell(Services& services, const std::string& line) {
     if (services.storeFailureReported()) return;
-    // The line waits for a scene that has one: the player is told once they can see it.
-    if (NotificationWindow::instance == nullptr || NotificationWindow::instance->destroyed()) return;
-    NotificationWindow::instance->StartNotification(line);
     services.SetStoreFailureReported(true);
+    // Before the scene's notification line has started (a failure while the scene starts), the line waits
+    // for it.
+    if (NotificationWindow::instance == nullptr || NotificationWindow::instance->destroyed()) {
+        services.SetPendingStoreNotice(line);
+        return;
+    }
+    NotificationWindow::instance->StartNotification(line);
 }
 
 bool GuardedPreferences::Commit(Services& services, const PreferenceBatch& batch, std::string_view what) {
@@ -28,7 +55,7 @@ bool GuardedPreferences::Commit(Services& services, const PreferenceBatch& batch
         Tell(services, FailureLine(error));
         return false;
     }
-    services.SetStoreFailureReported(false);
+    Recovered(services);
     return true;
 }
 
@@ -40,7 +67,7 @@ bool GuardedPreferences::DeleteAll(Services& services, std::string_view what) {
         Tell(services, FailureLine(error));
         return false;
     }
-    services.SetStoreFailureReported(false);
+    Recovered(services);
     return true;
 }
 

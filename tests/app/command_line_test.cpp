@@ -70,7 +70,9 @@ TEST(CommandLine, HelpExitsZero) {
                                 "get into or out of a vehicle", "handbrake", "Right / left trigger", "GAS"})
         EXPECT_NE(r.out.find(control), std::string::npos) << control;
     for (const PadBinding& b : kPadBindings)
-        if (!b.meaning.empty()) EXPECT_NE(r.out.find(b.meaning), std::string::npos) << b.name;
+        if (!b.meaning.empty()) {
+            EXPECT_NE(r.out.find(b.meaning), std::string::npos) << b.name;
+        }
 }
 
 TEST(CommandLine, PrefsPathIsTakenBeforeOrAfterTheAction) {

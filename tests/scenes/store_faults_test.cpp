@@ -198,8 +198,29 @@ INSTANTIATE_TEST_SUITE_P(ShippedCity, CityWritePaths, ::testing::ValuesIn(kWrite
                              return name;
                          });
 
-/// A gift, a purchase and a level, scripted; returns what the store holds afterwards as the money the
-/// flags account for (the gift, the sale) and the reward that the money may hold on top.
+TEST(ShippedCityFaults, AStoreThatRefusesWritesFromTheStartIsToldAsTheCityOpens) {
+    const struct {
+        PreferenceStoreError::Cause cause;
+        const char* line;
+    } cases[] = {
+        {PreferenceStoreError::Cause::ReadOnly, "Progress could not be saved: the save file is read-only"},
+        {PreferenceStoreError::Cause::Locked,
+         "Progress could not be saved: another program is using the save file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto store = std::make_shared<FaultyPreferenceStore>();
+        store->refused = FaultyPreferenceStore::kEveryWrite;
+        store->cause = c.cause;
+        CityRun run(store);
+        ASSERT_TRUE(run.loaded);
+        EXPECT_TRUE(run.Shown("notificationText"));
+        EXPECT_EQ(run.TextOf("notificationText"), c.line);
+        run.engine.StepFrames(200, kFrame);
+        EXPECT_FALSE(run.Shown("notificationText")) << "a notification line goes after its 3 seconds";
+    }
+}
+
+/// A gift, a purchase and a level, scripted, in an order that a failure can interrupt anywhere.
 void PlayTheScript(CityRun& run) {
     run.ClaimTheYoutubeGift();
     run.BuyTheFirstVendorsCar();

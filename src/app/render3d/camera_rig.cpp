@@ -77,6 +77,7 @@ ViewMatrices CameraRig::Update(const Camera* camera, float speedKmh, float viewD
     out.eye = eye_;
     out.focus = focus_;
     out.farPlane = std::max(60.0f, viewDistance);
+    out.chase = view_ == CameraView::Chase && target;
     const Vec3 up = view_ == CameraView::Chase && target ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
     out.view = WorldLookAt(eye_, focus_, up);
     const float near = view_ == CameraView::Chase ? 0.3f : 1.0f;

@@ -26,6 +26,7 @@ struct ViewMatrices {
     Vec3 eye{0};
     Vec3 focus{0};  ///< the point looked at, on the ground
     float farPlane = 350;
+    bool chase = false;  ///< seen from behind the followed object rather than from above
 };
 
 class CameraRig {

@@ -12,9 +12,16 @@ namespace {
 constexpr Color kLineWhite{0.93f, 0.93f, 0.9f, 1};
 constexpr Color kKerb{0.82f, 0.82f, 0.8f, 1};
 constexpr Color kWindow{0.2f, 0.3f, 0.42f, 1};
-constexpr Color kRoof{0.42f, 0.42f, 0.45f, 1};
+/// Roof decks, picked per building so a block of houses does not read as one grey slab from above.
+constexpr Color kRoofs[] = {{0.45f, 0.45f, 0.48f, 1},
+                            {0.62f, 0.33f, 0.26f, 1},
+                            {0.3f, 0.36f, 0.42f, 1},
+                            {0.55f, 0.52f, 0.45f, 1},
+                            {0.33f, 0.42f, 0.34f, 1}};
 constexpr Color kWater{0.15f, 0.45f, 0.75f, 1};
 constexpr Color kSignInk{1, 1, 1, 1};
+/// Largest side of a cell of the long flat pieces (roads, the land), world units.
+constexpr float kFogCell = 40.0f;
 
 Color Scale(Color c, float k) {
     return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
@@ -37,6 +44,28 @@ uint32_t Hash(Vec3 p) {
     return h ^ (h >> 15);
 }
 
+/// How high a kind of ground lies, as an order (higher lies on top).
+int LayerOf(GroundKind kind) {
+    switch (kind) {
+        case GroundKind::Decal:
+            return 6;
+        case GroundKind::Lot:
+        case GroundKind::Grass:
+            return 5;
+        case GroundKind::Pavement:
+            return 4;
+        case GroundKind::Water:
+            return 3;
+        case GroundKind::Marking:
+            return 2;
+        case GroundKind::Road:
+            return 1;
+        case GroundKind::Ground:
+            return 0;
+    }
+    return 0;
+}
+
 bool AxisAligned(float yaw) {
     const float r = std::fmod(std::abs(yaw), 90.0f);
     return r < 0.5f || r > 89.5f;
@@ -54,12 +83,29 @@ Rect Extent(const GroundPiece& g) {
 
 }  // namespace
 
-void CityBuilder::Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs) {
+void CityBuilder::Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs,
+                        size_t& casterIndices) {
     mesh.Clear();
     signs.clear();
-    for (const GroundPiece& g : scene.ground) Ground(g, mesh, signs);
-    Crossings(scene.ground, mesh);
+    // Nearest the sky first: buildings, then the ground's layers from the top down (later pieces lie on
+    // earlier ones), so the depth test throws away what is covered before it is shaded.
     for (const BuildingPiece& b : scene.buildings) Building(b, mesh, signs);
+    casterIndices = mesh.indices().size();
+    std::vector<const GroundPiece*> ground;
+    for (const GroundPiece& g : scene.ground) ground.push_back(&g);
+    std::stable_sort(ground.begin(), ground.end(), [](const GroundPiece* a, const GroundPiece* b) {
+        if (LayerOf(a->kind) != LayerOf(b->kind)) return LayerOf(a->kind) > LayerOf(b->kind);
+        return a->order > b->order;
+    });
+    bool crossingsDone = false;
+    for (const GroundPiece* g : ground) {
+        if (g->kind == GroundKind::Road && !crossingsDone) {
+            Crossings(scene.ground, mesh);  // the paint lies on the roads
+            crossingsDone = true;
+        }
+        Ground(*g, mesh, signs);
+    }
+    if (!crossingsDone) Crossings(scene.ground, mesh);
 }
 
 void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<SignPlace>& signs) {
@@ -70,26 +116,37 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
             mesh.Cylinder(frame * glm::scale(glm::translate(glm::mat4(1.0f), {0, top * 0.5f, 0}),
                                              {g.size.x, top, g.size.y}),
                           24, color, surface);
-        } else {
-            mesh.Box(frame * glm::scale(glm::translate(glm::mat4(1.0f), {0, top * 0.5f, 0}),
-                                        {g.size.x, top, g.size.y}),
-                     color, surface);
+            return;
         }
+        // Four sides (the kerb faces) and a top in cells; no bottom, nobody sees it.
+        const Vec3 c{g.center.x, 0, g.center.z};
+        const float a = glm::radians(g.yawDegrees);
+        const Vec3 right = Vec3{std::cos(a), 0, -std::sin(a)} * (g.size.x * 0.5f);
+        const Vec3 forward = Vec3{std::sin(a), 0, std::cos(a)} * (g.size.y * 0.5f);
+        const Vec3 up{0, top, 0};
+        const Vec3 k[4] = {c - right - forward, c + right - forward, c + right + forward,
+                           c - right + forward};
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 p = k[i], q = k[(i + 1) % 4];
+            mesh.Quad(p, q, q + up, p + up, glm::cross(q - p, up), color, surface);
+        }
+        mesh.GroundGrid(c + up, g.size, g.yawDegrees, kFogCell, color, surface);
     };
     switch (g.kind) {
         case GroundKind::Ground:
-            mesh.GroundRect({g.center.x, -0.02f, g.center.z}, g.size, g.yawDegrees,
+            mesh.GroundGrid({g.center.x, -0.02f, g.center.z}, g.size, g.yawDegrees, kFogCell,
                             Brighten(g.color, 1.25f, 0.06f));
             break;
         case GroundKind::Road:
-            mesh.GroundRect({g.center.x, kRoadTop, g.center.z}, g.size, g.yawDegrees, Scale(g.color, 1.05f));
+            mesh.GroundGrid({g.center.x, kRoadTop, g.center.z}, g.size, g.yawDegrees, kFogCell,
+                            Scale(g.color, 1.05f));
             break;
         case GroundKind::Marking:
-            mesh.GroundRect({g.center.x, kRoadTop + 0.012f, g.center.z}, g.size, g.yawDegrees,
+            mesh.GroundGrid({g.center.x, kRoadTop + 0.012f, g.center.z}, g.size, g.yawDegrees, kFogCell,
                             Brighten(g.color, 1.1f, 0.05f));
             break;
         case GroundKind::Pavement: {
-            slab(kPavementTop, Brighten(g.color, 1.0f, 0.06f));
+            slab(kPavementTop, Brighten(g.color, 1.0f, -0.04f));
             // A band of kerb stones round the edge.
             const float band = 0.35f;
             for (int side = 0; side < 4; ++side) {
@@ -98,7 +155,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
                 const Vec3 c = alongX ? Vec3{0, kPavementTop + 0.004f, sign * (g.size.y - band) * 0.5f}
                                       : Vec3{sign * (g.size.x - band) * 0.5f, kPavementTop + 0.004f, 0};
                 const Vec2 s = alongX ? Vec2{g.size.x, band} : Vec2{band, g.size.y};
-                mesh.Box(frame * glm::scale(glm::translate(glm::mat4(1.0f), c), {s.x, 0.008f, s.y}), kKerb);
+                mesh.GroundGrid(Vec3(frame * glm::vec4(c, 1)), s, g.yawDegrees, kFogCell, kKerb);
             }
             break;
         }
@@ -109,7 +166,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
             slab(0.05f + lift, Mix(kWater, g.color, 0.3f), Surface::Glass);
             break;
         case GroundKind::Lot:
-            slab(kPavementTop + 0.01f + lift, Brighten(g.color, 1.15f, 0.04f));
+            slab(kPavementTop + 0.01f + lift, Brighten(g.color, 1.15f, g.color.r > 0.7f ? -0.08f : 0.02f));
             break;
         case GroundKind::Decal: {
             const Color c = Mix({0.45f, 0.45f, 0.47f, 1}, g.color, g.color.a);
@@ -163,7 +220,7 @@ void CityBuilder::Crossings(const std::vector<GroundPiece>& ground, MeshBuilder&
             const Vec3 center = alongX ? Vec3{(a0 + a1) * 0.5f, y, (c0 + c1) * 0.5f}
                                        : Vec3{(c0 + c1) * 0.5f, y, (a0 + a1) * 0.5f};
             const Vec2 size = alongX ? Vec2{a1 - a0, c1 - c0} : Vec2{c1 - c0, a1 - a0};
-            mesh.GroundRect(center, size, 0, color);
+            mesh.GroundGrid(center, size, 0, kFogCell, color);
         };
         // Edge lines between the crossings, broken where the zebra stripes are.
         float from = start;
@@ -236,7 +293,7 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
     box({0, h + 0.25f, -l * 0.5f + 0.15f}, {w, 0.5f, 0.3f}, edge);
     box({w * 0.5f - 0.15f, h + 0.25f, 0}, {0.3f, 0.5f, l}, edge);
     box({-w * 0.5f + 0.15f, h + 0.25f, 0}, {0.3f, 0.5f, l}, edge);
-    box({0, h + 0.02f, 0}, {w - 0.5f, 0.04f, l - 0.5f}, kRoof);
+    box({0, h + 0.02f, 0}, {w - 0.5f, 0.04f, l - 0.5f}, kRoofs[(seed >> 5) % std::size(kRoofs)]);
     const float ox = (static_cast<float>(seed % 100) / 100.0f - 0.5f) * (w - 5.0f);
     const float oz = (static_cast<float>((seed / 100) % 100) / 100.0f - 0.5f) * (l - 5.0f);
     box({ox, h + 0.6f, oz}, {2.4f, 1.2f, 1.8f}, {0.72f, 0.73f, 0.75f, 1});
@@ -256,6 +313,7 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
         sign.board = glm::translate(glm::mat4(1.0f), at) *
                      glm::rotate(glm::mat4(1.0f), glm::radians(35.0f), Vec3{1, 0, 0}) *
                      glm::scale(glm::mat4(1.0f), {width, 2.4f, 1});
+        sign.twoSided = true;
         sign.background = Scale(b.color, 0.45f);
         sign.background.a = 1;
         sign.ink = kSignInk;

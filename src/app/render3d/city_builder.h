@@ -15,6 +15,7 @@ struct SignPlace {
     glm::mat4 board{1.0f};  ///< unit quad (-0.5..0.5 in x and y, facing +z) to the board in the world
     Color background;
     Color ink;
+    bool twoSided = false;  ///< text on the back too (boards that stand in the world)
 };
 
 class CityBuilder {
@@ -23,7 +24,10 @@ class CityBuilder {
     static constexpr float kRoadTop = 0.02f;
     static constexpr float kPavementTop = 0.14f;
 
-    static void Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs);
+    /// Builds the mesh: first the pieces that cast shadows (buildings; their first `casterIndices` indices),
+    /// then the ground, which only receives them.
+    static void Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs,
+                      size_t& casterIndices);
 
   private:
     static void Ground(const GroundPiece& piece, MeshBuilder& mesh, std::vector<SignPlace>& signs);

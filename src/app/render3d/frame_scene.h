@@ -71,7 +71,7 @@ struct FigureItem {
     float yawDegrees = 0;
     Color clothes;
     FigurePose pose = FigurePose::Idle;
-    float scale = 1.0f;
+    float scale = 1.3f;  ///< figures are drawn a little larger than life so they read from above
 };
 
 enum class PropKind : uint8_t {
@@ -94,6 +94,16 @@ struct PropItem {
     bool round = false;  ///< a circle in the scene (a box otherwise)
 };
 
+/// The lamp a traffic light shows to one approach.
+enum class SignalLamp : uint8_t { Green, Amber, Red };
+
+/// A traffic light's head for one approach road, standing at its right-hand kerb before the stop line.
+struct SignalItem {
+    Vec3 position{0};      ///< foot of the pole
+    float yawDegrees = 0;  ///< the way the lamps face (towards the traffic that comes)
+    SignalLamp lamp = SignalLamp::Red;
+};
+
 struct ParticleItem {
     Vec3 position{0};
     float size = 1;
@@ -108,6 +118,7 @@ struct FrameScene {
     std::vector<FigureItem> figures;
     std::vector<PropItem> props;
     std::vector<ParticleItem> particles;
+    std::vector<SignalItem> signals;
     Color sky{0.55f, 0.75f, 0.95f, 1};
     float time = 0;         ///< scene time, seconds (animations, flashing)
     float deltaTime = 0;    ///< seconds since the last frame

@@ -4,6 +4,7 @@
 
 #include "app/overlay_layout.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/models/camera.h"
 #include "kit/vehicle_driving.h"
 #include "platform/preference_store.h"
@@ -22,13 +23,22 @@ bool GlFramePainter::Init(std::string& error) {
     return overlay_.Init(error);
 }
 
+// The view is a comfort: a store that cannot read or keep it costs the choice, never the game.
 void GlFramePainter::LoadView(const PreferenceStore& preferences) {
-    rig_.SetView(CameraViewFromName(preferences.GetString(CameraRig::kPreferenceKey, "top")));
+    try {
+        rig_.SetView(CameraViewFromName(preferences.GetString(CameraRig::kPreferenceKey, "top")));
+    } catch (const PreferenceStoreError& error) {
+        Log::Warningf("The camera view could not be read: {}", error.what());
+    }
 }
 
 void GlFramePainter::ToggleView(PreferenceStore& preferences) {
     rig_.SetView(rig_.view() == CameraView::Chase ? CameraView::TopDown : CameraView::Chase);
-    preferences.SetString(CameraRig::kPreferenceKey, CameraViewName(rig_.view()));
+    try {
+        preferences.SetString(CameraRig::kPreferenceKey, CameraViewName(rig_.view()));
+    } catch (const PreferenceStoreError& error) {
+        Log::Warningf("The camera view could not be saved: {}", error.what());
+    }
 }
 
 void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int width, int height,
@@ -48,7 +58,10 @@ void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int wi
 void GlFramePainter::Paint(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
                            int height, GLuint target, float dt) {
     PaintWorld(engine, player, width, height, target, dt);
+    const auto start = std::chrono::steady_clock::now();
     overlay_.Draw(engine, overlays, player, width, height);
+    overlayCpuMicros_ =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace citydrive

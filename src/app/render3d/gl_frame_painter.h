@@ -43,6 +43,8 @@ class GlFramePainter {
     /// Microseconds of CPU the last PaintWorld spent on the renderer's own work (reading the scene, the
     /// camera, the instance lists), before the driver takes the draws.
     double worldCpuMicros() const { return worldCpuMicros_; }
+    /// Microseconds the last Paint spent on the 2D layer (painting it in memory, handing it to the driver).
+    double overlayCpuMicros() const { return overlayCpuMicros_; }
 
   private:
     SceneReader reader_;
@@ -51,6 +53,7 @@ class GlFramePainter {
     WorldRenderer world_;
     OverlayLayer overlay_;
     double worldCpuMicros_ = 0;
+    double overlayCpuMicros_ = 0;
 };
 
 /// The current save record's camera view distance (world units), 350 when there is no save manager.

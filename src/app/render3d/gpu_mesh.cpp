@@ -77,8 +77,9 @@ void GpuMesh::Upload(const MeshBuilder& mesh) {
     indexCount_ = static_cast<GLsizei>(mesh.indices().size());
 }
 
-void GpuMesh::Draw() const {
-    if (empty()) return;
+void GpuMesh::Draw(size_t indexCount) const {
+    const GLsizei count = static_cast<GLsizei>(std::min(indexCount, static_cast<size_t>(indexCount_)));
+    if (count == 0) return;
     glBindVertexArray(vao_);
     for (GLuint a = kAttrRow0; a <= kAttrParams; ++a) glDisableVertexAttribArray(a);
     glVertexAttrib4f(kAttrRow0, 1, 0, 0, 0);
@@ -86,7 +87,7 @@ void GpuMesh::Draw() const {
     glVertexAttrib4f(kAttrRow2, 0, 0, 1, 0);
     glVertexAttrib4f(kAttrTint, 1, 1, 1, 1);
     glVertexAttrib4f(kAttrParams, 0, 0, 0, 0);
-    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A mesh on the GPU (vertex and index buffers in a vertex array) and the per-instance record that
 // instanced draws read beside it: a 3x4 model matrix, a colour and four parameters (lamps, siren phase).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,8 +47,8 @@ class GpuMesh {
     bool empty() const { return indexCount_ == 0; }
     size_t triangles() const { return static_cast<size_t>(indexCount_) / 3; }
 
-    /// One copy with the identity transform and a white tint.
-    void Draw() const;
+    /// One copy with the identity transform and a white tint; only the first `indexCount` indices when given.
+    void Draw(size_t indexCount = SIZE_MAX) const;
     /// `count` copies whose records start at `first` in `instances` (a buffer of MeshInstance).
     void DrawInstanced(GLuint instances, size_t first, size_t count) const;
 

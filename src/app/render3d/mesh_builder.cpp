@@ -143,6 +143,22 @@ void MeshBuilder::GroundRect(Vec3 c, Vec2 size, float yawDegrees, Color color, S
          surface);
 }
 
+void MeshBuilder::GroundGrid(Vec3 c, Vec2 size, float yawDegrees, float cell, Color color, Surface surface) {
+    const int nx = std::max(1, static_cast<int>(std::ceil(size.x / cell)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(size.y / cell)));
+    const float a = glm::radians(yawDegrees);
+    const Vec3 right{std::cos(a), 0, -std::sin(a)}, forward{std::sin(a), 0, std::cos(a)};
+    // Every corner from one formula, so neighbouring cells meet exactly and no crack shows between them.
+    auto corner = [&](int i, int j) {
+        return c + right * (size.x * (static_cast<float>(i) / static_cast<float>(nx) - 0.5f)) +
+               forward * (size.y * (static_cast<float>(j) / static_cast<float>(nz) - 0.5f));
+    };
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j)
+            Quad(corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), {0, 1, 0}, color,
+                 surface);
+}
+
 void MeshBuilder::GroundDisc(Vec3 c, float radius, int sides, Color color, Surface surface) {
     const uint32_t middle = Vertex(c, {0, 1, 0}, color, surface);
     const uint32_t first = static_cast<uint32_t>(vertices_.size());

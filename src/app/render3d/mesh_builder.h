@@ -53,6 +53,10 @@ class MeshBuilder {
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color color, Surface surface = Surface::Plain);
     /// A horizontal rectangle at height y, turned by `yawDegrees`.
     void GroundRect(Vec3 center, Vec2 size, float yawDegrees, Color color, Surface surface = Surface::Plain);
+    /// The same as cells of at most `cell` units a side, so that what is worked out per vertex (fog) is
+    /// close enough everywhere on a long road.
+    void GroundGrid(Vec3 center, Vec2 size, float yawDegrees, float cell, Color color,
+                    Surface surface = Surface::Plain);
     /// A flat disc at height y.
     void GroundDisc(Vec3 center, float radius, int sides, Color color, Surface surface = Surface::Plain);
     /// The side of a unit cylinder without caps, its colour fading from `bottom` to `top` (light columns).

@@ -37,22 +37,25 @@ bool OverlayLayer::Resize(int width, int height) {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The picture covers the canvas where it lies in the output (scaled to fit, centred, as the window maps
+    // the pointer); painted at that size with one scale, so texts are rendered at the pixels they take.
+    const CanvasMapping mapping(width, height);
+    area_ = {static_cast<int>(std::lround(mapping.left())), static_cast<int>(std::lround(mapping.top())),
+             std::max(1, static_cast<int>(std::lround(mapping.width()))),
+             std::max(1, static_cast<int>(std::lround(mapping.height())))};
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         FrontEndNotef("The 2D layer cannot be painted: {}", SDL_GetError());
         return false;
     }
-    // Canvas units on the output: one scale, centred, as the window maps the pointer.
-    const CanvasMapping mapping(width, height);
-    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(RectTransform::kCanvasWidth),
-                             static_cast<int>(RectTransform::kCanvasHeight));
+    if (mapping.scale() != 1.0f) SDL_RenderSetScale(renderer_, mapping.scale(), mapping.scale());
     painter_ = std::make_unique<FramePainter>(renderer_);
     painter_->SetPixelScale(mapping.scale());
     width_ = width;
     height_ = height;
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area_.w, area_.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     return true;
 }
 
@@ -66,9 +69,9 @@ void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const Game
     SDL_RenderFlush(renderer_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, surface_->pitch / 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, surface_->pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area_.w, area_.h, GL_RGBA, GL_UNSIGNED_BYTE, surface_->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glViewport(0, 0, width, height);
+    glViewport(area_.x, height - area_.y - area_.h, area_.w, area_.h);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     // The software painter leaves colours multiplied by their coverage (it starts from clear black).
@@ -81,6 +84,7 @@ void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const Game
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    glViewport(0, 0, width, height);
 }
 
 }  // namespace citydrive

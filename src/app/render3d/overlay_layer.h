@@ -41,7 +41,8 @@ class OverlayLayer {
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FramePainter> painter_;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0;  ///< the output
+    SDL_Rect area_{0, 0, 0, 0};   ///< where the canvas lies in it, rows from the top
     UiPainter::Highlights highlights_;
     const TouchControls* touch_ = nullptr;
 };

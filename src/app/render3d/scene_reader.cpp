@@ -20,7 +20,9 @@
 #include "kit/bike_components.h"
 #include "kit/car_components.h"
 #include "kit/character_motion.h"
+#include "kit/lane_node.h"
 #include "kit/street_pedestrian.h"
+#include "kit/traffic_light.h"
 #include "kit/vehicle_driving.h"
 #include "world/pedestrian_controller.h"
 
@@ -146,6 +148,37 @@ void ReadParticles(const ParticleSystem& ps, std::vector<ParticleItem>& out) {
     }
 }
 
+/// A road's exit node at a traffic light: the light's head for that approach, on the right-hand kerb a
+/// little before the node, facing the cars that come.
+void ReadSignal(const LaneNode& node, std::vector<SignalItem>& out) {
+    const auto* light = dynamic_cast<const TrafficLight*>(node.junction);
+    if (!light || light->destroyed() || !node.gameObject().activeInHierarchy()) return;
+    const Vec3 at = node.transform().position();
+    Vec3 toCentre = light->transform().position() - at;
+    toCentre.y = 0;
+    if (glm::length(toCentre) < 1e-3f) return;
+    const Vec3 travel = glm::normalize(toCentre);
+    const Vec3 right{travel.z, 0, -travel.x};
+    // The lane's middle is half a lane from the centre line; the kerb is a lane further.
+    constexpr float kToKerb = 3.6f, kBeforeLine = 1.5f;
+    SignalItem signal;
+    signal.position = at + right * kToKerb - travel * kBeforeLine;
+    signal.position.y = 0;
+    signal.yawDegrees = glm::degrees(std::atan2(-travel.x, -travel.z));
+    switch (light->State(node.signalPhase)) {
+        case SignalState::Green:
+            signal.lamp = SignalLamp::Green;
+            break;
+        case SignalState::Amber:
+            signal.lamp = SignalLamp::Amber;
+            break;
+        case SignalState::Red:
+            signal.lamp = SignalLamp::Red;
+            break;
+    }
+    out.push_back(signal);
+}
+
 }  // namespace
 
 VehicleKind VehicleKindOf(const std::string& carType, const std::string& handling) {
@@ -178,6 +211,7 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
     out.figures.clear();
     out.props.clear();
     out.particles.clear();
+    out.signals.clear();
     out.stillSources.clear();
     out.time = engine.time().elapsed();
     out.deltaTime = engine.time().delta();
@@ -339,6 +373,10 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
         out.figures.push_back(f);
     }
 
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (Component* component : scene->components())
+            if (auto* node = dynamic_cast<LaneNode*>(component); node && !node->destroyed())
+                ReadSignal(*node, out.signals);
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
         for (Component* component : scene->components())
             if (auto* ps = dynamic_cast<ParticleSystem*>(component);

@@ -24,23 +24,27 @@ precision highp float;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uTime;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmit;
-out vec4 vShadow;
-out float vLit;
-out float vGlass;
+uniform vec3 uEye;
+uniform vec2 uFog;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+// Faces are flat, so the light is worked out per vertex; only the shadow is looked up per pixel:
+// colour = vLit + vSun * shadow, then fog.
+out vec3 vLit;
+out vec3 vSun;
+out vec3 vShadow;
+out float vAlpha;
 void main() {
     mat4 model = Model();
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(model) * aNormal;
+    vec3 n = normalize(mat3(model) * aNormal);
     int surface = int(aSurface + 0.5);
     vec4 color = aColor;
     vec3 emit = vec3(0.0);
     float lit = 1.0;
-    vGlass = 0.0;
     if (surface == 1 || surface == 6) color *= aTint;
     if (surface == 6) { emit = color.rgb * 0.85; lit = 0.25; }
     if (surface == 2 && aParams.x > 0.5) { color.rgb = vec3(1.0, 0.12, 0.08); emit = vec3(1.0, 0.1, 0.05); lit = 0.2; }
@@ -49,18 +53,31 @@ void main() {
         float on = 0.0;
         if (aParams.z > 0.5) {
             float phase = fract(uTime * 2.2);
-            float redOn = step(phase, 0.5) * step(0.12, fract(phase * 4.0));
-            on = surface == 4 ? redOn : step(0.5, phase) * step(0.12, fract(phase * 4.0));
+            float strobe = step(0.12, fract(phase * 4.0));
+            on = (surface == 4 ? step(phase, 0.5) : step(0.5, phase)) * strobe;
         }
         emit = color.rgb * (0.15 + 1.4 * on);
         color.rgb *= 0.4 + 0.6 * on;
         lit = 1.0 - 0.8 * on;
     }
-    if (surface == 7) vGlass = 1.0;
-    vColor = color;
-    vEmit = emit;
-    vLit = lit;
-    vShadow = uLightViewProjection * world;
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float sun = max(dot(n, uSunDirection), 0.0);
+    vec3 base = color.rgb * mix(vec3(1.0), ambient, lit) + emit;
+    vec3 sunPart = color.rgb * uSunColor * sun * lit;
+    if (surface == 7) {
+        // Glass: the sky mirrored, more at grazing angles, and a glint of the sun.
+        vec3 toEye = normalize(uEye - world.xyz);
+        float facing = 1.0 - max(dot(n, toEye), 0.0);
+        base += uSkyAmbient * (0.18 + 0.45 * facing * facing);
+        float h = max(dot(n, normalize(toEye + uSunDirection)), 0.0);
+        h *= h; h *= h; h *= h; h *= h;
+        sunPart += vec3(h * h);
+    }
+    float fog = smoothstep(uFog.x, uFog.y, length(world.xyz - uEye));
+    vLit = mix(base, uFogColor, fog);
+    vSun = sunPart * (1.0 - fog);
+    vAlpha = color.a;
+    vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -68,50 +85,18 @@ void main() {
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmit;
-in vec4 vShadow;
-in float vLit;
-in float vGlass;
+in vec3 vLit;
+in vec3 vSun;
+in vec3 vShadow;
+in float vAlpha;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform float uShadowTexel;
 out vec4 fragColor;
-float Shadow() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float d = uShadowTexel * 0.75;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
-    return s * 0.25;
-}
 void main() {
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uSunDirection), 0.0);
-    if (sun > 0.0) sun *= Shadow();
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 light = ambient + uSunColor * sun;
-    vec3 color = vColor.rgb * mix(vec3(1.0), light, vLit) + vEmit;
-    if (vGlass > 0.5) {
-        vec3 toEye = normalize(uEye - vWorld);
-        float facing = 1.0 - max(dot(n, toEye), 0.0);
-        vec3 halfway = normalize(toEye + uSunDirection);
-        float highlight = pow(max(dot(n, halfway), 0.0), 48.0) * sun;
-        color += uSkyAmbient * (0.18 + 0.45 * facing * facing) + vec3(highlight);
-    }
-    float distance = length(vWorld - uEye);
-    color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, distance));
-    fragColor = vec4(color, vColor.a);
+    // One filtered lookup: the comparison blended over the four nearest texels softens the edges. Outside
+    // the map (and where no sun falls) it counts as lit.
+    float shadow = 1.0;
+    if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)))) shadow = texture(uShadowMap, vShadow);
+    fragColor = vec4(vLit + vSun * shadow, vAlpha);
 }
 )";
 

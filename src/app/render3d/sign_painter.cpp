@@ -122,9 +122,10 @@ void SignPainter::Append(const SignPlace& sign, std::vector<SignVertex>& out) {
         th = 0.8f;
         tw = 0.8f * cell->aspect / boardAspect;
     }
+    float z = 0;  // the side of the board drawn on, along its normal
     auto vertex = [&](float x, float y, float u, float v, const Color& bg) {
         SignVertex sv{};
-        const glm::vec4 p = sign.board * glm::vec4(x, y, 0, 1);
+        const glm::vec4 p = sign.board * glm::vec4(x, y, z, 1);
         sv.position[0] = p.x;
         sv.position[1] = p.y;
         sv.position[2] = p.z;
@@ -155,7 +156,14 @@ void SignPainter::Append(const SignPlace& sign, std::vector<SignVertex>& out) {
         quad(-0.5f, -0.5f, 0.5f, 0.5f, blank, blank, blank, blank, sign.background);
     Color clear = sign.background;
     clear.a = sign.background.a > 0.01f ? sign.background.a : 0.0f;
+    // The text reads from the side the board's z axis points away from (the view mirrors the world's z).
+    z = sign.twoSided ? -0.03f : 0.0f;
     quad(-tw * 0.5f, -th * 0.5f, tw * 0.5f, th * 0.5f, cell->u0, cell->v0, cell->u1, cell->v1, clear);
+    if (sign.twoSided) {
+        // The back carries the text too, mirrored so it reads from behind.
+        z = 0.03f;
+        quad(-tw * 0.5f, -th * 0.5f, tw * 0.5f, th * 0.5f, cell->u1, cell->v0, cell->u0, cell->v1, clear);
+    }
 }
 
 void SignPainter::Upload(GLuint buffer, const std::vector<SignVertex>& vertices) {

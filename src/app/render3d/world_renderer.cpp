@@ -14,9 +14,9 @@ namespace citydrive {
 namespace {
 
 constexpr Vec3 kSunDirection{-0.42f, 0.82f, -0.39f};  // towards the sun: high in the south-west
-constexpr Vec3 kSunColor{0.95f, 0.9f, 0.78f};
-constexpr Vec3 kSkyAmbient{0.5f, 0.58f, 0.7f};
-constexpr Vec3 kGroundAmbient{0.32f, 0.3f, 0.27f};
+constexpr Vec3 kSunColor{0.82f, 0.78f, 0.66f};
+constexpr Vec3 kSkyAmbient{0.48f, 0.55f, 0.66f};
+constexpr Vec3 kGroundAmbient{0.3f, 0.28f, 0.25f};
 constexpr Vec3 kSky{0.62f, 0.79f, 0.95f};
 constexpr Color kWhite{1, 1, 1, 1};
 
@@ -65,7 +65,7 @@ MeshBuilder MarkerRing() {
             PlaceYaw({0.5f * std::sin(a), 0.05f, 0.5f * std::cos(a)}, glm::degrees(a), {length, 0.1f, 0.05f}),
             kWhite, Surface::Glow);
     }
-    m.GroundDisc({0, 0.02f, 0}, 0.46f, kSegments, {1, 1, 1, 0.45f}, Surface::Glow);
+    m.GroundDisc({0, 0.02f, 0}, 0.46f, kSegments, {1, 1, 1, 0.3f}, Surface::Glow);
     return m;
 }
 
@@ -135,6 +135,7 @@ bool WorldRenderer::Init(std::string& error) {
     upload(kPaintCylinder, UnitCylinder(Surface::Paint, 16));
     upload(kTree, Tree());
     upload(kCoin, Coin());
+    upload(kLamp, UnitBox(Surface::Glow));
     upload(kMarkerRing, MarkerRing());
     upload(kSkid, UnitBox(Surface::Paint));
     upload(kGlowColumn, GlowColumn());
@@ -192,7 +193,7 @@ void WorldRenderer::EnsureTargets(int width, int height) {
 void WorldRenderer::RebuildStill(const FrameScene& scene) {
     MeshBuilder mesh;
     std::vector<SignPlace> signs;
-    CityBuilder::Build(scene, mesh, signs);
+    CityBuilder::Build(scene, mesh, signs, stillCasters_);
     still_.Upload(mesh);
     signs_.SetStill(signs);
     stats_.stillTriangles = still_.triangles();
@@ -313,16 +314,38 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
         }
         case PropKind::Arrow: {
             const float bob = 0.3f * std::sin(time * 3.0f);
-            const float length = std::clamp(std::max(p.size.x, p.size.y), 2.0f, 5.0f);
+            const float length =
+                view.chase ? 2.4f : std::clamp(std::max(p.size.x, p.size.y) * 1.5f, 3.5f, 7.0f);
             Color c = p.color;
             c.a = 1.0f;
+            // High over the player from above; lower in the chase view, where it must stay in sight.
+            const float height = view.chase ? 3.6f : 6.0f;
             batches_[kArrow].push_back(
-                MakeInstance(PlaceYaw({p.position.x, 5.0f + bob, p.position.z}, p.yawDegrees,
+                MakeInstance(PlaceYaw({p.position.x, height + bob, p.position.z}, p.yawDegrees,
                                       {length * 0.8f, length * 0.5f, length}),
                              c));
             break;
         }
     }
+}
+
+void WorldRenderer::CollectSignal(const SignalItem& s) {
+    constexpr Color kPole{0.22f, 0.23f, 0.25f, 1}, kHousing{0.12f, 0.12f, 0.13f, 1};
+    static constexpr Color kLit[] = {{0.2f, 1.0f, 0.35f, 1}, {1.0f, 0.7f, 0.1f, 1}, {1.0f, 0.15f, 0.1f, 1}};
+    static constexpr Color kDark[] = {
+        {0.05f, 0.18f, 0.08f, 1}, {0.2f, 0.14f, 0.03f, 1}, {0.22f, 0.04f, 0.03f, 1}};
+    const float base = CityBuilder::kPavementTop;
+    const glm::mat4 frame = PlaceYaw({s.position.x, base, s.position.z}, s.yawDegrees);
+    auto part = [&](int batch, Vec3 at, Vec3 size, Color color) {
+        batches_[batch].push_back(MakeInstance(glm::scale(glm::translate(frame, at), size), color));
+    };
+    part(kPaintBox, {0, 2.0f, 0}, {0.16f, 4.0f, 0.16f}, kPole);
+    part(kPaintBox, {0, 3.7f, 0.12f}, {0.42f, 1.25f, 0.3f}, kHousing);
+    // Green at the bottom, amber, red on top (the order of SignalLamp); the one shown glows.
+    const int shown = static_cast<int>(s.lamp);
+    for (int lamp = 0; lamp < 3; ++lamp)
+        part(kLamp, {0, 3.34f + 0.36f * static_cast<float>(lamp), 0.28f}, {0.26f, 0.26f, 0.04f},
+             lamp == shown ? kLit[lamp] : kDark[lamp]);
 }
 
 void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
@@ -344,6 +367,7 @@ void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
     if (wheelTurn_.size() > 4096) wheelTurn_.clear();
     for (const FigureItem& f : scene.figures) AppendFigureParts(f, scene.time, batches_[kPaintBox]);
     for (const PropItem& p : scene.props) CollectProp(p, scene.time, view);
+    for (const SignalItem& s : scene.signals) CollectSignal(s);
     skids_.Append(scene.time, batches_[kSkid]);
     for (const ParticleItem& particle : scene.particles) {
         const float s = particle.size * 0.6f;
@@ -406,7 +430,6 @@ void WorldRenderer::UseLit(const glm::mat4& viewProjection, const glm::mat4& lig
     glUniform3f(lit_.Uniform("uFogColor"), fog.x, fog.y, fog.z);
     const float reach = view.farPlane + glm::length(view.eye - view.focus) * 0.3f;
     glUniform2f(lit_.Uniform("uFog"), reach * 0.6f, reach);
-    glUniform1f(lit_.Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
     glUniform1i(lit_.Uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -432,6 +455,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
 
     // 1. Shadow map.
     const glm::mat4 light = LightViewProjection(view);
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -439,7 +463,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
-    still_.Draw();
+    still_.Draw(stillCasters_);  // the ground casts no shadow
     ++stats_.drawCalls;
     DrawBatches(0, kOpaqueEnd, true);
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -62,9 +62,10 @@ class WorldRenderer {
         kPaintCylinder,
         kTree,
         kCoin,
-        kMarkerRing,
+        kLamp,
         kOpaqueEnd,
-        kSkid = kOpaqueEnd,
+        kMarkerRing = kOpaqueEnd,
+        kSkid,
         kGlowColumn,
         kGlowBox,
         kPuff,
@@ -78,6 +79,7 @@ class WorldRenderer {
     void Collect(const FrameScene& scene, const ViewMatrices& view);
     void CollectVehicle(const VehicleItem& v, float dt);
     void CollectProp(const PropItem& p, float time, const ViewMatrices& view);
+    void CollectSignal(const SignalItem& s);
     void Upload();
     void DrawBatches(int first, int end, bool shadowPass);
     glm::mat4 LightViewProjection(const ViewMatrices& view) const;
@@ -86,6 +88,7 @@ class WorldRenderer {
     ShaderProgram lit_, depth_;
     SignPainter signs_;
     GpuMesh still_;
+    size_t stillCasters_ = 0;  ///< indices of the still mesh that cast shadows (its first ones)
     std::array<std::unique_ptr<GpuMesh>, kBatchCount> meshes_;
     std::array<std::vector<WheelPlace>, static_cast<size_t>(VehicleKind::Count)> wheels_;
     std::array<Vec2, static_cast<size_t>(VehicleKind::Count)> footprints_;

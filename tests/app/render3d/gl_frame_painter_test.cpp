@@ -113,6 +113,11 @@ TEST_F(GlFramePainterTest, TheShippedCityIsReadIntoBuildingsRoadsVehiclesAndFigu
                           VehicleKind::Van, VehicleKind::Motorbike})
         EXPECT_TRUE(kinds.count(k)) << "no vehicle of kind " << static_cast<int>(k);
     EXPECT_FALSE(scene.figures.empty());  // the walking player at least
+    // Traffic lights stand at their junctions, each approach with its own lamp: some green, some red.
+    std::set<SignalLamp> lamps;
+    for (const SignalItem& signal : scene.signals) lamps.insert(signal.lamp);
+    EXPECT_GE(scene.signals.size(), 8u);
+    EXPECT_TRUE(lamps.count(SignalLamp::Green) && lamps.count(SignalLamp::Red));
     bool markers = false;
     for (const PropItem& p : scene.props) markers = markers || p.kind == PropKind::Marker;
     EXPECT_TRUE(markers);

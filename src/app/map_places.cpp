@@ -1,0 +1,83 @@
+#include "app/map_places.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/models/renderer.h"
+#include "missions/gates/mission_start.h"
+#include "missions/mission_trigger.h"
+#include "shop/car_vendor.h"
+#include "shop/car_vendor_backup.h"
+#include "shop/showroom_trigger_enter.h"
+#include "world/elevator_script.h"
+
+namespace citydrive {
+
+namespace {
+/// Legend names of the mission kinds, by their type key.
+std::string KindLabel(const std::string& key) {
+    static const std::pair<const char*, const char*> kLabels[] = {
+        {"checkpoint", "Race"}, {"collect", "Coins"}, {"van", "Delivery"},
+        {"bus", "School bus"},  {"taxi", "Taxi"},     {"police", "Police"}};
+    for (const auto& [k, label] : kLabels)
+        if (key == k) return label;
+    return key;
+}
+
+Color Opaque(Color c) {
+    return {c.r, c.g, c.b, 1.0f};
+}
+}  // namespace
+
+size_t MapPlaces::KindIndex(const std::string& label, Color color) {
+    for (size_t i = 0; i < kinds_.size(); ++i)
+        if (kinds_[i].label == label) return i;
+    kinds_.push_back({label, color});
+    return kinds_.size() - 1;
+}
+
+void MapPlaces::Refresh(Engine& engine) {
+    Scene& scene = engine.activeScene();
+    if (&scene == scene_ && scene.objectCount() == objectCount_) return;
+    scene_ = &scene;
+    objectCount_ = scene.objectCount();
+    roads_.clear();
+    places_.clear();
+    kinds_.clear();
+    low_ = {1e9f, 1e9f};
+    high_ = {-1e9f, -1e9f};
+    for (Component* c : scene.components()) {
+        if (c->destroyed()) continue;
+        if (auto* r = dynamic_cast<Renderer*>(c); r && r->layer == kRoadLayer) {
+            roads_.push_back(r);
+            const Vec3 p = r->transform().position();
+            const float a = glm::radians(YawOf(r->transform().rotation()));
+            const float ca = std::fabs(std::cos(a)), sa = std::fabs(std::sin(a));
+            const Vec2 half{0.5f * (r->size.x * ca + r->size.y * sa),
+                            0.5f * (r->size.x * sa + r->size.y * ca)};
+            low_ = glm::min(low_, Vec2{p.x, p.z} - half);
+            high_ = glm::max(high_, Vec2{p.x, p.z} + half);
+        } else if (auto* trigger = dynamic_cast<MissionTrigger*>(c); trigger && trigger->IsStarter()) {
+            // Starters are named after their kind ("taxiStarter2"); the legend groups them by it.
+            const std::string& id = trigger->gameObject().id();
+            const size_t cut = id.find("Starter");
+            const auto* look = trigger->gameObject().GetComponent<Renderer>();
+            const Color color = look ? Opaque(look->color) : Color{1, 1, 1, 1};
+            places_.push_back(
+                {&trigger->gameObject(),
+                 KindIndex(cut == std::string::npos ? "Mission" : KindLabel(id.substr(0, cut)), color)});
+        } else if (dynamic_cast<ShowroomTriggerEnter*>(c) != nullptr) {
+            places_.push_back({&c->gameObject(), KindIndex("Showroom", {1.0f, 0.8f, 0.1f, 1.0f})});
+        } else if (dynamic_cast<CarVendor*>(c) != nullptr || dynamic_cast<CarVendorBackup*>(c) != nullptr) {
+            places_.push_back({&c->gameObject(), KindIndex("Car for sale", {0.3f, 0.85f, 0.5f, 1.0f})});
+        } else if (dynamic_cast<ElevatorScript*>(c) != nullptr) {
+            places_.push_back({&c->gameObject(), KindIndex("Garage", {0.85f, 0.6f, 0.15f, 1.0f})});
+        } else if (dynamic_cast<MissionStart*>(c) != nullptr) {
+            places_.push_back({&c->gameObject(), KindIndex("Gate run", {0.9f, 0.3f, 0.9f, 1.0f})});
+        }
+    }
+    if (roads_.empty()) low_ = high_ = {0, 0};
+}
+
+}  // namespace citydrive
