@@ -389,6 +389,7 @@ def frontend_objects():
         obj("storeLinks", "Store links", comps=[comp("RateUsMoreGamesLink", {
             "buildForGoogleStore": True,
             "googleRateUsURL": "https://play.google.com/store/apps/details?id=com.example.citydrive",
+            # The maker's developer page: the build opens this same address after it (kDeveloperPage).
             "googleMoreGamesURL": "https://play.google.com/store/apps/developer?id=City+Drive+Games",
             "buildForHuaweiStore": False,
             "huaweiRateUsURL": "https://appgallery.huawei.com/app/C000000000",

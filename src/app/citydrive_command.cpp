@@ -171,6 +171,7 @@ void DeclarePlay(CLI::App& play, Request& r) {
     play.add_flag("--no-fill", r.run.noFill, "The ads package has no adverts to show");
     AddSeedOption(play, r);
     play.add_flag("--headless", r.run.headless, "No window: fixed 1/60 s frames as fast as possible");
+    play.add_flag("--verbose", r.run.verbose, "Echo the log's info lines too (warnings and errors always)");
     play.add_flag(
         "--touch", r.run.touch,
         "Show the on-screen touch controls (they also appear on the first touch; the mouse works them)");

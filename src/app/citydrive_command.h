@@ -8,7 +8,7 @@ namespace citydrive {
 /// The `citydrive` command: parses the command line and runs the subcommand.
 ///
 ///   citydrive play   [--prefs PATH] [--scene NAME | --scene-file PATH] [--offline] [--no-fill] [--seed N]
-///                    [--headless] [--script FILE] [--record FILE] [--dump FILE] [--seconds S]
+///                    [--headless] [--script FILE] [--record FILE] [--dump FILE] [--seconds S] [--verbose]
 ///   citydrive demo   [--headless] [--prefs PATH] [--seed N] [--speed X] [--minutes M]
 ///   citydrive save   show [--json] | export | import FILE | reset      [--prefs PATH]
 ///   citydrive prefs  list | get KEY | set KEY int|text VALUE | delete KEY | delete-all  [--prefs PATH]

@@ -42,6 +42,8 @@ bool GameRunner::Start(std::string& error) {
     touch_.visible = options_.touch;
     engine_ = std::make_unique<Engine>();
     engine_->log().SetEcho(options_.echoLog);
+    // Info lines stay in the log (and the snapshot); on the terminal they would drown the warnings.
+    engine_->log().SetEchoInfo(options_.verbose);
 
     std::vector<std::string> outputs;  // every file the run writes, checked before it starts
     if (!options_.scriptPath.empty()) {

@@ -24,7 +24,8 @@ struct RunOptions {
     double seconds = 0.0;          ///< headless run length without a script, seconds; 0: kDefaultSeconds
     float speed = 1.0f;            ///< time multiplier for the demo, default 1
     double demoMinutes = 0.0;      ///< demo: rounds again until this much game time, minutes; 0: one round
-    bool echoLog = true;           ///< log lines go to standard error too, default true
+    bool echoLog = true;           ///< warnings and errors go to standard error too, default true
+    bool verbose = false;          ///< info lines go there as well (per-frame chatter), default false
     bool touch = false;            ///< show the on-screen touch controls from the start, default false
     bool demoGamepad = false;      ///< demo: the autopilot plays through a game controller, default false
     /// Builds the first scene in code instead of loading one (tests and tools); default none

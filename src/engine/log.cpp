@@ -19,7 +19,8 @@ static const char* LevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string text) {
-    if (echo_) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+    if (echo_ && (echoInfo_ || level != LogLevel::Info))
+        std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
     if (lines_.size() >= capacity_ && !lines_.empty())
         lines_.erase(lines_.begin(), lines_.begin() + lines_.size() / 2);
     Engine* engine = Engine::CurrentOrNull();

@@ -30,6 +30,8 @@ class Log {
     /// last).
     long long written() const { return written_; }
     void SetEcho(bool echo) { echo_ = echo; }
+    /// Whether echo includes info lines; warnings and errors are echoed whenever echo is on. Default true.
+    void SetEchoInfo(bool echoInfo) { echoInfo_ = echoInfo; }
     /// Keep at most this many lines; older ones are dropped so a long soak run stays bounded.
     void SetCapacity(size_t lines) { capacity_ = lines; }
 
@@ -54,6 +56,7 @@ class Log {
     size_t capacity_ = 20000;
     long long written_ = 0;
     bool echo_ = false;
+    bool echoInfo_ = true;
 };
 
 }  // namespace citydrive

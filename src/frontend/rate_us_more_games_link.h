@@ -12,7 +12,7 @@ class RateUsMoreGamesLink : public Component {
   public:
     /// The maker's developer page in Google Play, opened after every more-games link whatever the store.
     static constexpr const char* kDeveloperPage =
-        "https://play.google.com/store/apps/developer?id=CityDrive+Games";
+        "https://play.google.com/store/apps/developer?id=City+Drive+Games";
 
     bool buildForGoogleStore = false;  ///< the build targets Google Play; default false
     std::string googleRateUsURL;       ///< this game's Google Play page; scene data

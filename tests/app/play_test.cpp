@@ -101,6 +101,23 @@ TEST(PlayHeadless, DumpStepsInTheCityGiveATimelineOfSoundsPlacesButtonsAndTime) 
     EXPECT_GT(end.at("frame").get<int>(), paused.at("frame").get<int>());
 }
 
+TEST(PlayHeadless, TheTerminalGetsInfoLinesOnlyWithVerboseAndWarningsAlways) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        TempDir dir;
+        WriteFileBytes(dir / "script.json", R"([{"wait": 1}, {"click": "#noSuchButton"}, {"wait": 0.1}])");
+        std::vector<std::string> args{"play",     "--headless",        "--scene", "City",
+                                      "--prefs",  dir / "prefs.db",    "--seed",  "3",
+                                      "--script", dir / "script.json", "--dump",  dir / "dump.json"};
+        if (verbose) args.push_back("--verbose");
+        const CommandResult r = RunBinary(args, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err.find("[info]") != std::string::npos, verbose) << r.err.substr(0, 500);
+        EXPECT_NE(r.err.find("[warning] Script step [1]: click #noSuchButton refused"), std::string::npos)
+            << r.err.substr(0, 500);
+    }
+}
+
 TEST(PlayHeadless, ABadScriptIsReportedWithItsStepAndNothingRuns) {
     TempDir dir;
     WriteFileBytes(dir / "script.json", R"([{"wait": 1}, {"teleport": "garage"}])");

@@ -3,12 +3,16 @@
 // player drives; the on-screen controls follow the player in and out of cars and missions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio_system.h"
 #include "engine/time.h"
+#include "frontend/rate_us_more_games_link.h"
 #include "kit/vehicle_entering.h"
 #include "missions/mission_level.h"
+#include "platform/recording_link_opener.h"
 #include "scenes/city_play.h"
 #include "state/save_manager.h"
 
@@ -90,6 +94,15 @@ TEST_F(CityFrontEnd, OneBackPressDoesOneThingAndTheQuitDialogClosesFirst) {
     for (int i = 0; i < 4; ++i) Press(Key::Escape);
     EXPECT_FALSE(Shown("exitMenu")) << "no quit dialog is ever left over a running game";
     EXPECT_FALSE(Shown("pauseScreen"));
+}
+
+TEST_F(CityFrontEnd, MoreGamesOpensTheOneDeveloperPageTheBuildAndTheSceneShare) {
+    auto links = std::make_shared<RecordingLinkOpener>();
+    engine.services().SetLinks(links);
+    Press(Key::Escape);
+    ASSERT_TRUE(Click("moreGamesButton"));
+    EXPECT_EQ(links->Opened(), (std::vector<std::string>{RateUsMoreGamesLink::kDeveloperPage,
+                                                         RateUsMoreGamesLink::kDeveloperPage}));
 }
 
 /// What froze time before the pause, and how to check it still stands after resuming.
