@@ -35,7 +35,9 @@ class OfferClosing : public CityPlay, public ::testing::WithParamInterface<Offer
             StandAt(Starter());
         }
         ASSERT_TRUE(OfferShown());
-        if (GetParam().screen == MissionScreen::Offer) ASSERT_EQ(Hub().missionTypeSelected, GetParam().kind);
+        if (GetParam().screen == MissionScreen::Offer) {
+            ASSERT_EQ(Hub().missionTypeSelected, GetParam().kind);
+        }
     }
     /// The player leaves the starter (a call: turns it down); returns the frames the close has run so far
     /// (a starter's leaving is seen in a physics step, and that frame's step already counts it down).
