@@ -158,15 +158,20 @@ int RunOnStore(Request& r, Io& io, const ActionEntry* action) {
                      [&](PreferenceStore& store) { return action->run(r, io, &store); });
 }
 
-void DeclarePlay(CLI::App& play, Request& r) {
-    AddPrefsOption(play, r);
-    CLI::Option* sceneOpt = play.add_option("--scene", r.run.sceneName, "First scene by name")
-                                ->type_name("NAME")
-                                ->check(SceneNameValidator());
-    play.add_option("--scene-file", r.run.sceneFile, "First scene from a scene file")
+/// --scene NAME or --scene-file PATH (never both); `what` starts their help lines.
+void AddSceneOptions(CLI::App& command, Request& r, const std::string& what) {
+    CLI::Option* byName = command.add_option("--scene", r.run.sceneName, what + " by name")
+                              ->type_name("NAME")
+                              ->check(SceneNameValidator());
+    command.add_option("--scene-file", r.run.sceneFile, what + " from a scene file")
         ->type_name("PATH")
         ->check(CLI::ExistingFile)
-        ->excludes(sceneOpt);
+        ->excludes(byName);
+}
+
+void DeclarePlay(CLI::App& play, Request& r) {
+    AddPrefsOption(play, r);
+    AddSceneOptions(play, r, "First scene");
     play.add_flag("--offline", r.run.offline, "The network is unreachable");
     play.add_flag("--no-fill", r.run.noFill, "The ads package has no adverts to show");
     AddSeedOption(play, r);
@@ -248,13 +253,7 @@ void DeclareScreenshot(CLI::App& shot, Request& r) {
         ->check(PictureSizeValidator());
     shot.add_flag("--flat", r.shot.flat, "Draw the flat 2D view instead of the 3D one");
     shot.add_flag("--touch", r.run.touch, "Show the on-screen touch controls");
-    CLI::Option* shotScene = shot.add_option("--scene", r.run.sceneName, "Scene by name")
-                                 ->type_name("NAME")
-                                 ->check(SceneNameValidator());
-    shot.add_option("--scene-file", r.run.sceneFile, "Scene from a scene file")
-        ->type_name("PATH")
-        ->check(CLI::ExistingFile)
-        ->excludes(shotScene);
+    AddSceneOptions(shot, r, "Scene");
     AddPrefsOption(shot, r);
     AddSeedOption(shot, r);
 }
