@@ -15,10 +15,14 @@ class GameObject;
 class TouchControls;
 
 /// Draws one whole frame on a render target of the reference canvas size (1280x720): the world through the
-/// main camera, the minimap, the UI canvas, then the front end's overlays.
+/// main camera, the minimap, the UI canvas, then the front end's overlays. Below a render scale of 1 (the
+/// application's) the world is drawn on fewer pixels and stretched over the canvas; the rest stays sharp.
 class FramePainter {
   public:
     explicit FramePainter(SDL_Renderer* renderer);
+    ~FramePainter();
+    FramePainter(const FramePainter&) = delete;
+    FramePainter& operator=(const FramePainter&) = delete;
 
     void Paint(Engine& engine, const OverlayState& overlays, const GameObject* player);
     /// What the UI shows as hovered and focused from now on.
@@ -32,7 +36,11 @@ class FramePainter {
     void SetPixelScale(float scale) { text_.SetPixelScale(scale); }
 
   private:
+    void PaintWorld(Engine& engine, float scaleX, float scaleY);
+
     SDL_Renderer* renderer_;
+    SDL_Texture* smallWorld_ = nullptr;  ///< the world below full scale, before it is stretched
+    int smallWidth_ = 0, smallHeight_ = 0;
     TextPainter text_;
     SpriteCache sprites_;
     WorldPainter world_;

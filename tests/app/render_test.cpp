@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/frame_painter.h"
 #include "app/offscreen_canvas.h"
@@ -12,6 +13,7 @@
 #include "engine/models/camera.h"
 #include "engine/models/renderer.h"
 #include "engine/ui/text.h"
+#include "platform/application.h"
 
 namespace citydrive::testing {
 namespace {
@@ -133,6 +135,40 @@ TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
     EXPECT_EQ(PixelOf(*png, 640 + 144, 360), Rgb(kRoad));
     EXPECT_EQ(PixelOf(*png, 640, 100), Rgb(kGrass));
     SDL_FreeSurface(png);
+}
+
+TEST(Render, BelowFullResolutionTheFlatWorldComesInBlocksAndTheTextStaysSharp) {
+    Engine engine;
+    BuildStreet(engine);
+    auto app = std::make_shared<Application>();
+    engine.services().SetApplication(app);
+    ASSERT_TRUE(app->SetResolution(320, 180));  // a quarter of the display's 1280 x 720
+    engine.StepFrames(3);
+    OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.ready()) << canvas.error();
+    FramePainter painter(canvas.renderer());
+    painter.Paint(engine, OverlayState{}, nullptr);
+    SDL_RenderPresent(canvas.renderer());
+    SDL_Surface& picture = canvas.surface();
+    ExpectStreet(picture);
+
+    // The world was drawn on 320 x 180 pixels and stretched: below the text each block of 4 x 4 is one
+    // colour, the road's edges and the car's included. The text (rows 100 to 220) is drawn on the canvas's
+    // own pixels, its edges inside blocks. (The minimap in the top-right corner is the UI's too.)
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&picture, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    const auto at = [rgba](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    };
+    int worldSplits = 0, textSplits = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            if (y >= 300 || (y >= 80 && y < 280 && x < 1000))
+                (y >= 300 ? worldSplits : textSplits) += at(x, y) != at(x & ~3, y & ~3);
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(worldSplits, 0);
+    EXPECT_GT(textSplits, 500);
 }
 
 TEST(Render, ScreenshotCommandDrawsTheFlatViewOfASceneFileWithoutADisplay) {
