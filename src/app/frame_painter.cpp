@@ -13,7 +13,7 @@
 namespace citydrive {
 
 FramePainter::FramePainter(SDL_Renderer* renderer)
-    : renderer_(renderer), text_(renderer), sprites_(renderer) {}
+    : renderer_(renderer), text_(renderer), sprites_(renderer), colorPickers_(renderer) {}
 
 FramePainter::~FramePainter() {
     if (smallWorld_) SDL_DestroyTexture(smallWorld_);
@@ -63,6 +63,7 @@ void FramePainter::PaintOverlay(Engine& engine, const OverlayState& overlays, co
     if (!map.fullMap) minimap_.Paint(engine, player, map, draw, &text_);
     ui_.Paint(CollectUiElements(engine), engine.time().frames(), draw, text_, sprites_);
     if (map.fullMap) minimap_.Paint(engine, player, map, draw, &text_);  // over the HUD
+    colorPickers_.Paint(engine, draw);
     if (touch_) PaintTouchControls(*touch_, draw, text_);
     overlays_.Paint(overlays, draw, text_);
     text_.EndFrame();

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include "app/color_picker_painter.h"
 #include "app/minimap_painter.h"
 #include "app/overlay_painter.h"
 #include "app/sprite_cache.h"
@@ -15,8 +16,9 @@ class GameObject;
 class TouchControls;
 
 /// Draws one whole frame on a render target of the reference canvas size (1280x720): the world through the
-/// main camera, the minimap, the UI canvas, then the front end's overlays. Below a render scale of 1 (the
-/// application's) the world is drawn on fewer pixels and stretched over the canvas; the rest stays sharp.
+/// main camera, the minimap, the UI canvas, the immediate-mode tools, then the front end's overlays. Below a
+/// render scale of 1 (the application's) the world is drawn on fewer pixels and stretched over the canvas;
+/// the rest stays sharp.
 class FramePainter {
   public:
     explicit FramePainter(SDL_Renderer* renderer);
@@ -46,6 +48,7 @@ class FramePainter {
     WorldPainter world_;
     MinimapPainter minimap_;
     UiPainter ui_;
+    ColorPickerPainter colorPickers_;
     const TouchControls* touch_ = nullptr;
     OverlayPainter overlays_;
 };

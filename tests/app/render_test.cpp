@@ -12,7 +12,9 @@
 #include "engine/engine.h"
 #include "engine/models/camera.h"
 #include "engine/models/renderer.h"
+#include "engine/scene_manager.h"
 #include "engine/ui/text.h"
+#include "frontend/color_picker.h"
 #include "platform/application.h"
 
 namespace citydrive::testing {
@@ -169,6 +171,44 @@ TEST(Render, BelowFullResolutionTheFlatWorldComesInBlocksAndTheTextStaysSharp) {
     SDL_FreeSurface(rgba);
     EXPECT_EQ(worldSplits, 0);
     EXPECT_GT(textSplits, 500);
+}
+
+// The picker's picture sits in the bottom-right corner, row 0 at the bottom, where its pass reads the
+// pointer.
+TEST(Render, AColourPickerAScenePlacesIsDrawnInTheCornerItReadsInDeveloperBuildsOnly) {
+    Engine engine;
+    ASSERT_TRUE(engine.sceneManager().LoadSceneFile(CITYDRIVE_TEST_DATA "/app/color_picker.json"))
+        << ::testing::PrintToString(engine.sceneManager().lastErrors());
+    engine.StepFrames(2);
+    ColorPicker* picker = engine.activeScene().FindById("picker")->GetComponent<ColorPicker>();
+    ASSERT_EQ(picker->positionLeft, 1280 - 160);
+    OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.ready()) << canvas.error();
+    FramePainter painter(canvas.renderer());
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        picker->showPicker = shown;
+        engine.StepFrames(1);
+        painter.Paint(engine, OverlayState{}, nullptr);
+        SDL_RenderPresent(canvas.renderer());
+        struct Probe {
+            int column, row;  // of the picture, row 0 at the bottom
+        };
+        for (const Probe p : {Probe{10, 100}, Probe{80, 60}, Probe{150, 110}, Probe{40, 20}}) {
+            SCOPED_TRACE(::testing::Message() << p.column << "," << p.row);
+            const uint32_t drawn = PixelOf(canvas.surface(), 1280 - 160 + p.column, 719 - p.row);
+#ifdef CITYDRIVE_DEVELOPER_TOOLS
+            if (shown) {
+                EXPECT_EQ(drawn, Rgb(picker->picker.GetPixel(p.column, p.row)));
+                continue;
+            }
+#endif
+            EXPECT_EQ(drawn, Rgb(kGrass)) << "no picker drawn";
+        }
+        // Beside it, the world.
+        EXPECT_EQ(PixelOf(canvas.surface(), 1280 - 170, 700), Rgb(kGrass));
+        EXPECT_EQ(PixelOf(canvas.surface(), 1200, 719 - 130), Rgb(kGrass));
+    }
 }
 
 TEST(Render, ScreenshotCommandDrawsTheFlatViewOfASceneFileWithoutADisplay) {
