@@ -286,6 +286,16 @@ def settings_panel():
         obj("settingsFullScreenToggle", "settingsFullScreenToggle", comps=[
             rect(pos=(-150, -40), size=(40, 40)),
             comp("Toggle", {"onValueChanged": [listener(SETTINGS, "SetFullScreen")]})]),
+        label("settingsResolutionLabel", "Lower resolution", pos=(20, -40), size=(220, 40), font=24),
+    ]
+    # Each press draws the world at that share of the present resolution, full screen, and starts the city
+    # again; the next run is back at full resolution.
+    children += [button("settingsResolution" + name, caption,
+                        [listener("#resolution:ReduceResolution", "SetResolution", factor), CLICK_SOUND],
+                        pos=(200 + 130 * k, -40), size=(110, 44), font=22)
+                 for k, (name, caption, factor) in enumerate((("ThreeQuarters", "3/4", 0.75),
+                                                              ("Half", "1/2", 0.5)))]
+    children += [
         label("settingsControlsText", "Keyboard: WASD or arrows drive, E gets in and out, Escape pauses.",
               pos=(-240, -200), size=(460, 260), font=14),
         label("settingsPadControlsText", "Controller: triggers drive, the left stick steers, Y gets in and out.",
@@ -380,6 +390,7 @@ def frontend_objects():
             "watchButton": "#adWatchButton:Button"})]),
         obj("pauseMenu", "Pause", comps=[comp("PauseMenu", {"PauseScreen": "#pauseScreen", "panelsUI": "#hud"})]),
         obj("exitController", "Exit", comps=[comp("exit", {"exitMenu": "#exitMenu"})]),
+        obj("resolution", "Resolution", comps=[comp("ReduceResolution")]),
         obj("notification", "Notifications", comps=[comp("NotificationWindow", {
             "notificationText": "#notificationText:Text"})]),
         obj("loader", "Loader", comps=[comp("LoadRestartLevelAsync", {"loading": "#loadingScreen",

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include "app/color_picker_painter.h"
 #include "app/minimap_painter.h"
 #include "app/overlay_painter.h"
 #include "app/sprite_cache.h"
@@ -15,10 +16,15 @@ class GameObject;
 class TouchControls;
 
 /// Draws one whole frame on a render target of the reference canvas size (1280x720): the world through the
-/// main camera, the minimap, the UI canvas, then the front end's overlays.
+/// main camera, the minimap, the UI canvas, the immediate-mode tools, then the front end's overlays. Below a
+/// render scale of 1 (the application's) the world is drawn on fewer pixels and stretched over the canvas;
+/// the rest stays sharp.
 class FramePainter {
   public:
     explicit FramePainter(SDL_Renderer* renderer);
+    ~FramePainter();
+    FramePainter(const FramePainter&) = delete;
+    FramePainter& operator=(const FramePainter&) = delete;
 
     void Paint(Engine& engine, const OverlayState& overlays, const GameObject* player);
     /// What the UI shows as hovered and focused from now on.
@@ -32,12 +38,17 @@ class FramePainter {
     void SetPixelScale(float scale) { text_.SetPixelScale(scale); }
 
   private:
+    void PaintWorld(Engine& engine, float scaleX, float scaleY);
+
     SDL_Renderer* renderer_;
+    SDL_Texture* smallWorld_ = nullptr;  ///< the world below full scale, before it is stretched
+    int smallWidth_ = 0, smallHeight_ = 0;
     TextPainter text_;
     SpriteCache sprites_;
     WorldPainter world_;
     MinimapPainter minimap_;
     UiPainter ui_;
+    ColorPickerPainter colorPickers_;
     const TouchControls* touch_ = nullptr;
     OverlayPainter overlays_;
 };

@@ -13,6 +13,7 @@
 #include "app/player_locator.h"
 #include "app/scene_source.h"
 #include "app/session_snapshot.h"
+#include "app/shared_screen_ids.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -164,10 +165,21 @@ void GameRunner::ApplyFocus(bool focused) {
 }
 
 GameObject* GameRunner::FindObject(const std::string& reference) const {
+    const auto find = [this](const std::string& id) -> GameObject* {
+        for (Scene* scene : {&engine_->activeScene(), &engine_->persistentScene()})
+            if (GameObject* o = scene->FindById(id)) return o;
+        return nullptr;
+    };
     const std::string id = reference.substr(1);
-    for (Scene* scene : {&engine_->activeScene(), &engine_->persistentScene()})
-        if (GameObject* o = scene->FindById(id)) return o;
-    return nullptr;
+    if (GameObject* o = find(id)) return o;
+    // An id of the old shared row of mission screens: the kind whose part is shown, else the first kind's.
+    GameObject* first = nullptr;
+    for (const std::string& counterpart : SharedScreenIds::CounterpartsOf(id)) {
+        GameObject* o = find(counterpart);
+        if (o && o->activeInHierarchy()) return o;
+        if (!first) first = o;
+    }
+    return first;
 }
 
 void GameRunner::Teleport(const ScriptAction& action) {

@@ -12,6 +12,7 @@
 #include "engine/models/renderer.h"
 #include "engine/models/waypoint_marker.h"
 #include "engine/physics/rigidbody.h"
+#include "kit/speed_units.h"
 
 namespace citydrive {
 
@@ -37,7 +38,7 @@ float SpeedKmh(const GameObject* player) {
     const auto* body = player->GetComponent<Rigidbody>();
     if (!body) return 0.0f;
     const Vec3 v = body->velocity();
-    return std::sqrt(v.x * v.x + v.z * v.z) * 3.6f;
+    return std::sqrt(v.x * v.x + v.z * v.z) * kKmhPerMps;
 }
 
 void PaintRoads(const std::vector<const Renderer*>& roads, const WorldView& view, CanvasDraw& draw) {

@@ -143,6 +143,14 @@ class Window {
         }
     }
 
+    /// Tells the game the size of the display the window is on: the screen it measures its resolution by.
+    void ReportDisplay(Application& app) const {
+        SDL_DisplayMode mode;
+        const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+        if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0)
+            app.SetDisplaySize(mode.w, mode.h);
+    }
+
     /// Mapping of window positions (mouse events) to the canvas.
     CanvasMapping WindowMapping() const {
         int w = 0, h = 0;
@@ -300,6 +308,7 @@ int Play(GameRunner& runner, Window& window) {
     Uint64 lastPresent = last;
     double behind = frameSeconds;  // the first frame runs at once
     const GameObject* hovered = nullptr;
+    window.ReportDisplay(*runner.services().application);  // before the first frame's Start
     while (!runner.finished()) {
         SDL_Event e;
         bool open = true;
@@ -321,6 +330,7 @@ int Play(GameRunner& runner, Window& window) {
         if (hovered &&
             !(FindPressTarget(CollectUiElements(engine), engine.input().pointerPosition()).object == hovered))
             hovered = nullptr;
+        window.ReportDisplay(*runner.services().application);
         window.FollowFullScreen(runner.services().application->fullScreen);
         const UiPainter::Highlights highlights{hovered, runner.navigation().focused()};
         if (painter) painter->SetUiHighlights(highlights);

@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 
 #include "app/hub_probe.h"
+#include "app/shared_screen_ids.h"
 #include "app/sound_cue_probe.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
@@ -37,6 +40,9 @@ struct Sections {
     nlohmann::ordered_json ids = nlohmann::ordered_json::array();
     nlohmann::ordered_json transforms = nlohmann::ordered_json::object();
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+    /// Entries of the objects that stand in for an old shared id, by their own id, for the aliases.
+    std::map<std::string, std::vector<nlohmann::ordered_json>, std::less<>> aliasTexts, aliasButtons;
+    std::set<std::string, std::less<>> shownIds;
 };
 
 /// Every object of the tree, `shown` while it and all its ancestors are active: texts and ids only of the
@@ -44,8 +50,10 @@ struct Sections {
 void Walk(GameObject& object, bool parentShown, Sections& out) {
     if (object.destroyed()) return;
     const bool shown = parentShown && object.activeSelf();
+    const bool aliased = !SharedScreenIds::RetiredFor(object.id()).empty();
     if (!object.id().empty()) {
         if (shown) out.ids.push_back(object.id());
+        if (shown && aliased) out.shownIds.insert(object.id());
         const Transform& t = object.transform();
         const Vec3 p = t.position();
         out.transforms[object.id()] = {{"position", Numbers({p.x, p.y, p.z})},
@@ -60,15 +68,49 @@ void Walk(GameObject& object, bool parentShown, Sections& out) {
             entry["name"] = object.name();
             entry["text"] = text->text;
             entry["color"] = Numbers({text->color.r, text->color.g, text->color.b, text->color.a});
+            if (aliased) out.aliasTexts[object.id()].push_back(entry);
             out.texts.push_back(std::move(entry));
         }
     }
-    for (const Button* button : object.GetComponents<Button>())
-        out.buttons.push_back({{"id", object.id()},
-                               {"name", object.name()},
-                               {"shown", shown && button->enabled()},
-                               {"interactable", button->interactable}});
+    for (const Button* button : object.GetComponents<Button>()) {
+        nlohmann::ordered_json entry = {{"id", object.id()},
+                                        {"name", object.name()},
+                                        {"shown", shown && button->enabled()},
+                                        {"interactable", button->interactable}};
+        if (aliased) out.aliasButtons[object.id()].push_back(entry);
+        out.buttons.push_back(std::move(entry));
+    }
     for (Transform* child : object.transform().children()) Walk(child->gameObject(), shown, out);
+}
+
+/// Each old shared id reported as the kind's object it stands for now (the one shown, else the first kind's),
+/// after the objects' own entries, so a check written for the shared row reads what it always read.
+void AddSharedScreenAliases(Sections& out) {
+    for (const std::string_view retired : SharedScreenIds::All()) {
+        std::string chosen;
+        for (const std::string& counterpart : SharedScreenIds::CounterpartsOf(retired)) {
+            if (!out.transforms.contains(counterpart)) continue;
+            if (chosen.empty()) chosen = counterpart;
+            if (out.shownIds.contains(counterpart)) {
+                chosen = counterpart;
+                break;
+            }
+        }
+        if (chosen.empty()) continue;
+        const std::string alias(retired);
+        if (out.shownIds.contains(chosen)) out.ids.push_back(alias);
+        out.transforms[alias] = out.transforms[chosen];
+        const auto copyAs = [&](const auto& entries, nlohmann::ordered_json& list) {
+            const auto found = entries.find(chosen);
+            if (found == entries.end()) return;
+            for (nlohmann::ordered_json entry : found->second) {
+                entry["id"] = alias;
+                list.push_back(std::move(entry));
+            }
+        };
+        copyAs(out.aliasTexts, out.texts);
+        copyAs(out.aliasButtons, out.buttons);
+    }
 }
 
 nlohmann::ordered_json Sounds(const AudioSystem& audio) {
@@ -117,6 +159,7 @@ nlohmann::ordered_json TakeSessionSnapshot(Engine& engine) {
     Sections sections;
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
         for (GameObject* root : scene->rootObjects()) Walk(*root, true, sections);
+    AddSharedScreenAliases(sections);
 
     nlohmann::ordered_json snapshot;
     snapshot["scene"] = engine.activeScene().name();

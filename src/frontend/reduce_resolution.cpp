@@ -35,13 +35,16 @@ void ReduceResolution::Start() {
 void ReduceResolution::SetResolution(float f) {
     int32_t width = 0;
     int32_t height = 0;
+    Application& app = Engine::Current().services().application();
     if (!ScaledPixels(size.x, f, width) || !ScaledPixels(size.y, f, height) ||
-        !Engine::Current().services().application().SetResolution(width, height)) {
+        !app.SetResolution(width, height)) {
         Log::Warningf(
             "ReduceResolution: the factor {} gives no usable screen size from {} x {}; nothing changes",
             FloatText(f), size.x, size.y);
         return;
     }
+    // A resolution of its own is always shown full screen, the picture stretched over the display.
+    app.fullScreen = true;
     Log::Info("SetResolution to: " + FloatText(f));
     SceneManager::Current().ReloadActive();
 }

@@ -4,7 +4,8 @@
 
 namespace citydrive {
 
-/// Lowers the rendering resolution by a factor of the screen size taken at start and reloads the scene.
+/// Lowers the rendering resolution by a factor of the screen size taken at start, goes full screen and
+/// reloads the scene. The front end draws the world at that resolution and stretches it over the display.
 /// Nothing is kept between runs, and factors never compound within a scene.
 class ReduceResolution : public Component {
   public:
@@ -12,7 +13,7 @@ class ReduceResolution : public Component {
 
     void Start() override;
 
-    /// Resolution (width × f, height × f), cut to whole pixels, then the scene loads again.
+    /// Resolution (width × f, height × f), cut to whole pixels, full screen, then the scene loads again.
     void SetResolution(float f);
 };
 

@@ -155,7 +155,7 @@ bool AiDriving::MustWaitAt(LaneNode& node, const Vec3& here, float& gap) {
         enteredAt_ = &node;
         return false;
     }
-    const float speed = std::max(0.0f, currentSpeed / 3.6f);
+    const float speed = std::max(0.0f, currentSpeed / kKmhPerMps);
     if (entered_ != nullptr && entered_ != junction) LeaveJunction();
     const JunctionAnswer answer = junction->MayEnter(*this, node.signalPhase, std::max(0.0f, gap), speed);
     if (answer == JunctionAnswer::Wait) return true;
@@ -171,13 +171,13 @@ void AiDriving::ApproachLimit(const Vec3& here, float& limitKmh) {
     // In time for the slowest way on.
     for (const LaneNode* on : targetNode->next) {
         if (on == nullptr || on->speedLimit <= 0.0f) continue;
-        const float v = on->speedLimit / 3.6f;
-        limitKmh = std::min(limitKmh, std::sqrt(v * v + 2.0f * kComfortBrake * distance) * 3.6f);
+        const float v = on->speedLimit / kKmhPerMps;
+        limitKmh = std::min(limitKmh, std::sqrt(v * v + 2.0f * kComfortBrake * distance) * kKmhPerMps);
     }
     float gap = 0.0f;
     if (!MustWaitAt(*targetNode, here, gap)) return;
     const float room = std::max(0.0f, gap);
-    limitKmh = std::min(limitKmh, room < 0.3f ? 0.0f : std::sqrt(2.0f * kComfortBrake * room) * 3.6f);
+    limitKmh = std::min(limitKmh, room < 0.3f ? 0.0f : std::sqrt(2.0f * kComfortBrake * room) * kKmhPerMps);
 }
 
 void AiDriving::LeaveJunction() {

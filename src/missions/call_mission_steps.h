@@ -71,8 +71,7 @@ void StepCalls(M& m) {
             }
         }
     }
-    const GameObject* offer =
-        m.missionScreens.empty() ? nullptr : m.missionScreens[static_cast<size_t>(MissionScreen::Offer)];
+    const GameObject* offer = ValueAt(m.missionScreens, MissionScreen::Offer);
     if (!hub->inMission && offer != nullptr && offer->activeInHierarchy() && m.isShowingMissionUi &&
         hub->drivingCarType != key) {
         m.isShowingMissionUi = false;

@@ -136,13 +136,7 @@ void MissionManager::StartChoosenMission() {
     const int32_t reward = RewardOf(selectMissionIndex);
     SetText(rewardButtonText, "$ " + GroupedNumber(reward));
     SetText(doubleRewardButtonText, "$ " + GroupedNumber(SaturatingAdd(reward, reward)));
-    if (InRange(missionsTime, selectMissionIndex)) {
-        currentLevelTime = missionsTime[static_cast<size_t>(selectMissionIndex)];
-    } else {
-        Log::Warningf("{} on \"{}\": missionsTime has no entry {}; the level gets no time", typeName(),
-                      name(), selectMissionIndex);
-        currentLevelTime = 0.0f;
-    }
+    currentLevelTime = LevelTimeOf(selectMissionIndex);
     // A start ends the offer; a close still pending from leaving the starter would otherwise shut the
     // countdown screen.
     isCanceling = false;
@@ -290,9 +284,14 @@ GameObject* MissionManager::LevelObject(int32_t index) const {
 }
 
 MissionLevel* MissionManager::SelectedLevel() const {
-    if (!InRange(missionsList, selectMissionIndex)) return nullptr;
-    GameObject* level = missionsList[static_cast<size_t>(selectMissionIndex)];
-    return level ? level->GetComponent<MissionLevel>() : nullptr;
+    return LevelComponent<MissionLevel>(selectMissionIndex);
+}
+
+float MissionManager::LevelTimeOf(int32_t index) const {
+    if (InRange(missionsTime, index)) return missionsTime[static_cast<size_t>(index)];
+    Log::Warningf("{} on \"{}\": missionsTime has no entry {}; the level gets no time", typeName(), name(),
+                  index);
+    return 0.0f;
 }
 
 // --- The per-frame step --------------------------------------------------------------------------------

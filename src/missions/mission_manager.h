@@ -17,6 +17,7 @@
 
 #include "engine/assets.h"
 #include "engine/component.h"
+#include "engine/element_at.h"
 #include "engine/type_registry.h"
 #include "missions/mission_kind.h"
 #include "state/save_state.h"
@@ -110,9 +111,19 @@ class MissionManager : public Component {
     MissionLevel* SelectedLevel() const;
     /// The level object at `index`, or null (with a warning) outside `missionsList`.
     GameObject* LevelObject(int32_t index) const;
+    /// The component `T` of the level at `index`; null outside `missionsList`, without a warning (offers and
+    /// texts ask about any index).
+    template <class T>
+    T* LevelComponent(int32_t index) const {
+        GameObject* level = ValueAt(missionsList, index);
+        return level ? level->GetComponent<T>() : nullptr;
+    }
 
   protected:
     explicit MissionManager(const MissionKind& kind);
+
+    /// `missionsTime` of the level at `index`; 0 (with a warning) when the list has no such entry.
+    float LevelTimeOf(int32_t index) const;
 
     // The per-frame step, as named steps in the contract's order.
     virtual void RunFrame();

@@ -19,17 +19,35 @@ class Application {
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-    /// Width of the screen in pixels; 1280 by default
+    /// Width of the screen in pixels: the resolution the game is drawn at; 1280 by default
     int32_t ScreenWidth() const { return screenWidth_; }
     /// Height of the screen in pixels; 720 by default
     int32_t ScreenHeight() const { return screenHeight_; }
-    /// Sets the screen size; sizes below 1 pixel are refused (false, nothing changes).
+    /// Sets the screen resolution the game is drawn at; sizes below 1 pixel are refused (false, nothing
+    /// changes). From then on the screen size no longer follows the display.
     bool SetResolution(int32_t width, int32_t height);
 
+    /// The display the front end shows the game on, in pixels (1280 x 720 until a front end says otherwise).
+    /// Until the game sets a resolution of its own, the screen size is the display's.
+    void SetDisplaySize(int32_t width, int32_t height);
+    int32_t DisplayWidth() const { return displayWidth_; }
+    int32_t DisplayHeight() const { return displayHeight_; }
+
+    /// Share of the output's pixels the world is drawn at, across and down: the screen resolution over the
+    /// display's, at most 1 (a resolution above the display's draws at full size). The front end draws the
+    /// world at this scale and stretches it over the output; the UI keeps the output's own pixels.
+    float RenderScaleX() const { return Share(screenWidth_, displayWidth_); }
+    float RenderScaleY() const { return Share(screenHeight_, displayHeight_); }
+
   private:
+    static float Share(int32_t part, int32_t whole);
+
     bool quitRequested_ = false;
+    bool resolutionSet_ = false;
     int32_t screenWidth_ = 1280;
     int32_t screenHeight_ = 720;
+    int32_t displayWidth_ = 1280;
+    int32_t displayHeight_ = 720;
 };
 
 }  // namespace citydrive

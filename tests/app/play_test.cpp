@@ -47,6 +47,50 @@ nlohmann::json ButtonOf(const nlohmann::json& dump, const std::string& id) {
     return nullptr;
 }
 
+/// The texts of a dump by id.
+std::vector<std::string> TextsOf(const nlohmann::json& dump, const std::string& id) {
+    std::vector<std::string> texts;
+    for (const auto& t : dump.at("texts"))
+        if (t.at("id") == id) texts.push_back(t.at("text"));
+    return texts;
+}
+
+TEST(PlayHeadless, TheOldSharedScreenIdsStandForTheShownKindsScreens) {
+    TempDir dir;
+    const nlohmann::json script = nlohmann::json::array({{{"wait", 0.5}},
+                                                         {{"teleport", "#collectStarter1"}},
+                                                         {{"wait", 0.5}},
+                                                         {{"dump", dir / "offer.json"}},
+                                                         {{"click", "#missionStartButton"}},
+                                                         {{"wait", 0.5}},
+                                                         {{"quit", true}}});
+    WriteFileBytes(dir / "script.json", script.dump());
+    const CommandResult r =
+        RunBinary({"play", "--headless", "--scene", "City", "--prefs", dir / "prefs.db", "--seed", "3",
+                   "--script", dir / "script.json", "--dump", dir / "dump.json"},
+                  dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json offer = nlohmann::json::parse(ReadFileBytes(dir / "offer.json"));
+    EXPECT_TRUE(Has(offer.at("objects"), "collectOfferScreen")) << offer.at("objects");
+    EXPECT_TRUE(Has(offer.at("objects"), "missionOfferScreen")) << offer.at("objects");
+    EXPECT_FALSE(TextsOf(offer, "collectTitleText").empty());
+    EXPECT_EQ(TextsOf(offer, "missionTitleText"), TextsOf(offer, "collectTitleText"));
+    EXPECT_EQ(ButtonOf(offer, "missionStartButton"), ButtonOf(offer, "collectStartButton"));
+    EXPECT_EQ(offer.at("transforms").at("missionOfferScreen"),
+              offer.at("transforms").at("collectOfferScreen"));
+    // Nothing else is shown, so the other old ids report the first kind's hidden objects.
+    EXPECT_FALSE(Has(offer.at("objects"), "missionFinishedScreen"));
+    EXPECT_EQ(offer.at("transforms").at("missionFinishedScreen").at("active"), false);
+
+    // The old start button started the level of the offer on screen.
+    const nlohmann::json end = Dump(dir);
+    EXPECT_EQ(end.at("hub").at("inMission"), true) << end.at("log").dump(1);
+    EXPECT_EQ(end.at("hub").at("missionTypeSelected"), "collect");
+    EXPECT_TRUE(Has(end.at("objects"), "missionCountdownScreen") ||
+                Has(end.at("objects"), "collectRunningScreen"))
+        << end.at("objects");
+}
+
 TEST(PlayHeadless, DumpStepsInTheCityGiveATimelineOfSoundsPlacesButtonsAndTime) {
     TempDir dir;
     const nlohmann::json script = nlohmann::json::array({{{"wait", 0.5}},

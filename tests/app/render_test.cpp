@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/frame_painter.h"
 #include "app/offscreen_canvas.h"
@@ -11,7 +12,10 @@
 #include "engine/engine.h"
 #include "engine/models/camera.h"
 #include "engine/models/renderer.h"
+#include "engine/scene_manager.h"
 #include "engine/ui/text.h"
+#include "frontend/color_picker.h"
+#include "platform/application.h"
 
 namespace citydrive::testing {
 namespace {
@@ -133,6 +137,78 @@ TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
     EXPECT_EQ(PixelOf(*png, 640 + 144, 360), Rgb(kRoad));
     EXPECT_EQ(PixelOf(*png, 640, 100), Rgb(kGrass));
     SDL_FreeSurface(png);
+}
+
+TEST(Render, BelowFullResolutionTheFlatWorldComesInBlocksAndTheTextStaysSharp) {
+    Engine engine;
+    BuildStreet(engine);
+    auto app = std::make_shared<Application>();
+    engine.services().SetApplication(app);
+    ASSERT_TRUE(app->SetResolution(320, 180));  // a quarter of the display's 1280 x 720
+    engine.StepFrames(3);
+    OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.ready()) << canvas.error();
+    FramePainter painter(canvas.renderer());
+    painter.Paint(engine, OverlayState{}, nullptr);
+    SDL_RenderPresent(canvas.renderer());
+    SDL_Surface& picture = canvas.surface();
+    ExpectStreet(picture);
+
+    // The world was drawn on 320 x 180 pixels and stretched: below the text each block of 4 x 4 is one
+    // colour, the road's edges and the car's included. The text (rows 100 to 220) is drawn on the canvas's
+    // own pixels, its edges inside blocks. (The minimap in the top-right corner is the UI's too.)
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&picture, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    const auto at = [rgba](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    };
+    int worldSplits = 0, textSplits = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            if (y >= 300 || (y >= 80 && y < 280 && x < 1000))
+                (y >= 300 ? worldSplits : textSplits) += at(x, y) != at(x & ~3, y & ~3);
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(worldSplits, 0);
+    EXPECT_GT(textSplits, 500);
+}
+
+// The picker's picture sits in the bottom-right corner, row 0 at the bottom, where its pass reads the
+// pointer.
+TEST(Render, AColourPickerAScenePlacesIsDrawnInTheCornerItReadsInDeveloperBuildsOnly) {
+    Engine engine;
+    ASSERT_TRUE(engine.sceneManager().LoadSceneFile(CITYDRIVE_TEST_DATA "/app/color_picker.json"))
+        << ::testing::PrintToString(engine.sceneManager().lastErrors());
+    engine.StepFrames(2);
+    ColorPicker* picker = engine.activeScene().FindById("picker")->GetComponent<ColorPicker>();
+    ASSERT_EQ(picker->positionLeft, 1280 - 160);
+    OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.ready()) << canvas.error();
+    FramePainter painter(canvas.renderer());
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        picker->showPicker = shown;
+        engine.StepFrames(1);
+        painter.Paint(engine, OverlayState{}, nullptr);
+        SDL_RenderPresent(canvas.renderer());
+        struct Probe {
+            int column, row;  // of the picture, row 0 at the bottom
+        };
+        for (const Probe p : {Probe{10, 100}, Probe{80, 60}, Probe{150, 110}, Probe{40, 20}}) {
+            SCOPED_TRACE(::testing::Message() << p.column << "," << p.row);
+            const uint32_t drawn = PixelOf(canvas.surface(), 1280 - 160 + p.column, 719 - p.row);
+#ifdef CITYDRIVE_DEVELOPER_TOOLS
+            if (shown) {
+                EXPECT_EQ(drawn, Rgb(picker->picker.GetPixel(p.column, p.row)));
+                continue;
+            }
+#endif
+            EXPECT_EQ(drawn, Rgb(kGrass)) << "no picker drawn";
+        }
+        // Beside it, the world.
+        EXPECT_EQ(PixelOf(canvas.surface(), 1280 - 170, 700), Rgb(kGrass));
+        EXPECT_EQ(PixelOf(canvas.surface(), 1200, 719 - 130), Rgb(kGrass));
+    }
 }
 
 TEST(Render, ScreenshotCommandDrawsTheFlatViewOfASceneFileWithoutADisplay) {

@@ -92,5 +92,44 @@ TEST_F(SettingsScreen, EveryValueAppliesAtOnceAndSurvivesARestart) {
     EXPECT_NE(controls.find("E: get into or out of a vehicle"), std::string::npos) << controls;
 }
 
+TEST_F(SettingsScreen, LowerResolutionDrawsTheWorldAtThatShareFullScreenForThisRunOnly) {
+    {
+        auto runner = Start();
+        Engine& engine = runner->engine();
+        const Application& app = engine.services().application();
+        ASSERT_FALSE(app.fullScreen);
+        struct Step {
+            const char* button;
+            int width, height;
+            float renderScale;
+        };
+        // Each factor is of the screen the new start of the city finds: 1280 x 720, then 640 x 360.
+        for (const Step& step : {Step{"settingsResolutionHalf", 640, 360, 0.5f},
+                                 Step{"settingsResolutionThreeQuarters", 480, 270, 0.375f}}) {
+            SCOPED_TRACE(step.button);
+            OpenSettings(*runner);
+            const int changes = engine.sceneChangeCount();
+            ASSERT_TRUE(Find(*runner, step.button).GetComponent<Button>()->Click());
+            Frames(*runner, 2);
+            EXPECT_EQ(app.ScreenWidth(), step.width);
+            EXPECT_EQ(app.ScreenHeight(), step.height);
+            EXPECT_FLOAT_EQ(app.RenderScaleX(), step.renderScale);
+            EXPECT_FLOAT_EQ(app.RenderScaleY(), step.renderScale);
+            EXPECT_TRUE(app.fullScreen);
+            EXPECT_EQ(engine.sceneChangeCount(), changes + 1) << "the city starts again";
+            EXPECT_EQ(engine.activeScene().name(), "City");
+            EXPECT_FALSE(Find(*runner, "settingsPanel").activeInHierarchy());
+        }
+        EXPECT_TRUE(engine.log().Contains("SetResolution to: 0.5"));
+        EXPECT_TRUE(engine.log().Contains("SetResolution to: 0.75"));
+        EXPECT_EQ(runner->Finish(), 0);
+    }
+    auto again = Start();
+    const Application& app = again->engine().services().application();
+    EXPECT_EQ(app.ScreenWidth(), 1280);
+    EXPECT_EQ(app.RenderScaleX(), 1.0f);
+    EXPECT_FALSE(app.fullScreen) << "the full screen a resolution brought is not the player's stored choice";
+}
+
 }  // namespace
 }  // namespace citydrive

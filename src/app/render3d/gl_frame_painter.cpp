@@ -3,10 +3,12 @@
 #include <chrono>
 
 #include "app/overlay_layout.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/models/camera.h"
 #include "kit/vehicle_driving.h"
+#include "platform/application.h"
 #include "platform/preference_store.h"
 #include "state/save_manager.h"
 
@@ -50,6 +52,8 @@ void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int wi
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     const ViewMatrices view = rig_.Update(Camera::Main(), speed, CurrentViewDistance(), aspect, dt);
     world_.Prepare(scene_, view);
+    const Application& app = engine.services().application();
+    world_.SetRenderScale(app.RenderScaleX(), app.RenderScaleY());
     worldCpuMicros_ =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     world_.Draw(view, width, height, target);

@@ -22,7 +22,8 @@ class GlFramePainter {
     /// Builds programs and models on the current context; false with the reason.
     bool Init(std::string& error);
 
-    /// Draws the frame for an output of `width` x `height` into `target` (0: the window).
+    /// Draws the frame for an output of `width` x `height` into `target` (0: the window): the world at the
+    /// application's render scale, stretched over the output, the 2D layer at the output's own pixels.
     /// `dt` is real seconds since the last drawn frame (the camera's smoothing).
     void Paint(Engine& engine, const OverlayState& overlays, const GameObject* player, int width, int height,
                GLuint target, float dt);
@@ -39,6 +40,9 @@ class GlFramePainter {
     void ToggleView(PreferenceStore& preferences);
 
     const RenderStats& stats() const { return world_.stats(); }
+    /// Size in pixels the world was drawn at in the last frame (below the output's at a render scale < 1).
+    int sceneWidth() const { return world_.sceneWidth(); }
+    int sceneHeight() const { return world_.sceneHeight(); }
     const FrameScene& scene() const { return scene_; }
     /// Microseconds of CPU the last PaintWorld spent on the renderer's own work (reading the scene, the
     /// camera, the instance lists), before the driver takes the draws.

@@ -110,6 +110,8 @@ WorldRenderer::~WorldRenderer() {
     if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
     if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
     if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
@@ -188,6 +190,40 @@ void WorldRenderer::EnsureTargets(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
     targetWidth_ = width;
     targetHeight_ = height;
+}
+
+void WorldRenderer::SetRenderScale(float x, float y) {
+    const auto kept = [](float s) { return std::isfinite(s) && s > 0 ? std::min(s, 1.0f) : 1.0f; };
+    renderScaleX_ = kept(x);
+    renderScaleY_ = kept(y);
+}
+
+void WorldRenderer::Resolve(int width, int height, GLuint target) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    if (targetWidth_ == width && targetHeight_ == height) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return;
+    }
+    // Samples resolve only into a target of their own size; the stretch is a second, filtered copy.
+    if (!resolveFbo_) {
+        glGenFramebuffers(1, &resolveFbo_);
+        glGenRenderbuffers(1, &resolveColor_);
+    }
+    if (resolveWidth_ != targetWidth_ || resolveHeight_ != targetHeight_) {
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth_, targetHeight_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        resolveWidth_ = targetWidth_;
+        resolveHeight_ = targetHeight_;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
 void WorldRenderer::RebuildStill(const FrameScene& scene) {
@@ -469,9 +505,10 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // 2. Opaque.
-    EnsureTargets(width, height);
+    EnsureTargets(std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScaleX_))),
+                  std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScaleY_))));
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, targetWidth_, targetHeight_);
     glClearColor(kSky.x, kSky.y, kSky.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 viewProjection = view.projection * view.view;
@@ -498,10 +535,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 
-    // Resolve the samples into the caller's framebuffer.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Resolve(width, height, target);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glBindVertexArray(0);
 }

@@ -6,7 +6,8 @@
 //   3. signs: the place names and marker labels in one or two draws;
 //   4. translucent: skid marks, light columns of markers, particle puffs (no depth writes);
 //   5. goal arrows over everything, so no car hides them.
-// All of it goes into a 4x multisampled target that is resolved into the caller's framebuffer.
+// All of it goes into a 4x multisampled target that is resolved into the caller's framebuffer. At a render
+// scale below 1 that target is smaller than the output and the resolved picture is stretched over it.
 #include <array>
 #include <memory>
 #include <string>
@@ -52,6 +53,11 @@ class WorldRenderer {
     void Prepare(const FrameScene& scene, const ViewMatrices& view);
     void Draw(const ViewMatrices& view, int width, int height, GLuint target);
     const RenderStats& stats() const { return stats_; }
+    /// Share of the output's pixels the scene is drawn at, across and down (each kept within (0, 1]).
+    void SetRenderScale(float x, float y);
+    /// Size in pixels of the scene's own target in the last Draw.
+    int sceneWidth() const { return targetWidth_; }
+    int sceneHeight() const { return targetHeight_; }
 
   private:
     enum Batch : int {
@@ -75,6 +81,8 @@ class WorldRenderer {
     };
 
     void EnsureTargets(int width, int height);
+    /// Resolves the scene's samples into `target`, stretched when the scene is smaller than the output.
+    void Resolve(int width, int height, GLuint target);
     void RebuildStill(const FrameScene& scene);
     void Collect(const FrameScene& scene, const ViewMatrices& view);
     void CollectVehicle(const VehicleItem& v, float dt);
@@ -101,6 +109,9 @@ class WorldRenderer {
 
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;  ///< the scene's picture before it is stretched
+    int resolveWidth_ = 0, resolveHeight_ = 0;
+    float renderScaleX_ = 1, renderScaleY_ = 1;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
 
     float now_ = 0;  ///< scene time of the frame being drawn

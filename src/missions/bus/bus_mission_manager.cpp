@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/element_at.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -50,9 +51,7 @@ void BusMissionManager::Start() {
 }
 
 BusMission* BusMissionManager::BusLevelAt(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= missionsList.size()) return nullptr;
-    GameObject* level = missionsList[static_cast<size_t>(index)];
-    return level != nullptr ? level->GetComponent<BusMission>() : nullptr;
+    return LevelComponent<BusMission>(index);
 }
 
 std::string BusMissionManager::OfferDescription(int32_t num) const {
@@ -121,7 +120,7 @@ void BusMissionManager::ReachInterestPoint() {
 
     const int32_t i = level->checkPointIndex;  // goals reached so far; goal i - 1 is the one just reached
     const int32_t goals = level->goalCount();
-    GameObject* reached = i >= 1 && i <= goals ? level->checkpoints[static_cast<size_t>(i - 1)] : nullptr;
+    GameObject* reached = ValueAt(level->checkpoints, i - 1);
     const auto* trigger = reached != nullptr ? reached->GetComponent<BusMissionTrigger>() : nullptr;
     if (starterCamera != nullptr && trigger != nullptr && trigger->cameraPoint != nullptr)
         starterCamera->transform().SetPositionAndRotation(trigger->cameraPoint->position(),
@@ -183,6 +182,11 @@ void BusMissionManager::PreparePassangersForPickUp(std::string amount) {
 }
 
 void BusMissionManager::ContinueAfterinterestPoint() {
+    LeaveStop();
+    if (BusMission* level = BusLevelAt(selectMissionIndex)) level->ConfirmCheckPoint();
+}
+
+void BusMissionManager::LeaveStop() {
     SetActive(mainCamera, true);
     SetActive(starterCamera, false);
     if (AllMissionsManager* hub = MissionHub(*this)) {
@@ -191,7 +195,6 @@ void BusMissionManager::ContinueAfterinterestPoint() {
         hub->SetPlayerBusy(false);
     }
     stopVehicle_ = nullptr;
-    if (BusMission* level = BusLevelAt(selectMissionIndex)) level->ConfirmCheckPoint();
 }
 
 void BusMissionManager::AbandonStop() {
@@ -199,14 +202,7 @@ void BusMissionManager::AbandonStop() {
     isBusyWithPedestrians = false;
     isBusyWithpedestriansGettingOff = false;
     if (CarComponents* car = PartsOf(stopVehicle_)) PassengerDoor::Shut(car->passangerDoor);
-    SetActive(mainCamera, true);
-    SetActive(starterCamera, false);
-    if (AllMissionsManager* hub = MissionHub(*this)) {
-        hub->SetFreezeInOutVehicle(false);
-        hub->EnablePlayerControls();
-        hub->SetPlayerBusy(false);
-    }
-    stopVehicle_ = nullptr;
+    LeaveStop();
 }
 
 void BusMissionManager::StepSequence() {
@@ -237,8 +233,7 @@ void BusMissionManager::MoveOneChild(bool boarding) {
     if (currentTarget == "one") {
         child = currentPedestrian;
     } else if (currentTarget == "group") {
-        const auto index = static_cast<size_t>(pedIndex - 1);
-        child = index < pedestrians.size() ? pedestrians[index] : nullptr;
+        child = ValueAt(pedestrians, pedIndex - 1);
     } else {
         // Only ReachInterestPoint starts a stop and it always names the target; an unknown one moves nobody
         // and the stop still runs to its end.

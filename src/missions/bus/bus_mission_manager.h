@@ -88,6 +88,8 @@ class BusMissionManager : public MissionManager {
     void TurnDoor(bool open);
     /// Ends a stop still running when the level is quit or reset, without going on to the next goal.
     void AbandonStop();
+    /// Back from the stop's camera to the game, the player released.
+    void LeaveStop();
 
     GameObject* stopVehicle_ = nullptr;  // the player's vehicle when the running stop began
 };

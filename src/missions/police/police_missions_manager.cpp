@@ -1,5 +1,6 @@
 #include "missions/police/police_missions_manager.h"
 
+#include "engine/element_at.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
@@ -40,10 +41,7 @@ void PoliceMissionsManager::Start() {
 }
 
 PoliceMission* PoliceMissionsManager::SelectedPoliceLevel() const {
-    if (selectMissionIndex < 0 || static_cast<size_t>(selectMissionIndex) >= missionsList.size())
-        return nullptr;
-    GameObject* level = missionsList[static_cast<size_t>(selectMissionIndex)];
-    return level != nullptr ? level->GetComponent<PoliceMission>() : nullptr;
+    return LevelComponent<PoliceMission>(selectMissionIndex);
 }
 
 bool PoliceMissionsManager::SelectedIsChase() const {
@@ -56,10 +54,7 @@ bool PoliceMissionsManager::isAnyScreenOpen() {
 }
 
 std::string PoliceMissionsManager::OfferDescription(int32_t num) const {
-    if (num < 0 || static_cast<size_t>(num) >= missionsList.size() ||
-        missionsList[static_cast<size_t>(num)] == nullptr)
-        return "";
-    const auto* level = missionsList[static_cast<size_t>(num)]->GetComponent<PoliceMission>();
+    const auto* level = LevelComponent<PoliceMission>(num);
     return level != nullptr ? level->missionDescription : "";
 }
 
@@ -80,13 +75,7 @@ void PoliceMissionsManager::StartChoosenMission() {
     if (hub != nullptr) hub->EnableOnlyActiveMissions(missionGroupID);
     if (countDownCheckpointImage != nullptr) countDownCheckpointImage->sprite = missionCheckpointSprite;
     CallMissionSteps::FillRewardButtons(*this, RewardOf(selectMissionIndex));
-    if (selectMissionIndex >= 0 && static_cast<size_t>(selectMissionIndex) < missionsTime.size()) {
-        currentLevelTime = missionsTime[static_cast<size_t>(selectMissionIndex)];
-    } else {
-        Log::Warningf("PoliceMissionsManager on \"{}\": missionsTime has no entry {}; the level gets no time",
-                      name(), selectMissionIndex);
-        currentLevelTime = 0.0f;
-    }
+    currentLevelTime = LevelTimeOf(selectMissionIndex);
     // A start ends the offer: a close still pending from a turned-down call would shut the running screen.
     isCanceling = false;
     ChooseMissionScreen(MissionScreen::Countdown);
@@ -124,13 +113,11 @@ void PoliceMissionsManager::StartAfterDelay() {
 }
 
 void PoliceMissionsManager::EnableProps() {
-    if (selectMissionIndex >= 0 && static_cast<size_t>(selectMissionIndex) < missionPropsContainers.size())
-        SetActive(missionPropsContainers[static_cast<size_t>(selectMissionIndex)], true);
+    SetActive(ValueAt(missionPropsContainers, selectMissionIndex), true);
 }
 
 void PoliceMissionsManager::DisableProps() {
-    if (selectMissionIndex >= 0 && static_cast<size_t>(selectMissionIndex) < missionPropsContainers.size())
-        SetActive(missionPropsContainers[static_cast<size_t>(selectMissionIndex)], false);
+    SetActive(ValueAt(missionPropsContainers, selectMissionIndex), false);
 }
 
 // --- Scenes at goals -----------------------------------------------------------------------------------
@@ -140,9 +127,7 @@ void PoliceMissionsManager::ReachInterestPoint() {
     PoliceMission* level = SelectedPoliceLevel();
     if (hub != nullptr) hub->SetPlayerBusy(true);
     const int32_t reached = level != nullptr ? level->checkPointIndex - 1 : -1;
-    GameObject* goal = level != nullptr && reached >= 0 && reached < level->goalCount()
-                           ? level->checkpoints[static_cast<size_t>(reached)]
-                           : nullptr;
+    GameObject* goal = level != nullptr ? ValueAt(level->checkpoints, reached) : nullptr;
     PoliceMissionTrigger* trigger = goal != nullptr ? goal->GetComponent<PoliceMissionTrigger>() : nullptr;
     CallMissionSteps::CutToSceneCamera(mainCamera, starterCamera,
                                        trigger != nullptr ? trigger->cameraPoint : nullptr);

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/element_at.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
@@ -50,10 +51,7 @@ void TaxiMissionManager::Start() {
 }
 
 TaxiMission* TaxiMissionManager::SelectedTaxiLevel() const {
-    if (selectMissionIndex < 0 || static_cast<size_t>(selectMissionIndex) >= missionsList.size())
-        return nullptr;
-    GameObject* level = missionsList[static_cast<size_t>(selectMissionIndex)];
-    return level != nullptr ? level->GetComponent<TaxiMission>() : nullptr;
+    return LevelComponent<TaxiMission>(selectMissionIndex);
 }
 
 bool TaxiMissionManager::isAnyScreenOpen() {
@@ -61,10 +59,7 @@ bool TaxiMissionManager::isAnyScreenOpen() {
 }
 
 std::string TaxiMissionManager::OfferDescription(int32_t num) const {
-    if (num < 0 || static_cast<size_t>(num) >= missionsList.size() ||
-        missionsList[static_cast<size_t>(num)] == nullptr)
-        return "";
-    const auto* level = missionsList[static_cast<size_t>(num)]->GetComponent<TaxiMission>();
+    const auto* level = LevelComponent<TaxiMission>(num);
     return level != nullptr ? level->missionDescription : "";
 }
 
@@ -88,13 +83,7 @@ void TaxiMissionManager::StartChoosenMission() {
     }
     if (countDownCheckpointImage != nullptr) countDownCheckpointImage->sprite = missionCheckpointSprite;
     CallMissionSteps::FillRewardButtons(*this, RewardOf(selectMissionIndex));
-    if (selectMissionIndex >= 0 && static_cast<size_t>(selectMissionIndex) < missionsTime.size()) {
-        currentLevelTime = missionsTime[static_cast<size_t>(selectMissionIndex)];
-    } else {
-        Log::Warningf("TaxiMissionManager on \"{}\": missionsTime has no entry {}; the level gets no time",
-                      name(), selectMissionIndex);
-        currentLevelTime = 0.0f;
-    }
+    currentLevelTime = LevelTimeOf(selectMissionIndex);
     TaxiMission* level = SelectedTaxiLevel();
     pedestrians = level != nullptr ? level->pedestrains : std::vector<GameObject*>{};
     ResetPedestrains();
@@ -163,9 +152,7 @@ void TaxiMissionManager::ReachInterestPoint() {
     if (hub != nullptr) hub->SetPlayerBusy(true);
     const int32_t i = level != nullptr ? level->checkPointIndex : 0;
     const int32_t n = level != nullptr ? level->goalCount() : 0;
-    GameObject* goal = level != nullptr && i - 1 >= 0 && i - 1 < n
-                           ? level->checkpoints[static_cast<size_t>(i - 1)]
-                           : nullptr;
+    GameObject* goal = level != nullptr ? ValueAt(level->checkpoints, i - 1) : nullptr;
     TaxiMissionTrigger* trigger = goal != nullptr ? goal->GetComponent<TaxiMissionTrigger>() : nullptr;
     currentPedestrian = trigger != nullptr ? trigger->pedestrian : nullptr;
     CallMissionSteps::CutToSceneCamera(mainCamera, starterCamera,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/element_at.h"
 #include "engine/log.h"
 #include "engine/type_registry.h"
 #include "engine/ui/image.h"
@@ -28,8 +29,7 @@ void VanMissionsManager::SelectedWarehouse(int32_t ID) {
 }
 
 void VanMissionsManager::OpenWarehouseDoor() {
-    const bool known = selectedWarehouse >= 0 && static_cast<size_t>(selectedWarehouse) < wharehouses.size();
-    WhareHouseWithDoor* warehouse = known ? wharehouses[static_cast<size_t>(selectedWarehouse)] : nullptr;
+    WhareHouseWithDoor* warehouse = ValueAt(wharehouses, selectedWarehouse);
     if (warehouse == nullptr) {
         Log::Warningf(
             "VanMissionsManager on \"{}\": wharehouses has no warehouse {} ({} listed); no door opens",

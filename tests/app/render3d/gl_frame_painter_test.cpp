@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "engine/scene_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "platform/application.h"
 #include "render3d_test_support.h"
 
 namespace citydrive::testing {
@@ -41,8 +43,9 @@ std::optional<Vec2> CanvasCentreOf(const Picture& picture, Rgb8 colour, int tole
         .ToCanvas({static_cast<float>(sx / count), static_cast<float>(sy / count)});
 }
 
-TEST_F(GlFramePainterTest, AUiTextStaysWhereTheUiModelPutsItAtEveryOutputSize) {
-    Engine engine;
+/// A road under a camera and a big magenta text (a colour nothing in the world has); gives the canvas point
+/// the UI model puts the text's centre at.
+Vec2 BuildRoadWithText(Engine& engine) {
     Scene& scene = engine.activeScene();
     scene.CreateObject("Camera").AddComponent<Camera>().viewHeight = 40;
     Renderer& road = scene.CreateObject("Road").AddComponent<Renderer>();
@@ -55,11 +58,16 @@ TEST_F(GlFramePainterTest, AUiTextStaysWhereTheUiModelPutsItAtEveryOutputSize) {
     rect.sizeDelta = {500, 120};
     Text& text = label.AddComponent<Text>();
     text.text = "<b>MMMMM</b>";
-    text.color = {1.0f, 0.0f, 1.0f, 1};  // a colour nothing in the world has
+    text.color = {1.0f, 0.0f, 1.0f, 1};
     text.fontSize = 80;
     engine.StepFrames(2);
     const RectTransform::Rect area = rect.CanvasRect();
-    const Vec2 expected{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+    return {area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+}
+
+TEST_F(GlFramePainterTest, AUiTextStaysWhereTheUiModelPutsItAtEveryOutputSize) {
+    Engine engine;
+    const Vec2 expected = BuildRoadWithText(engine);
 
     GlFramePainter painter;
     std::string error;
@@ -77,6 +85,42 @@ TEST_F(GlFramePainterTest, AUiTextStaysWhereTheUiModelPutsItAtEveryOutputSize) {
         // Rendered at the output's size, the glyphs cover the same share of the canvas.
         const float scale = CanvasMapping(size.x, size.y).scale();
         EXPECT_NEAR(count / (scale * scale), 9000.0f, 5000.0f);
+    }
+}
+
+TEST_F(GlFramePainterTest, TheWorldIsDrawnAtTheRenderScaleAndTheUiAtTheOutputsOwnPixels) {
+    Engine engine;
+    const Vec2 expected = BuildRoadWithText(engine);
+    auto app = std::make_shared<Application>();
+    engine.services().SetApplication(app);
+    GlFramePainter painter;
+    std::string error;
+    ASSERT_TRUE(painter.Init(error)) << error;
+    struct Case {
+        glm::ivec2 output, scene;
+    };
+    for (const Case& c :
+         {Case{{1280, 720}, {640, 360}}, Case{{1920, 1080}, {960, 540}}, Case{{1001, 601}, {501, 301}}}) {
+        SCOPED_TRACE(::testing::Message() << c.output.x << "x" << c.output.y);
+        OffscreenTarget target(c.output.x, c.output.y);
+        int glyphs[2] = {0, 0};
+        for (const bool reduced : {false, true}) {
+            // Half the display's 1280 x 720, as ReduceResolution's factor 0.5 sets it; back to the full size.
+            ASSERT_TRUE(reduced ? app->SetResolution(640, 360) : app->SetResolution(1280, 720));
+            painter.Paint(engine, OverlayState{}, nullptr, c.output.x, c.output.y, target.framebuffer(),
+                          1.0f / 60);
+            const glm::ivec2 scene = reduced ? c.scene : c.output;
+            EXPECT_EQ(painter.sceneWidth(), scene.x) << "reduced " << reduced;
+            EXPECT_EQ(painter.sceneHeight(), scene.y) << "reduced " << reduced;
+            const Picture picture(target.Read());
+            ASSERT_EQ(picture.width(), c.output.x) << "the picture fills the output at every scale";
+            const std::optional<Vec2> centre = CanvasCentreOf(picture, {255, 0, 255}, 30, glyphs[reduced]);
+            ASSERT_TRUE(centre) << "the text was not drawn";
+            EXPECT_NEAR(centre->x, expected.x, 6.0f);
+            EXPECT_NEAR(centre->y, expected.y, 6.0f);
+        }
+        // The text is not stretched with the world: as many sharp glyph pixels as at full resolution.
+        EXPECT_NEAR(glyphs[1], glyphs[0], glyphs[0] * 0.02);
     }
 }
 

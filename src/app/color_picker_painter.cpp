@@ -1,0 +1,64 @@
+#include "app/color_picker_painter.h"
+
+#include "app/canvas_draw.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "frontend/color_picker.h"
+
+namespace citydrive {
+
+namespace {
+
+#ifdef CITYDRIVE_DEVELOPER_TOOLS
+constexpr bool kDeveloperBuild = true;
+#else
+constexpr bool kDeveloperBuild = false;
+#endif
+
+}  // namespace
+
+ColorPickerPainter::~ColorPickerPainter() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+void ColorPickerPainter::Paint(Engine& engine, CanvasDraw& draw) {
+    if (!kDeveloperBuild) return;
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (const ColorPicker* picker : scene->FindObjectsOfType<ColorPicker>()) {
+            const PixelImage& image = picker->picker;
+            if (!picker->showPicker || !picker->isActiveAndEnabled() || image.width <= 0 ||
+                image.height <= 0 ||
+                image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+                continue;
+            if (!texture_ || width_ != image.width || height_ != image.height) {
+                if (texture_) SDL_DestroyTexture(texture_);
+                texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                             image.width, image.height);
+                if (!texture_) return;
+                width_ = image.width;
+                height_ = image.height;
+            }
+            // The picture's rows count from the bottom, the texture's from the top.
+            rows_.resize(image.pixels.size() * 4);
+            for (int32_t y = 0; y < image.height; ++y)
+                for (int32_t x = 0; x < image.width; ++x) {
+                    const SDL_Color c = CanvasDraw::ToSdl(image.GetPixel(x, y));
+                    uint8_t* out = &rows_[(static_cast<size_t>(image.height - 1 - y) * image.width + x) * 4];
+                    out[0] = c.r;
+                    out[1] = c.g;
+                    out[2] = c.b;
+                    out[3] = c.a;
+                }
+            SDL_UpdateTexture(texture_, nullptr, rows_.data(), image.width * 4);
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+            // Where the picker's own pass put it: `positionTop` counts from the top of the screen.
+            const SDL_FRect place = CanvasDraw::ToTarget(
+                {static_cast<float>(picker->positionLeft),
+                 RectTransform::kCanvasHeight - static_cast<float>(picker->positionTop + image.height),
+                 static_cast<float>(image.width), static_cast<float>(image.height)});
+            SDL_RenderCopyF(draw.renderer(), texture_, nullptr, &place);
+        }
+}
+
+}  // namespace citydrive
