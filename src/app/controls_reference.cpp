@@ -23,6 +23,7 @@ constexpr KeyboardControl kKeyboard[] = {
     {"H", "horn"},
     {"C", "camera: top-down or chase view"},
     {"M", "city map"},
+    {"N", "corner map: north up, or turning with the vehicle"},
     {"Escape", "back: close the top panel, pause, resume"},
     {"Tab / arrows, Enter", "move between buttons, press the highlighted one"},
     {"F11", "full screen"},

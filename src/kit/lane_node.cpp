@@ -35,17 +35,32 @@ void LaneNode::OnDisable() {
 }
 
 Vec3 LaneNode::position() const {
-    return transform().position();
+    const Transform& t = transform();
+    const uint64_t stamp = t.poseStamp();
+    if (stamp != positionStamp_) {
+        position_ = t.position();
+        positionStamp_ = stamp;
+    }
+    return position_;
 }
 
 LaneNode* LaneNode::ChooseNext(const Vec3& from, const Vec3& forward, Random& random) const {
-    std::vector<LaneNode*> ahead;
+    // Counted, then picked, rather than gathered in a list: traffic chooses at every node it reaches.
+    const auto usable = [&](const LaneNode* n) {
+        return n != nullptr && n->isActiveAndEnabled() && Ahead(from, forward, n->position());
+    };
+    int32_t ahead = 0;
+    LaneNode* only = nullptr;
     for (LaneNode* n : next)
-        if (n != nullptr && n->isActiveAndEnabled() && Ahead(from, forward, n->position()))
-            ahead.push_back(n);
-    if (ahead.empty()) return nullptr;
-    if (ahead.size() == 1) return ahead.front();
-    return ahead[static_cast<size_t>(random.RangeInt(0, static_cast<int32_t>(ahead.size())))];
+        if (usable(n)) {
+            ++ahead;
+            only = n;
+        }
+    if (ahead <= 1) return only;
+    int32_t pick = random.RangeInt(0, ahead);
+    for (LaneNode* n : next)
+        if (usable(n) && pick-- == 0) return n;
+    return nullptr;
 }
 
 std::vector<LaneNode*> LaneNode::Live(bool sidewalks) {

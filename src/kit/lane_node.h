@@ -2,6 +2,7 @@
 // One point of the city's lane graph. Road nodes lead traffic cars along their lanes (each node names the
 // nodes a car may go on to, in the direction of travel); sidewalk nodes do the same for street pedestrians.
 // The graph is scene data: a node object per point, `next` wired to the following nodes.
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -24,6 +25,8 @@ class LaneNode : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Its world position; kept from the last call until its transform (or an ancestor's) changes, since
+    /// traffic asks for it every step and the nodes stand still.
     Vec3 position() const;
 
     /// One of `next` that lies ahead of a traveller at `from` facing `forward` (never one behind it),
@@ -34,6 +37,10 @@ class LaneNode : public Component {
     static std::vector<LaneNode*> Live(bool sidewalks);
     /// The live node nearest to `from` that lies ahead along `forward` within `radius`; null when none.
     static LaneNode* NearestAhead(const Vec3& from, const Vec3& forward, float radius, bool sidewalks);
+
+  private:
+    mutable Vec3 position_{0, 0, 0};
+    mutable uint64_t positionStamp_ = 0;  ///< the pose stamp `position_` was worked out at; 0 before
 };
 
 }  // namespace citydrive

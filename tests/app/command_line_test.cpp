@@ -66,8 +66,9 @@ TEST(CommandLine, HelpExitsZero) {
     for (const char* command : {"play", "demo", "save", "prefs", "screenshot", "scene"})
         EXPECT_NE(r.out.find(command), std::string::npos) << command;
     // The controls, for every kind of device, as the input code binds them.
-    for (const char* control : {"Keyboard:", "Game controller:", "Touch screen",
-                                "get into or out of a vehicle", "handbrake", "Right / left trigger", "GAS"})
+    for (const char* control :
+         {"Keyboard:", "Game controller:", "Touch screen", "get into or out of a vehicle", "handbrake",
+          "corner map: north up", "Right / left trigger", "GAS"})
         EXPECT_NE(r.out.find(control), std::string::npos) << control;
     for (const PadBinding& b : kPadBindings)
         if (!b.meaning.empty()) {

@@ -271,13 +271,20 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
         const bool alongX = face < 2;
         const float sign = face % 2 == 0 ? 1.0f : -1.0f;
         const float span = alongX ? w : l;
-        const float depth = (alongX ? l : w) * 0.5f + 0.03f;
+        const float depth = (alongX ? l : w) * 0.5f + 0.05f;
         const int columns = std::max(1, static_cast<int>((span - 1.0f) / 2.6f));
         const float pitch = (span - 1.0f) / static_cast<float>(columns);
+        // A pane is one flat face just proud of the wall: its edges would be a few centimetres, so it has
+        // none (a tall city has tens of thousands of windows).
+        const Vec3 outwards = alongX ? Vec3{0, 0, sign} : Vec3{sign, 0, 0};
+        const Vec3 normal = glm::mat3(frame) * outwards;
         auto pane = [&](float u, float y, float pw, float ph, Color color, Surface surface) {
             const Vec3 c = alongX ? Vec3{u, y, sign * depth} : Vec3{sign * depth, y, u};
-            const Vec3 s = alongX ? Vec3{pw, ph, 0.04f} : Vec3{0.04f, ph, pw};
-            box(c, s, color, surface);
+            const Vec3 across = alongX ? Vec3{pw * 0.5f, 0, 0} : Vec3{0, 0, pw * 0.5f};
+            const Vec3 up{0, ph * 0.5f, 0};
+            auto world = [&](Vec3 p) { return Vec3(frame * glm::vec4(p, 1)); };
+            mesh.Quad(world(c - across - up), world(c + across - up), world(c + across + up),
+                      world(c - across + up), normal, color, surface);
         };
         if (h >= 4.0f)
             pane(0, 1.5f, span - 1.6f, 1.6f, Mix(kWindow, {0.55f, 0.6f, 0.55f, 1}, 0.25f), Surface::Glass);

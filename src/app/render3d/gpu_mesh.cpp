@@ -44,7 +44,7 @@ GpuMesh::~GpuMesh() {
     if (indices_) glDeleteBuffers(1, &indices_);
 }
 
-void GpuMesh::Upload(const MeshBuilder& mesh) {
+void GpuMesh::Upload(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices) {
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vertices_);
@@ -69,16 +69,18 @@ void GpuMesh::Upload(const MeshBuilder& mesh) {
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
-                 mesh.vertices().data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
-                 mesh.indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    indexCount_ = static_cast<GLsizei>(mesh.indices().size());
+    indexCount_ = static_cast<GLsizei>(indices.size());
 }
 
-void GpuMesh::Draw(size_t indexCount) const {
-    const GLsizei count = static_cast<GLsizei>(std::min(indexCount, static_cast<size_t>(indexCount_)));
+void GpuMesh::Draw(size_t first, size_t count) const {
+    const size_t total = static_cast<size_t>(indexCount_);
+    if (first >= total) return;
+    count = std::min(count, total - first);
     if (count == 0) return;
     glBindVertexArray(vao_);
     for (GLuint a = kAttrRow0; a <= kAttrParams; ++a) glDisableVertexAttribArray(a);
@@ -87,7 +89,8 @@ void GpuMesh::Draw(size_t indexCount) const {
     glVertexAttrib4f(kAttrRow2, 0, 0, 1, 0);
     glVertexAttrib4f(kAttrTint, 1, 1, 1, 1);
     glVertexAttrib4f(kAttrParams, 0, 0, 0, 0);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   Offset(first * sizeof(uint32_t)));
     glBindVertexArray(0);
 }
 

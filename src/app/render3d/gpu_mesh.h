@@ -43,12 +43,13 @@ class GpuMesh {
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     /// Uploads (or replaces) the geometry.
-    void Upload(const MeshBuilder& mesh);
+    void Upload(const MeshBuilder& mesh) { Upload(mesh.vertices(), mesh.indices()); }
+    void Upload(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices);
     bool empty() const { return indexCount_ == 0; }
     size_t triangles() const { return static_cast<size_t>(indexCount_) / 3; }
 
-    /// One copy with the identity transform and a white tint; only the first `indexCount` indices when given.
-    void Draw(size_t indexCount = SIZE_MAX) const;
+    /// One copy with the identity transform and a white tint of `count` indices from `first`.
+    void Draw(size_t first, size_t count) const;
     /// `count` copies whose records start at `first` in `instances` (a buffer of MeshInstance).
     void DrawInstanced(GLuint instances, size_t first, size_t count) const;
 

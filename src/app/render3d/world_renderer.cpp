@@ -229,8 +229,9 @@ void WorldRenderer::Resolve(int width, int height, GLuint target) {
 void WorldRenderer::RebuildStill(const FrameScene& scene) {
     MeshBuilder mesh;
     std::vector<SignPlace> signs;
-    CityBuilder::Build(scene, mesh, signs, stillCasters_);
-    still_.Upload(mesh);
+    size_t casters = 0;
+    CityBuilder::Build(scene, mesh, signs, casters);
+    still_.Upload(mesh, casters);
     signs_.SetStill(signs);
     stats_.stillTriangles = still_.triangles();
     ++stats_.stillRebuilds;
@@ -253,21 +254,28 @@ void WorldRenderer::CollectVehicle(const VehicleItem& v, float dt) {
         pose = glm::rotate(pose, glm::radians(lean), Vec3{0, 0, 1});
     }
     pose = glm::scale(pose, Vec3{scale.x, (scale.x + scale.y) * 0.5f, scale.y});
+    // Out of sight it is left out, but its wheels still turn and lay their marks.
+    const bool shown = Shown(Vec3(v.pose[3]) + Vec3{0, 1.5f, 0},
+                             0.5f * glm::length(Vec2{footprint.x * scale.x, footprint.y * scale.y}) + 2.0f);
     const float sirenOn = v.siren ? 1.0f : 0.0f;
-    batches_[kVehicleFirst + kind].push_back(
-        MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, 0}));
-    if (v.kind == VehicleKind::Motorbike && v.ridden) batches_[kRider].push_back(MakeInstance(pose, kWhite));
+    if (shown)
+        batches_[kVehicleFirst + kind].push_back(
+            MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, 0}));
+    if (shown && v.kind == VehicleKind::Motorbike && v.ridden)
+        batches_[kRider].push_back(MakeInstance(pose, kWhite));
     float& turn = wheelTurn_[v.id];
     const std::vector<WheelPlace>& wheels = wheels_[kind];
     const float radius = wheels.empty() ? 0.35f : wheels.front().radius;
     turn = std::fmod(turn + v.forwardSpeed * dt / radius, 6.2831853f);
     int index = 0;
     for (const WheelPlace& w : wheels) {
-        glm::mat4 m = glm::translate(pose, w.position);
-        if (w.steers) m = glm::rotate(m, glm::radians(v.steerDegrees), Vec3{0, 1, 0});
-        m = glm::rotate(m, turn, Vec3{1, 0, 0});
-        m = glm::scale(m, Vec3{w.width, w.radius * 2.0f, w.radius * 2.0f});
-        batches_[kWheel].push_back(MakeInstance(m, kWhite));
+        if (shown) {
+            glm::mat4 m = glm::translate(pose, w.position);
+            if (w.steers) m = glm::rotate(m, glm::radians(v.steerDegrees), Vec3{0, 1, 0});
+            m = glm::rotate(m, turn, Vec3{1, 0, 0});
+            m = glm::scale(m, Vec3{w.width, w.radius * 2.0f, w.radius * 2.0f});
+            batches_[kWheel].push_back(MakeInstance(m, kWhite));
+        }
         if (!w.steers) {
             const Vec3 contact = Vec3(pose * glm::vec4(w.position.x, 0, w.position.z, 1));
             skids_.Track(v.id, index, contact, w.width, v.skidding && std::abs(v.forwardSpeed) > 2.0f, now_);
@@ -278,6 +286,10 @@ void WorldRenderer::CollectVehicle(const VehicleItem& v, float dt) {
 
 void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrices& view) {
     const float ground = std::max(0.0f, p.position.y);
+    // Markers stand as tall columns with a label; goal arrows are always kept.
+    const float reach =
+        0.5f * std::max(p.size.x, p.size.y) + (p.kind == PropKind::Marker ? 8.0f : p.height + 4.0f);
+    if (p.kind != PropKind::Arrow && !Shown(p.position, reach)) return;
     switch (p.kind) {
         case PropKind::Block: {
             const float base = ground + CityBuilder::kRoadTop;
@@ -370,6 +382,7 @@ void WorldRenderer::CollectSignal(const SignalItem& s) {
     static constexpr Color kLit[] = {{0.2f, 1.0f, 0.35f, 1}, {1.0f, 0.7f, 0.1f, 1}, {1.0f, 0.15f, 0.1f, 1}};
     static constexpr Color kDark[] = {
         {0.05f, 0.18f, 0.08f, 1}, {0.2f, 0.14f, 0.03f, 1}, {0.22f, 0.04f, 0.03f, 1}};
+    if (!Shown(s.position + Vec3{0, 2.5f, 0}, 3.0f)) return;
     const float base = CityBuilder::kPavementTop;
     const glm::mat4 frame = PlaceYaw({s.position.x, base, s.position.z}, s.yawDegrees);
     auto part = [&](int batch, Vec3 at, Vec3 size, Color color) {
@@ -401,12 +414,15 @@ void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
         }
     }
     if (wheelTurn_.size() > 4096) wheelTurn_.clear();
-    for (const FigureItem& f : scene.figures) AppendFigureParts(f, scene.time, batches_[kPaintBox]);
+    for (const FigureItem& f : scene.figures)
+        if (Shown(f.position + Vec3{0, 1.0f, 0}, 1.5f * f.scale))
+            AppendFigureParts(f, scene.time, batches_[kPaintBox]);
     for (const PropItem& p : scene.props) CollectProp(p, scene.time, view);
     for (const SignalItem& s : scene.signals) CollectSignal(s);
     skids_.Append(scene.time, batches_[kSkid]);
     for (const ParticleItem& particle : scene.particles) {
         const float s = particle.size * 0.6f;
+        if (!Shown(particle.position, s + 0.5f)) continue;
         batches_[kPuff].push_back(MakeInstance(
             PlaceYaw(particle.position, particle.position.x * 40.0f + particle.position.z * 30.0f, Vec3{s}),
             particle.color));
@@ -474,6 +490,9 @@ void WorldRenderer::UseLit(const glm::mat4& viewProjection, const glm::mat4& lig
 
 void WorldRenderer::Prepare(const FrameScene& scene, const ViewMatrices& view) {
     if (!stillBuilt_ || scene.stillKey != stillKey_) RebuildStill(scene);
+    light_ = LightViewProjection(view);
+    cameraFrustum_ = ViewFrustum(view.projection * view.view);
+    lightFrustum_ = ViewFrustum(light_);
     Collect(scene, view);
     stats_.instances = 0;
     for (int b = 0; b < kOpaqueEnd; ++b) stats_.instances += static_cast<int>(batches_[b].size());
@@ -490,7 +509,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glDepthMask(GL_TRUE);
 
     // 1. Shadow map.
-    const glm::mat4 light = LightViewProjection(view);
+    const glm::mat4& light = light_;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -499,8 +518,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
-    still_.Draw(stillCasters_);  // the ground casts no shadow
-    ++stats_.drawCalls;
+    stats_.drawCalls += still_.Draw(lightFrustum_, true);  // the ground casts no shadow
     DrawBatches(0, kOpaqueEnd, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -513,8 +531,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 viewProjection = view.projection * view.view;
     UseLit(viewProjection, light, view, kSky);
-    still_.Draw();
-    ++stats_.drawCalls;
+    stats_.drawCalls += still_.Draw(cameraFrustum_, false);
     DrawBatches(0, kOpaqueEnd, false);
 
     // 3. Signs.

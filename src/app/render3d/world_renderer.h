@@ -7,7 +7,9 @@
 //   4. translucent: skid marks, light columns of markers, particle puffs (no depth writes);
 //   5. goal arrows over everything, so no car hides them.
 // All of it goes into a 4x multisampled target that is resolved into the caller's framebuffer. At a render
-// scale below 1 that target is smaller than the output and the resolved picture is stretched over it.
+// scale below 1 that target is smaller than the output and the resolved picture is stretched over it. What
+// neither the camera nor the shadow map can see is left out on the CPU: the still city by cells, the rest
+// one by one.
 #include <array>
 #include <memory>
 #include <string>
@@ -20,13 +22,15 @@
 #include "app/render3d/shader_program.h"
 #include "app/render3d/sign_painter.h"
 #include "app/render3d/skid_marks.h"
+#include "app/render3d/still_mesh.h"
 #include "app/render3d/vehicle_models.h"
+#include "app/render3d/view_frustum.h"
 
 namespace citydrive {
 
 struct RenderStats {
     int drawCalls = 0;  ///< draw calls of the last frame, all passes
-    int instances = 0;  ///< instances drawn in the opaque pass
+    int instances = 0;  ///< instances drawn in the opaque pass (those in sight or casting into it)
     size_t stillTriangles = 0;
     int stillRebuilds = 0;  ///< times the still city was built so far
 };
@@ -35,7 +39,9 @@ class WorldRenderer {
   public:
     /// Samples of the multisampled target.
     static constexpr int kSamples = 4;
-    static constexpr int kShadowMapSize = 2048;
+    /// Texels of the shadow map a side: it covers only the ground round the view (a few hundred metres at
+    /// most, much less from above), so this keeps a texel within a few centimetres up close.
+    static constexpr int kShadowMapSize = 1024;
 
     WorldRenderer();
     ~WorldRenderer();
@@ -88,6 +94,10 @@ class WorldRenderer {
     void CollectVehicle(const VehicleItem& v, float dt);
     void CollectProp(const PropItem& p, float time, const ViewMatrices& view);
     void CollectSignal(const SignalItem& s);
+    /// Whether a thing in the ball at `centre` can show: in the camera's view or in the shadow map's.
+    bool Shown(Vec3 centre, float radius) const {
+        return cameraFrustum_.Sees(centre, radius) || lightFrustum_.Sees(centre, radius);
+    }
     void Upload();
     void DrawBatches(int first, int end, bool shadowPass);
     glm::mat4 LightViewProjection(const ViewMatrices& view) const;
@@ -95,8 +105,7 @@ class WorldRenderer {
 
     ShaderProgram lit_, depth_;
     SignPainter signs_;
-    GpuMesh still_;
-    size_t stillCasters_ = 0;  ///< indices of the still mesh that cast shadows (its first ones)
+    StillMesh still_;
     std::array<std::unique_ptr<GpuMesh>, kBatchCount> meshes_;
     std::array<std::vector<WheelPlace>, static_cast<size_t>(VehicleKind::Count)> wheels_;
     std::array<Vec2, static_cast<size_t>(VehicleKind::Count)> footprints_;
@@ -114,7 +123,9 @@ class WorldRenderer {
     float renderScaleX_ = 1, renderScaleY_ = 1;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
 
-    float now_ = 0;  ///< scene time of the frame being drawn
+    float now_ = 0;          ///< scene time of the frame being drawn
+    glm::mat4 light_{1.0f};  ///< the sun's view-projection of the frame being drawn
+    ViewFrustum cameraFrustum_, lightFrustum_;
     uint64_t stillKey_ = 0;
     bool stillBuilt_ = false;
     std::unordered_map<const void*, float> wheelTurn_;

@@ -58,7 +58,8 @@ class Collider : public Component {
     uint64_t syncedStamp_ = 0;  // pose stamp of the transform as last compared (0: never)
     // The owning body and the shape's pose in it, kept while nothing they depend on changed.
     Rigidbody* cachedOwner_ = nullptr;
-    uint64_t ownerLayout_ = 0, ownerBodies_ = 0;  // 0: not looked up yet
+    uint64_t ownerLayout_ =
+        0;  // layout epoch + 1 it was looked up at; 0: not yet, or a body above came or went
     ShapePose cachedPose_;
     Rigidbody* poseOwner_ = nullptr;
     uint64_t poseStamp_ = 0, poseLayout_ = 0;

@@ -84,7 +84,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     def.awake = !rb.sleepRequested_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
-    ++bodiesEpoch_;
+    ForgetOwnersBelow(rb);
     rb.appliedKinematic_ = rb.isKinematic;
     rb.appliedDrag_ = rb.drag;
     rb.appliedAngularDrag_ = rb.angularDrag;
@@ -123,7 +123,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.shapes_.clear();
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
-    ++bodiesEpoch_;
+    ForgetOwnersBelow(rb);
     rb.velocity_ = Vec3{0, 0, 0};
     rb.yawRate_ = 0.0f;
     rb.sleepRequested_ = false;
@@ -133,6 +133,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c.physicsSerial_ != 0) return;
     c.physicsSerial_ = nextSerial_++;
+    c.ownerLayout_ = 0;  // bodies may have come or gone above it while it was out
     colliders_.push_back(&c);
     pendingColliders_.push_back(&c);
 }
@@ -164,11 +165,14 @@ void PhysicsWorld::OnSceneUnloaded() {
 Rigidbody* PhysicsWorld::LiveOwner(Collider& c) const {
     // The owner changes only when the hierarchy does or a body comes or goes.
     const uint64_t layout = Transform::layoutEpoch() + 1;
-    if (c.ownerLayout_ == layout && c.ownerBodies_ == bodiesEpoch_) return c.cachedOwner_;
+    if (c.ownerLayout_ == layout) return c.cachedOwner_;
     c.ownerLayout_ = layout;
-    c.ownerBodies_ = bodiesEpoch_;
     c.cachedOwner_ = FindLiveOwner(c);
     return c.cachedOwner_;
+}
+
+void PhysicsWorld::ForgetOwnersBelow(const Rigidbody& body) {
+    for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) c->ownerLayout_ = 0;
 }
 
 Rigidbody* PhysicsWorld::FindLiveOwner(const Collider& c) {

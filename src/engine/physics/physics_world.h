@@ -90,6 +90,9 @@ class PhysicsWorld {
     void WriteBack(Rigidbody& rb);
     void FindPairs();
     Rigidbody* LiveOwner(Collider& c) const;
+    /// The colliders on and below `body`'s object look their owner up again (it came or went); the others
+    /// keep theirs, so a body switching does not send every shape of the city looking.
+    static void ForgetOwnersBelow(const Rigidbody& body);
     static Rigidbody* FindLiveOwner(const Collider& c);
     /// Brings the collider's cached pose in its body up to date.
     static void RefreshPose(Collider& c, Rigidbody* owner);
@@ -102,7 +105,6 @@ class PhysicsWorld {
     std::vector<Collider*> colliders_;
     std::vector<Collider*> pendingColliders_;
     uint64_t nextSerial_ = 1;
-    uint64_t bodiesEpoch_ = 1;  // grows whenever a body is made or removed
     int64_t steps_ = 0;
     int64_t fixtureBuilds_ = 0;
 };

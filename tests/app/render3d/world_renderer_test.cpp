@@ -119,6 +119,35 @@ TEST_F(WorldRendererTest, TheGroundBesideALitBoxIsDarkerOnItsShadowSide) {
                 Picture::Brightness(picture.At(farB.x, farB.y)), 6.0f);
 }
 
+TEST_F(WorldRendererTest, AThingOutOfViewStillCastsItsShadowIntoIt) {
+    // A tall block south-west of a small view, wholly outside it: its shadow reaches in towards the centre.
+    const ViewMatrices view = TopView(10);
+    const Vec3 at{-9, 0, -9};
+    const Vec3 probe{-1.0f, 0, -1.5f};
+    struct Case {
+        const char* what;
+        bool building;  ///< part of the still city rather than a loose block
+    };
+    for (const Case c : {Case{"a building", true}, Case{"a loose block", false}}) {
+        FrameScene scene = GroundOnly({0.7f, 0.7f, 0.7f, 1});
+        const float lit =
+            Picture::Brightness(Draw(scene, view)->At(PixelOf(view, probe).x, PixelOf(view, probe).y));
+        if (c.building) {
+            BuildingPiece b;
+            b.center = at;
+            b.size = {3, 20, 3};
+            b.color = {0.8f, 0.8f, 0.8f, 1};
+            scene.buildings.push_back(b);
+            scene.stillKey = 2;
+        } else {
+            scene.props.push_back(Block(at, {3, 3}, 20, {0.8f, 0.8f, 0.8f, 1}));
+        }
+        const float shaded =
+            Picture::Brightness(Draw(scene, view)->At(PixelOf(view, probe).x, PixelOf(view, probe).y));
+        EXPECT_LT(shaded, lit * 0.8f) << c.what << ": " << shaded << " against " << lit << " in the sun";
+    }
+}
+
 TEST_F(WorldRendererTest, EachVehicleKindHasItsOwnModel) {
     const ViewMatrices view = [] {
         // From behind and above the right side, so height, length and roof details all show.

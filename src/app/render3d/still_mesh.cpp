@@ -1,0 +1,101 @@
+#include "app/render3d/still_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace citydrive {
+
+namespace {
+
+Vec3 PositionOf(const MeshVertex& v) {
+    return {v.position[0], v.position[1], v.position[2]};
+}
+
+}  // namespace
+
+void StillMesh::SortIntoCells(const MeshBuilder& mesh, size_t begin, size_t end,
+                              std::vector<uint32_t>& indices, std::vector<Cell>& cells) {
+    const std::vector<uint32_t>& source = mesh.indices();
+    const std::vector<MeshVertex>& vertices = mesh.vertices();
+    // Each triangle goes to the cell under its centre; the cell's bounds grow to hold all of it. Within a
+    // cell the triangles keep the order they were made in (the top layers of the ground first).
+    struct Placed {
+        std::pair<int, int> cell;  ///< row (z) then column (x)
+        size_t at;
+    };
+    std::vector<Placed> placed;
+    placed.reserve((end - begin) / 3);
+    for (size_t i = begin; i + 2 < end; i += 3) {
+        const Vec3 centre = (PositionOf(vertices[source[i]]) + PositionOf(vertices[source[i + 1]]) +
+                             PositionOf(vertices[source[i + 2]])) /
+                            3.0f;
+        placed.push_back(
+            {{static_cast<int>(std::floor(centre.z / kCell)), static_cast<int>(std::floor(centre.x / kCell))},
+             i});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.cell < b.cell; });
+    for (size_t k = 0; k < placed.size(); ++k) {
+        if (k == 0 || placed[k].cell != placed[k - 1].cell) {
+            Cell cell;
+            cell.first = indices.size();
+            cell.low = cell.high = PositionOf(vertices[source[placed[k].at]]);
+            cells.push_back(cell);
+        }
+        Cell& cell = cells.back();
+        for (size_t corner = 0; corner < 3; ++corner) {
+            const uint32_t index = source[placed[k].at + corner];
+            const Vec3 p = PositionOf(vertices[index]);
+            cell.low = glm::min(cell.low, p);
+            cell.high = glm::max(cell.high, p);
+            indices.push_back(index);
+        }
+        cell.count += 3;
+    }
+}
+
+void StillMesh::Upload(const MeshBuilder& mesh, size_t casterIndices) {
+    const size_t total = mesh.indices().size();
+    casterIndices = std::min(casterIndices, total);
+    std::vector<uint32_t> indices;
+    indices.reserve(total);
+    casters_.clear();
+    ground_.clear();
+    SortIntoCells(mesh, 0, casterIndices, indices, casters_);
+    SortIntoCells(mesh, casterIndices, total, indices, ground_);
+    mesh_.Upload(mesh.vertices(), indices);
+}
+
+int StillMesh::DrawCells(const std::vector<Cell>& cells, const ViewFrustum& frustum) const {
+    int draws = 0;
+    size_t runFirst = 0, runCount = 0;
+    auto flush = [&] {
+        if (runCount == 0) return;
+        mesh_.Draw(runFirst, runCount);
+        ++draws;
+        runCount = 0;
+    };
+    for (const Cell& cell : cells) {
+        if (!frustum.Sees(cell.low, cell.high)) {
+            flush();
+            continue;
+        }
+        if (runCount > 0 && runFirst + runCount == cell.first) {
+            runCount += cell.count;
+            continue;
+        }
+        flush();
+        runFirst = cell.first;
+        runCount = cell.count;
+    }
+    flush();
+    return draws;
+}
+
+int StillMesh::Draw(const ViewFrustum& frustum, bool castersOnly) const {
+    const int draws = DrawCells(casters_, frustum);
+    return castersOnly ? draws : draws + DrawCells(ground_, frustum);
+}
+
+}  // namespace citydrive
