@@ -1,5 +1,7 @@
 #include "app/color_picker_painter.h"
 
+#include <typeinfo>
+
 #include "app/canvas_draw.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -25,7 +27,11 @@ ColorPickerPainter::~ColorPickerPainter() {
 void ColorPickerPainter::Paint(Engine& engine, CanvasDraw& draw) {
     if (!kDeveloperBuild) return;
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (const ColorPicker* picker : scene->FindObjectsOfType<ColorPicker>()) {
+        for (const Component* component : scene->components()) {
+            // One pass over the scene's list with an exact type test (no subclasses): searching the object
+            // tree every frame cost the big city most of a millisecond.
+            if (component->destroyed() || typeid(*component) != typeid(ColorPicker)) continue;
+            const auto* picker = static_cast<const ColorPicker*>(component);
             const PixelImage& image = picker->picker;
             if (!picker->showPicker || !picker->isActiveAndEnabled() || image.width <= 0 ||
                 image.height <= 0 ||

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "app/canvas_draw.h"
@@ -70,10 +71,13 @@ void PaintPlaces(const MapPlaces& places, const WorldView& view, float radius, C
 std::vector<const WaypointMarker*> Goals(Engine& engine, const Vec3& from) {
     std::vector<const WaypointMarker*> out;
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (Component* c : scene->components())
-            if (auto* marker = dynamic_cast<WaypointMarker*>(c);
-                marker && marker->visibleOnDisplay() && !marker->destroyed())
-                out.push_back(marker);
+        for (Component* c : scene->components()) {
+            // An exact type test: a cast that fails costs much more, on every component of a big city
+            // every frame (the class has no subclasses).
+            if (typeid(*c) != typeid(WaypointMarker)) continue;
+            auto* marker = static_cast<WaypointMarker*>(c);
+            if (marker->visibleOnDisplay() && !marker->destroyed()) out.push_back(marker);
+        }
     const auto distance = [&](const WaypointMarker* m) {
         return StreetGraph::Distance(m->transform().position(), from);
     };

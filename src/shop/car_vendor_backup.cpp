@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/type_registry.h"
 #include "engine/ui/text.h"
 #include "platform/preference_batch.h"
@@ -15,6 +16,9 @@ namespace {
 void SetActive(GameObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
 }
+
+// Half the diagonal of a car's footprint: a vehicle closer than this to the display car's place overlaps it.
+constexpr float kSpotRadius = 2.4f;
 }  // namespace
 
 std::optional<bool> CarVendorBackup::StoredSale() const {
@@ -51,6 +55,7 @@ void CarVendorBackup::Start() {
 
 void CarVendorBackup::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
+    displayWaiting_ = false;
     if (IsSold()) {
         SetActive(showroomCar_Static, false);
         SetActive(showroomCar_Dinamic, true);
@@ -63,10 +68,29 @@ void CarVendorBackup::OnTriggerEnter(Collider& other) {
 
 void CarVendorBackup::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    SetActive(showroomCar_Static, true);
     SetActive(showroomCar_Dinamic, false);
     SetActive(buyButtonUI, false);
     SetActive(notEnoughtMoneyUI, false);
+    const bool hidden = showroomCar_Static != nullptr && !showroomCar_Static->activeSelf();
+    displayWaiting_ = hidden && SpotTaken();
+    if (!displayWaiting_) SetActive(showroomCar_Static, true);
+}
+
+void CarVendorBackup::Update() {
+    if (!displayWaiting_ || SpotTaken()) return;
+    displayWaiting_ = false;
+    SetActive(showroomCar_Static, true);
+}
+
+bool CarVendorBackup::SpotTaken() const {
+    if (showroomCar_Static == nullptr) return false;
+    const Transform& spot = showroomCar_Static->transform();
+    for (Collider* c : gameObject().scene().engine().physics().OverlapCircle(spot.position(), kSpotRadius)) {
+        const GameObject& vehicle = c->transform().root().gameObject();
+        if (&vehicle == showroomCar_Dinamic || c->transform().IsChildOf(spot)) continue;
+        if (vehicle.CompareTag("Vehicle")) return true;
+    }
+    return false;
 }
 
 void CarVendorBackup::BuyItem() {

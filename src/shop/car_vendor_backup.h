@@ -1,7 +1,8 @@
 #pragma once
 // The older single-car vendor, paid from the older money counter (Money_System, "PlayerTotalMoney") and
 // never from the save record. A sold car is drivable only while the player stands in the vendor's volume;
-// leaving puts the display-only car back.
+// leaving puts the display-only car back, once its place is free: a vehicle the player left standing there
+// would otherwise share the spot with it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,12 +35,19 @@ class CarVendorBackup : public Component {
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    /// Puts the display-only car back once a vehicle that stood on its place has gone.
+    void Update() override;
 
     /// Buys the car from the older counter; nothing happens when it is short or the car is already sold.
     void BuyItem();
     bool IsSold() const;
     /// The stored sale, or nothing when the store cannot be read (then nothing is sold).
     std::optional<bool> StoredSale() const;
+    /// Whether a vehicle other than this vendor's own stands where the display-only car goes.
+    bool SpotTaken() const;
+
+  private:
+    bool displayWaiting_ = false;  // the display-only car is due back on its place when that is free
 };
 
 }  // namespace citydrive

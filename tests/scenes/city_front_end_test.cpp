@@ -1,19 +1,22 @@
 // The shipped City played as a player finds it, for the rules that span its wiring: one back press does one
-// thing and resuming gives back the stopped time it found; the showroom and the sales spot know the car the
-// player drives; the on-screen controls follow the player in and out of cars and missions.
+// thing and resuming gives back the stopped time it found; the showroom, the sales spot and the vendors' lots
+// know the car the player drives; the on-screen controls follow the player in and out of cars and missions.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/render3d/scene_reader.h"
 #include "engine/audio_system.h"
 #include "engine/time.h"
 #include "frontend/rate_us_more_games_link.h"
 #include "kit/vehicle_entering.h"
 #include "missions/mission_level.h"
+#include "platform/preference_store.h"
 #include "platform/recording_link_opener.h"
 #include "scenes/city_play.h"
+#include "shop/car_vendor_backup.h"
 #include "state/save_manager.h"
 
 namespace citydrive::testing {
@@ -219,6 +222,46 @@ TEST_F(CityFrontEnd, ThePlayersCarDrivenOntoTheSalesSpotGoesWhenThePlayerStepsOn
     StandAt(At("showroomSalesSpot"));
     EXPECT_FALSE(Shown("car1"));
     EXPECT_TRUE(Shown("showroomPanel"));
+}
+
+// The older vendor puts its display car back when the player walks off its lot; a car the player left
+// standing in that place must not get a second car on top of it.
+TEST_F(CityFrontEnd, TheBackupVendorsDisplayCarWaitsWhileThePlayersCarStandsInItsPlace) {
+    engine.services().preferences().SetInt("vendor2Sold", CarVendorBackup::kSold);
+    Load("City");
+    const Vec3 spot = At("vendor2DisplayCar");
+    const auto drawnOnSpot = [&] {
+        SceneReader reader;
+        FrameScene scene;
+        reader.Read(engine, scene);
+        int n = 0;
+        for (const VehicleItem& v : scene.vehicles)
+            n += glm::length(Vec2{v.pose[3].x - spot.x, v.pose[3].z - spot.z}) < 2.4f;
+        return n;
+    };
+    StandAt(spot + Vec3{3, 0, 0});  // on the lot: the bought car stands in for the display car
+    ASSERT_TRUE(Shown("vendor2Car"));
+    ASSERT_FALSE(Shown("vendor2DisplayCar"));
+    ASSERT_TRUE(GetInWithE("vendor2Car"));
+    StandAt(spot + Vec3{0, 0, -20});
+    ASSERT_TRUE(GetOutWithE());
+
+    ASSERT_TRUE(GetInWithE("car1"));
+    StandAt(spot);  // parked where the display car stood
+    ASSERT_TRUE(GetOutWithE());
+    StandAt(spot + Vec3{0, 0, 15});  // walked off the lot
+    EXPECT_FALSE(Shown("vendor2Car"));
+    EXPECT_FALSE(Shown("vendor2DisplayCar")) << "car1 stands in its place";
+    EXPECT_EQ(drawnOnSpot(), 1);
+
+    ASSERT_TRUE(GetInWithE("car1"));
+    StandAt(spot + Vec3{0, 0, 30});
+    ASSERT_TRUE(GetOutWithE());
+    StandAt(spot + Vec3{3, 0, 0});
+    StandAt(spot + Vec3{0, 0, 15});  // onto the lot and off again, the place now free
+    EXPECT_TRUE(Shown("vendor2DisplayCar"));
+    EXPECT_FALSE(Shown("vendor2Car"));
+    EXPECT_EQ(drawnOnSpot(), 1);
 }
 
 // --- The on-screen controls --------------------------------------------------------------------------------

@@ -81,6 +81,39 @@ Rect Extent(const GroundPiece& g) {
     return {g.center.x - w * 0.5f, g.center.x + w * 0.5f, g.center.z - l * 0.5f, g.center.z + l * 0.5f};
 }
 
+bool LongAlongX(const Rect& r) {
+    return (r.x1 - r.x0) >= (r.z1 - r.z0);
+}
+
+/// Paint at junctions: zebra stripes this deep across the road, with a stop line before them.
+constexpr float kCrossingDepth = 3.0f;
+/// From the edge of a crossing road to the far side of the stop line, along the road.
+constexpr float kToStopLine = kCrossingDepth + 1.2f;
+
+/// Where the axis-aligned roads that run across `r` (whose length lies along x when `alongX`) cross it:
+/// their extents along its length, in order.
+std::vector<std::pair<float, float>> CrossingRoads(const Rect& r, bool alongX,
+                                                   const std::vector<GroundPiece>& ground) {
+    std::vector<std::pair<float, float>> gaps;
+    for (const GroundPiece& other : ground) {
+        if (other.kind != GroundKind::Road || !AxisAligned(other.yawDegrees)) continue;
+        const Rect o = Extent(other);
+        if (LongAlongX(o) == alongX) continue;  // along it (its own road, say), not across
+        if (o.x1 <= r.x0 || o.x0 >= r.x1 || o.z1 <= r.z0 || o.z0 >= r.z1) continue;
+        gaps.push_back(alongX ? std::pair{o.x0, o.x1} : std::pair{o.z0, o.z1});
+    }
+    std::sort(gaps.begin(), gaps.end());
+    return gaps;
+}
+
+/// A flat strip of paint on a road from `a0` to `a1` along it and `c0` to `c1` across it.
+void RoadPaint(MeshBuilder& mesh, bool alongX, float y, float a0, float a1, float c0, float c1, Color color) {
+    const Vec3 center =
+        alongX ? Vec3{(a0 + a1) * 0.5f, y, (c0 + c1) * 0.5f} : Vec3{(c0 + c1) * 0.5f, y, (a0 + a1) * 0.5f};
+    const Vec2 size = alongX ? Vec2{a1 - a0, c1 - c0} : Vec2{c1 - c0, a1 - a0};
+    mesh.GroundGrid(center, size, 0, kFogCell, color);
+}
+
 }  // namespace
 
 void CityBuilder::Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<SignPlace>& signs,
@@ -103,7 +136,10 @@ void CityBuilder::Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<
             Crossings(scene.ground, mesh);  // the paint lies on the roads
             crossingsDone = true;
         }
-        Ground(*g, mesh, signs);
+        if (g->kind == GroundKind::Marking)
+            Marking(*g, scene.ground, mesh);
+        else
+            Ground(*g, mesh, signs);
     }
     if (!crossingsDone) Crossings(scene.ground, mesh);
 }
@@ -142,9 +178,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
                             Scale(g.color, 1.05f));
             break;
         case GroundKind::Marking:
-            mesh.GroundGrid({g.center.x, kRoadTop + 0.012f, g.center.z}, g.size, g.yawDegrees, kFogCell,
-                            Brighten(g.color, 1.1f, 0.05f));
-            break;
+            break;  // see Marking
         case GroundKind::Pavement: {
             slab(kPavementTop, Brighten(g.color, 1.0f, -0.04f));
             // A band of kerb stones round the edge.
@@ -179,7 +213,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
             break;
         }
     }
-    if (!g.label.empty() && g.kind != GroundKind::Marking) {
+    if (!g.label.empty()) {
         // Names of places lie on the ground as painted boards.
         const float width = std::min(g.size.x * 0.8f, 2.2f * static_cast<float>(g.label.size()) + 2.0f);
         const float height = std::min(g.size.y * 0.8f, 3.5f);
@@ -194,33 +228,43 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
     }
 }
 
+void CityBuilder::Marking(const GroundPiece& g, const std::vector<GroundPiece>& ground, MeshBuilder& mesh) {
+    const float y = kRoadTop + 0.012f;
+    const Color color = Brighten(g.color, 1.1f, 0.05f);
+    if (!AxisAligned(g.yawDegrees)) {
+        mesh.GroundGrid({g.center.x, y, g.center.z}, g.size, g.yawDegrees, kFogCell, color);
+        return;
+    }
+    // A line painted along a road (a centre line the length of the city, say) stops at the stop line
+    // before every junction and starts again after it: no paint runs through a crossing.
+    const Rect r = Extent(g);
+    const bool alongX = LongAlongX(r);
+    const float end = alongX ? r.x1 : r.z1;
+    const float across0 = alongX ? r.z0 : r.x0, across1 = alongX ? r.z1 : r.x1;
+    float from = alongX ? r.x0 : r.z0;
+    auto run = [&](float a0, float a1) {
+        if (a1 - a0 > 0.05f) RoadPaint(mesh, alongX, y, a0, a1, across0, across1, color);
+    };
+    for (auto [g0, g1] : CrossingRoads(r, alongX, ground)) {
+        run(from, g0 - kToStopLine);
+        from = std::max(from, g1 + kToStopLine);
+    }
+    run(from, end);
+}
+
 void CityBuilder::Crossings(const std::vector<GroundPiece>& ground, MeshBuilder& mesh) {
-    std::vector<const GroundPiece*> roads;
-    for (const GroundPiece& g : ground)
-        if (g.kind == GroundKind::Road && AxisAligned(g.yawDegrees)) roads.push_back(&g);
-    constexpr float kLineInset = 0.45f, kLineWidth = 0.16f, kStripe = 0.55f, kCrossingDepth = 3.0f;
+    constexpr float kLineInset = 0.45f, kLineWidth = 0.16f, kStripe = 0.55f;
     const float y = kRoadTop + 0.01f;
-    for (const GroundPiece* road : roads) {
-        const Rect r = Extent(*road);
-        const bool alongX = (r.x1 - r.x0) >= (r.z1 - r.z0);
+    for (const GroundPiece& road : ground) {
+        if (road.kind != GroundKind::Road || !AxisAligned(road.yawDegrees)) continue;
+        const Rect r = Extent(road);
+        const bool alongX = LongAlongX(r);
         // Where other roads cross it, along its length.
-        std::vector<std::pair<float, float>> gaps;
-        for (const GroundPiece* other : roads) {
-            if (other == road) continue;
-            const Rect o = Extent(*other);
-            const bool otherAlongX = (o.x1 - o.x0) >= (o.z1 - o.z0);
-            if (otherAlongX == alongX) continue;
-            if (o.x1 <= r.x0 || o.x0 >= r.x1 || o.z1 <= r.z0 || o.z0 >= r.z1) continue;
-            gaps.push_back(alongX ? std::pair{o.x0, o.x1} : std::pair{o.z0, o.z1});
-        }
-        std::sort(gaps.begin(), gaps.end());
+        const std::vector<std::pair<float, float>> gaps = CrossingRoads(r, alongX, ground);
         const float start = alongX ? r.x0 : r.z0, end = alongX ? r.x1 : r.z1;
         const float across0 = alongX ? r.z0 : r.x0, across1 = alongX ? r.z1 : r.x1;
         auto rect = [&](float a0, float a1, float c0, float c1, Color color) {
-            const Vec3 center = alongX ? Vec3{(a0 + a1) * 0.5f, y, (c0 + c1) * 0.5f}
-                                       : Vec3{(c0 + c1) * 0.5f, y, (a0 + a1) * 0.5f};
-            const Vec2 size = alongX ? Vec2{a1 - a0, c1 - c0} : Vec2{c1 - c0, a1 - a0};
-            mesh.GroundGrid(center, size, 0, kFogCell, color);
+            RoadPaint(mesh, alongX, y, a0, a1, c0, c1, color);
         };
         // Edge lines between the crossings, broken where the zebra stripes are.
         float from = start;
@@ -238,12 +282,12 @@ void CityBuilder::Crossings(const std::vector<GroundPiece>& ground, MeshBuilder&
                     rect(edge, edge + kCrossingDepth, c, c + kStripe, kLineWhite);
             }
             // A stop line on the lane coming in.
-            if (g0 - kCrossingDepth - 1.2f > start)
-                rect(g0 - kCrossingDepth - 1.2f, g0 - kCrossingDepth - 0.8f, across0 + 0.5f,
-                     (across0 + across1) * 0.5f, kLineWhite);
-            if (g1 + kCrossingDepth + 1.2f < end)
-                rect(g1 + kCrossingDepth + 0.8f, g1 + kCrossingDepth + 1.2f, (across0 + across1) * 0.5f,
-                     across1 - 0.5f, kLineWhite);
+            if (g0 - kToStopLine > start)
+                rect(g0 - kToStopLine, g0 - kCrossingDepth - 0.8f, across0 + 0.5f, (across0 + across1) * 0.5f,
+                     kLineWhite);
+            if (g1 + kToStopLine < end)
+                rect(g1 + kCrossingDepth + 0.8f, g1 + kToStopLine, (across0 + across1) * 0.5f, across1 - 0.5f,
+                     kLineWhite);
             from = g1 + kCrossingDepth + 0.8f;
         }
         lineRun(from, end);

@@ -1,7 +1,8 @@
 #pragma once
 // The still city as one mesh, built once from the scene's ground and buildings and rebuilt only when they
-// change: roads with edge lines and zebra crossings where two roads meet, pavements raised on kerbs, grass,
-// water, and buildings as blocks with rows of windows, a parapet and a few things on the roof.
+// change: roads with edge lines and zebra crossings where two roads meet (the scene's own lines on a road
+// stop before them), pavements raised on kerbs, grass, water, and buildings as blocks with rows of windows,
+// a parapet and a few things on the roof.
 #include <vector>
 
 #include "app/render3d/frame_scene.h"
@@ -32,6 +33,7 @@ class CityBuilder {
   private:
     static void Ground(const GroundPiece& piece, MeshBuilder& mesh, std::vector<SignPlace>& signs);
     static void Crossings(const std::vector<GroundPiece>& ground, MeshBuilder& mesh);
+    static void Marking(const GroundPiece& g, const std::vector<GroundPiece>& ground, MeshBuilder& mesh);
     static void Building(const BuildingPiece& b, MeshBuilder& mesh, std::vector<SignPlace>& signs);
 };
 

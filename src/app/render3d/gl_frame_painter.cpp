@@ -1,6 +1,6 @@
 #include "app/render3d/gl_frame_painter.h"
 
-#include <chrono>
+#include <time.h>
 
 #include "app/overlay_layout.h"
 #include "engine/engine.h"
@@ -13,6 +13,17 @@
 #include "state/save_manager.h"
 
 namespace citydrive {
+
+namespace {
+
+/// CPU time this thread has used, microseconds: the renderer's own work, whatever else the machine runs.
+double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+}  // namespace
 
 float CurrentViewDistance() {
     const SaveManager* save = SaveManager::Instance;
@@ -45,7 +56,7 @@ void GlFramePainter::ToggleView(PreferenceStore& preferences) {
 
 void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int width, int height,
                                 GLuint target, float dt) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMicros();
     reader_.Read(engine, scene_);
     const auto* driving = player ? player->GetComponent<VehicleDriving>() : nullptr;
     const float speed = driving ? driving->currentSpeed : 0.0f;
@@ -54,18 +65,16 @@ void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int wi
     world_.Prepare(scene_, view);
     const Application& app = engine.services().application();
     world_.SetRenderScale(app.RenderScaleX(), app.RenderScaleY());
-    worldCpuMicros_ =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    worldCpuMicros_ = ThreadCpuMicros() - start;
     world_.Draw(view, width, height, target);
 }
 
 void GlFramePainter::Paint(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
                            int height, GLuint target, float dt) {
     PaintWorld(engine, player, width, height, target, dt);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMicros();
     overlay_.Draw(engine, overlays, player, width, height);
-    overlayCpuMicros_ =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    overlayCpuMicros_ = ThreadCpuMicros() - start;
 }
 
 }  // namespace citydrive

@@ -45,9 +45,11 @@ class GlFramePainter {
     int sceneHeight() const { return world_.sceneHeight(); }
     const FrameScene& scene() const { return scene_; }
     /// Microseconds of CPU the last PaintWorld spent on the renderer's own work (reading the scene, the
-    /// camera, the instance lists), before the driver takes the draws.
+    /// camera, the instance lists), before the driver takes the draws: this thread's CPU time, so a busy
+    /// machine does not add to it.
     double worldCpuMicros() const { return worldCpuMicros_; }
-    /// Microseconds the last Paint spent on the 2D layer (painting it in memory, handing it to the driver).
+    /// Microseconds of CPU the last Paint spent on the 2D layer (painting it in memory, handing it to the
+    /// driver), this thread's CPU time.
     double overlayCpuMicros() const { return overlayCpuMicros_; }
 
   private:

@@ -3,6 +3,7 @@
 #include "app/canvas_mapping.h"
 #include "app/frame_painter.h"
 #include "app/front_end_notes.h"
+#include "app/render3d/gpu_mesh.h"
 #include "app/render3d/shader_sources.h"
 #include "engine/ui/rect_transform.h"
 
@@ -16,12 +17,19 @@ OverlayLayer::~OverlayLayer() {
     if (surface_) SDL_FreeSurface(surface_);
     if (texture_) glDeleteTextures(1, &texture_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (corners_) glDeleteBuffers(1, &corners_);
 }
 
 bool OverlayLayer::Init(std::string& error) {
     if (!program_.Build("overlay", shader_sources::kOverlayVertex, shader_sources::kOverlayFragment, error))
         return false;
     glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &corners_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, corners_);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -56,21 +64,43 @@ bool OverlayLayer::Resize(int width, int height) {
     height_ = height;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area_.w, area_.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    tiles_.Resize(area_.w, area_.h);
     return true;
 }
 
 void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
                         int height) {
     if (!Resize(width, height)) return;
-    SDL_FillRect(surface_, nullptr, 0);
+    tiles_.ClearPainted(*surface_);
     painter_->SetUiHighlights(highlights_);
     painter_->SetTouchControls(touch_);
     painter_->PaintOverlay(engine, overlays, player);
     SDL_RenderFlush(renderer_);
+    tiles_.Find(*surface_);
+    UploadAndDraw(width, height);
+}
+
+void OverlayLayer::UploadAndDraw(int width, int height) {
+    if (tiles_.runs().empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, surface_->pitch / 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area_.w, area_.h, GL_RGBA, GL_UNSIGNED_BYTE, surface_->pixels);
+    cornerScratch_.clear();
+    const float w = static_cast<float>(area_.w), h = static_cast<float>(area_.h);
+    for (const OverlayTiles::Run& run : tiles_.runs()) {
+        const auto* first = static_cast<const uint8_t*>(surface_->pixels) +
+                            static_cast<size_t>(run.y) * surface_->pitch + static_cast<size_t>(run.x) * 4;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, run.x, run.y, run.width, run.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        first);
+        const float x0 = static_cast<float>(run.x) / w, x1 = static_cast<float>(run.x + run.width) / w;
+        const float top = 1.0f - static_cast<float>(run.y) / h;
+        const float bottom = 1.0f - static_cast<float>(run.y + run.height) / h;
+        for (float v : {x0, bottom, x1, bottom, x1, top, x0, bottom, x1, top, x0, top})
+            cornerScratch_.push_back(v);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, corners_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerScratch_.size() * sizeof(float)),
+                 cornerScratch_.data(), GL_STREAM_DRAW);
     glViewport(area_.x, height - area_.y - area_.h, area_.w, area_.h);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -80,7 +110,7 @@ void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const Game
     glUniform1i(program_.Uniform("uPicture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cornerScratch_.size() / 2));
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

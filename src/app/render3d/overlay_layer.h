@@ -1,14 +1,17 @@
 #pragma once
 // The 2D layer over the 3D view: the minimap, the UI canvas and the front end's overlays painted exactly as
 // the flat view paints them (same painters, same layout, same hit areas), into a transparent picture the
-// size of the output, then laid over the world in one draw. The canvas is scaled and letterboxed into the
+// size of the output, then laid over the world in one draw. Only the parts that hold anything (see
+// OverlayTiles) are cleared, handed to the driver and drawn. The canvas is scaled and letterboxed into the
 // output as the window maps pointer positions, and texts are rendered at the output's pixel size, so they
 // stay crisp at any window size.
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/render3d/overlay_tiles.h"
 #include "app/render3d/shader_program.h"
 #include "app/ui_painter.h"
 
@@ -35,9 +38,13 @@ class OverlayLayer {
 
   private:
     bool Resize(int width, int height);
+    /// Hands the painted runs to the texture and lays them over the bound framebuffer (`width` x `height`).
+    void UploadAndDraw(int width, int height);
 
     ShaderProgram program_;
-    GLuint texture_ = 0, vao_ = 0;
+    GLuint texture_ = 0, vao_ = 0, corners_ = 0;
+    OverlayTiles tiles_;
+    std::vector<float> cornerScratch_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FramePainter> painter_;

@@ -156,11 +156,12 @@ void main() {
 
 const char* const kOverlayVertex = R"(#version 300 es
 precision highp float;
+// A corner of a painted part of the picture: 0..1 across the picture, 1 at its top.
+in vec2 aPosition;
 out vec2 vUv;
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
-    vUv = vec2(corner.x, 1.0 - corner.y);
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    vUv = vec2(aPosition.x, 1.0 - aPosition.y);
+    gl_Position = vec4(aPosition * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 

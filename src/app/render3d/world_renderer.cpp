@@ -97,6 +97,22 @@ glm::mat4 Billboard(Vec3 position, const ViewMatrices& view, float width, float 
     return m;
 }
 
+/// A prop's name (a vendor's price tag) painted on its top, read from the south as the place names on the
+/// ground are, in ink that shows on the prop's colour.
+SignPlace LabelOnTop(const PropItem& p, float top) {
+    const bool turned = std::lround(std::abs(p.yawDegrees) / 90.0f) % 2 == 1;
+    const float width = turned ? p.size.y : p.size.x, length = turned ? p.size.x : p.size.y;
+    SignPlace sign;
+    sign.text = p.label;
+    sign.board = glm::translate(glm::mat4(1.0f), {p.position.x, top + 0.02f, p.position.z}) *
+                 glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), Vec3{1, 0, 0}) *
+                 glm::scale(glm::mat4(1.0f), {width * 0.95f, length * 0.9f, 1});
+    sign.background = {0, 0, 0, 0};
+    const float luminance = 0.3f * p.color.r + 0.59f * p.color.g + 0.11f * p.color.b;
+    sign.ink = luminance > 0.55f ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
+    return sign;
+}
+
 Color Brighter(Color c, float k) {
     return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
 }
@@ -297,6 +313,7 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
                 MakeInstance(PlaceYaw({p.position.x, base + p.height * 0.5f, p.position.z}, p.yawDegrees,
                                       {p.size.x, p.height, p.size.y}),
                              p.color));
+            if (!p.label.empty()) movingSigns_.push_back(LabelOnTop(p, base + p.height));
             break;
         }
         case PropKind::Disc:
@@ -304,6 +321,7 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
                 MakeInstance(PlaceYaw({p.position.x, ground + p.height * 0.5f, p.position.z}, p.yawDegrees,
                                       {p.size.x, p.height, p.size.y}),
                              p.color));
+            if (!p.label.empty()) movingSigns_.push_back(LabelOnTop(p, ground + p.height));
             break;
         case PropKind::Tree: {
             const float d = std::max(p.size.x, p.size.y);

@@ -163,8 +163,13 @@ TEST_F(GlFramePainterTest, TheShippedCityIsReadIntoBuildingsRoadsVehiclesAndFigu
     EXPECT_GE(scene.signals.size(), 8u);
     EXPECT_TRUE(lamps.count(SignalLamp::Green) && lamps.count(SignalLamp::Red));
     bool markers = false;
-    for (const PropItem& p : scene.props) markers = markers || p.kind == PropKind::Marker;
+    int priceTags = 0;  // the used-car vendors' boards, with their prices to paint on them
+    for (const PropItem& p : scene.props) {
+        markers = markers || p.kind == PropKind::Marker;
+        priceTags += p.kind == PropKind::Block && p.label.rfind("$ ", 0) == 0;
+    }
     EXPECT_TRUE(markers);
+    EXPECT_GE(priceTags, 2);
 
     // And it draws: the top-down view of the car park shows the lot, cars and the 2D layer.
     GlFramePainter painter;

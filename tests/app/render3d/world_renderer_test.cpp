@@ -119,6 +119,26 @@ TEST_F(WorldRendererTest, TheGroundBesideALitBoxIsDarkerOnItsShadowSide) {
                 Picture::Brightness(picture.At(farB.x, farB.y)), 6.0f);
 }
 
+TEST_F(WorldRendererTest, ALabelledPropHasItsTextPaintedOnItsTopSeenFromAbove) {
+    // A white board on the ground with a price, as the used-car vendors have.
+    const ViewMatrices view = TopView(10);
+    auto inkPixels = [&](const std::string& label) {
+        FrameScene scene = GroundOnly({0.3f, 0.5f, 0.3f, 1});
+        PropItem tag = Block({0, 0, 0}, {6, 1.4f}, 0.8f, {1, 1, 1, 1});
+        tag.label = label;
+        scene.props.push_back(tag);
+        const auto picture = Draw(scene, view);
+        int dark = 0;
+        const glm::ivec2 low = PixelOf(view, {-2.8f, 0.8f, 0.6f}), high = PixelOf(view, {2.8f, 0.8f, -0.6f});
+        for (int y = std::min(low.y, high.y); y <= std::max(low.y, high.y); ++y)
+            for (int x = std::min(low.x, high.x); x <= std::max(low.x, high.x); ++x)
+                dark += Picture::Brightness(picture->At(x, y)) < 90.0f;
+        return dark;
+    };
+    EXPECT_EQ(inkPixels(""), 0) << "a plain board is light all over";
+    EXPECT_GT(inkPixels("$ 4,000"), 60) << "the price shows in dark ink on the white board";
+}
+
 TEST_F(WorldRendererTest, AThingOutOfViewStillCastsItsShadowIntoIt) {
     // A tall block south-west of a small view, wholly outside it: its shadow reaches in towards the centre.
     const ViewMatrices view = TopView(10);

@@ -1,0 +1,35 @@
+#pragma once
+// Which parts of the 2D layer's picture hold anything. The layer is mostly clear (the HUD keeps to the
+// edges, the map to a corner), so only the runs of square tiles that were painted are cleared for the next
+// frame, handed to the driver and laid over the world.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace citydrive {
+
+class OverlayTiles {
+  public:
+    /// Side of a tile, pixels.
+    static constexpr int kTile = 64;
+
+    /// A run of painted tiles in one row of tiles, as pixels of the picture (rows from the top).
+    struct Run {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    /// A picture of a new size: all of it counts as painted until the next Find.
+    void Resize(int width, int height);
+    /// Clears, in `surface` (32-bit pixels, the size given), the tiles painted when Find last looked.
+    void ClearPainted(SDL_Surface& surface) const;
+    /// Looks for the tiles of `surface` with any pixel that is not wholly clear.
+    void Find(const SDL_Surface& surface);
+    const std::vector<Run>& runs() const { return runs_; }
+
+  private:
+    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+    std::vector<Run> runs_;
+};
+
+}  // namespace citydrive

@@ -1,0 +1,61 @@
+// Finding the painted parts of the 2D layer's picture.
+#include "app/render3d/overlay_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace citydrive::testing {
+namespace {
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+Surface ClearPicture(int width, int height) {
+    return Surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32),
+                   SDL_FreeSurface);
+}
+
+void Paint(SDL_Surface& surface, int x, int y, uint32_t pixel = 0x80402010u) {
+    *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) + y * surface.pitch + x * 4) = pixel;
+}
+
+bool AllClear(const SDL_Surface& surface) {
+    for (int y = 0; y < surface.h; ++y)
+        for (int x = 0; x < surface.w; ++x)
+            if (reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
+                                                  y * surface.pitch)[x])
+                return false;
+    return true;
+}
+
+TEST(OverlayTiles, RunsCoverEveryPaintedPixelAndNeighbouringTilesJoin) {
+    constexpr int kTile = OverlayTiles::kTile;
+    const Surface picture = ClearPicture(3 * kTile + 10, 2 * kTile + 5);  // edge tiles are partial
+    ASSERT_TRUE(picture);
+    OverlayTiles tiles;
+    tiles.Resize(picture->w, picture->h);
+    ASSERT_EQ(tiles.runs().size(), 3u) << "a new picture counts as painted all over, row by row";
+
+    Paint(*picture, 5, 5);                          // tile (0, 0)
+    Paint(*picture, kTile + 63, 0);                 // tile (1, 0), beside it
+    Paint(*picture, 3 * kTile + 9, 2 * kTile + 4);  // the last pixel, in the partial corner tile
+    tiles.Find(*picture);
+    ASSERT_EQ(tiles.runs().size(), 2u);
+    const OverlayTiles::Run top = tiles.runs()[0], corner = tiles.runs()[1];
+    EXPECT_EQ(top.x, 0);
+    EXPECT_EQ(top.y, 0);
+    EXPECT_EQ(top.width, 2 * kTile);
+    EXPECT_EQ(top.height, kTile);
+    EXPECT_EQ(corner.x, 3 * kTile);
+    EXPECT_EQ(corner.y, 2 * kTile);
+    EXPECT_EQ(corner.width, 10);
+    EXPECT_EQ(corner.height, 5);
+
+    tiles.ClearPainted(*picture);
+    EXPECT_TRUE(AllClear(*picture));
+    tiles.Find(*picture);
+    EXPECT_TRUE(tiles.runs().empty()) << "a clear picture has nothing to hand over";
+}
+
+}  // namespace
+}  // namespace citydrive::testing
