@@ -115,6 +115,13 @@ uint32_t PixelOf(SDL_Surface& picture, int x, int y) {
     return rgb;
 }
 
+/// One whole flat frame of `engine` on `canvas`.
+void PaintFrame(Engine& engine, OffscreenCanvas& canvas) {
+    FramePainter painter(canvas.renderer());
+    painter.Paint(engine, OverlayState{}, nullptr);
+    SDL_RenderPresent(canvas.renderer());
+}
+
 TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
     Engine engine;
     BuildStreet(engine);
@@ -122,9 +129,7 @@ TEST(Render, AFewFramesOfAStreetMakeAPictureWithRoadCarAndText) {
 
     OffscreenCanvas canvas;
     ASSERT_TRUE(canvas.ready()) << canvas.error();
-    FramePainter painter(canvas.renderer());
-    painter.Paint(engine, OverlayState{}, nullptr);
-    SDL_RenderPresent(canvas.renderer());
+    PaintFrame(engine, canvas);
 
     std::string error;
     const std::optional<std::string> bytes = EncodePng(canvas.surface(), error);
@@ -148,9 +153,7 @@ TEST(Render, BelowFullResolutionTheFlatWorldComesInBlocksAndTheTextStaysSharp) {
     engine.StepFrames(3);
     OffscreenCanvas canvas;
     ASSERT_TRUE(canvas.ready()) << canvas.error();
-    FramePainter painter(canvas.renderer());
-    painter.Paint(engine, OverlayState{}, nullptr);
-    SDL_RenderPresent(canvas.renderer());
+    PaintFrame(engine, canvas);
     SDL_Surface& picture = canvas.surface();
     ExpectStreet(picture);
 
