@@ -14,6 +14,10 @@ namespace {
 constexpr float kVehicleClearance = 1.9f;
 /// A walker's half width and a margin, metres.
 constexpr float kWalkerClearance = 0.6f;
+/// What a wait at a traffic light is worth in metres of street (some ten seconds of a light's cycle at
+/// cruising speed): where a way without lights is little longer, the autopilot takes it, as a driver who
+/// knows the city does.
+constexpr float kSignalDelay = 150.0f;
 
 }  // namespace
 
@@ -23,7 +27,7 @@ AutopilotContext::AutopilotContext(GameRunner& r, Transcript& t)
 }
 
 void AutopilotContext::ReadMap(Scene& scene) {
-    streets = StreetGraph::FromScene(scene);
+    streets = StreetGraph::FromScene(scene, kSignalDelay);
     drivingObstacles = ObstacleMap::FromScene(scene, kVehicleClearance);
     walkingObstacles = ObstacleMap::FromScene(scene, kWalkerClearance);
 }

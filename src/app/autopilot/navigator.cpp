@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "kit/ai_driving.h"
 #include "kit/vehicle_driving.h"
 
 namespace citydrive {
@@ -30,6 +31,18 @@ constexpr float kGapMargin = 5.0f;
 /// the steering backs out if it must), seconds; and for how long.
 constexpr float kBlockedPatience = 2.5f;
 constexpr float kPushOnTime = 4.0f;
+/// Behind traffic that faces the same way (a queue at a red light, a car waiting to turn) the autopilot
+/// waits longer than a light's cycle before pushing on, seconds: that car waits for the way ahead, not for
+/// us, and ramming it only wedges both.
+constexpr float kQueuePatience = 40.0f;
+/// Two headings this close (cosine of the angle between them) count as the same way.
+constexpr float kSameWay = 0.7f;
+/// The vehicle steers at a point this far ahead along the line it follows, metres, and at least this many
+/// seconds ahead at its speed: it keeps to its lane instead of drifting toward the far end of the street.
+constexpr float kAimAhead = 8.0f;
+constexpr float kAimAheadSeconds = 1.2f;
+/// Speed while going round a walker, m/s.
+constexpr float kPassSpeed = 7.0f;
 /// A vehicle slower than this when a route is planned is planned round, m/s.
 constexpr float kStandingSpeed = 0.5f;
 /// A standing vehicle this near the goal is left off the map: it is what the goal is about (the vehicle to
@@ -50,6 +63,16 @@ Vec3 RightOf(const Vec3& direction) {
     return {direction.z, 0.0f, -direction.x};
 }
 
+/// The point `ahead` metres beyond the foot of `here` on the line from `from` to `to`, `to` at the most.
+Vec3 AimAlong(const Vec3& from, const Vec3& to, const Vec3& here, float ahead) {
+    const Vec3 line = Flat(to - from);
+    const float length = std::hypot(line.x, line.z);
+    if (length < 1e-3f) return to;
+    const Vec3 direction = line / length;
+    const float along = std::clamp(glm::dot(Flat(here - from), direction), 0.0f, length) + ahead;
+    return along >= length ? to : from + direction * along;
+}
+
 }  // namespace
 
 void Navigator::Reset() {
@@ -59,6 +82,7 @@ void Navigator::Reset() {
     planned_ = false;
     blockedTime_ = 0.0f;
     ignoreGapTime_ = 0.0f;
+    walkerPass_.Reset();
 }
 
 std::vector<Vec3> Navigator::KeepRight(const Vec3& start, const std::vector<Vec3>& route, float offset) {
@@ -157,15 +181,70 @@ bool Navigator::LostHeadway(float toGoal, float dt) {
     return noHeadwayTime_ > headwayPatience && steering_.stuckCount() - stuckAtPlan_ >= 2;
 }
 
-float Navigator::GapSpeed(GameObject& vehicle, const Vec3& forward, float speed) {
+bool Navigator::InQueueBehind(const GameObject& body, const Vec3& forward) {
+    const auto* ai = body.GetComponent<AiDriving>();
+    return ai != nullptr && ai->vehicleStatus == VehicleStatus::AI &&
+           glm::dot(Direction({0, 0, 0}, body.transform().forward()), forward) > kSameWay;
+}
+
+Navigator::BodyAhead Navigator::LookAhead(GameObject& vehicle, const Vec3& forward, float speed,
+                                          const GameObject* passing) {
     PhysicsWorld& physics = vehicle.scene().engine().physics();
     const float look = kGapMargin + 4.0f + std::max(0.0f, speed) * 2.0f;
     QueryFilter filter;
     filter.ignore = &vehicle.transform();
-    const auto hit = physics.Raycast(vehicle.transform().position(), forward, look, filter);
-    if (!hit || hit->rigidbody() == nullptr) return cruiseSpeed;
-    const float gap = std::max(0.0f, hit->distance - kGapMargin);
-    return std::sqrt(2.0f * gapDeceleration * gap);
+    const BoxCollider* box = vehicle.GetComponent<BoxCollider>();
+    const Vec3 halfWidth = RightOf(forward) * (box != nullptr ? box->size.x * 0.5f : 1.0f);
+    // Along the middle any body counts; along the flanks only walkers, who stroll where a vehicle's corner
+    // would catch them and then hold it at their pace.
+    float nearest = look;
+    GameObject* walker = nullptr;
+    bool queued = false;
+    for (const float flank : {0.0f, -1.0f, 1.0f}) {
+        const Vec3 origin = vehicle.transform().position() + halfWidth * flank;
+        for (const RaycastHit& hit : physics.RaycastAll(origin, forward, look, filter)) {
+            const Rigidbody* body = hit.rigidbody();
+            if (body != nullptr && &body->gameObject() == passing) continue;  // being gone round
+            GameObject* hitWalker = WalkerPass::WalkerOf(body);
+            if (body != nullptr && (flank == 0.0f || hitWalker != nullptr) && hit.distance < nearest) {
+                nearest = hit.distance;
+                walker = hitWalker;
+                queued = InQueueBehind(body->gameObject(), forward);
+            }
+            break;
+        }
+    }
+    if (nearest >= look) return {cruiseSpeed, nullptr, false};
+    return {std::sqrt(2.0f * gapDeceleration * std::max(0.0f, nearest - kGapMargin)), walker, queued};
+}
+
+void Navigator::KeepClear(GameObject& vehicle, const VehicleState& state, float speed, DriveGoal& drive,
+                          std::optional<Vec3>& aim, float dt) {
+    if (const std::optional<Vec3> round = walkerPass_.Aim(state.position, dt)) {
+        drive.point = *round;
+        aim.reset();
+        drive.stop = false;
+        drive.cruiseSpeed = std::min(drive.cruiseSpeed, kPassSpeed);
+        drive.arriveSpeed = kPassSpeed;
+    }
+    // Never wait for ever on a body that waits for us.
+    if (ignoreGapTime_ > 0.0f) {
+        ignoreGapTime_ -= dt;
+        return;
+    }
+    const BodyAhead ahead = LookAhead(vehicle, state.forward, state.forwardSpeed, walkerPass_.passing());
+    walkerPass_.Follow(ahead.walker, state.position, drive.point,
+                       drivingObstacles_ != nullptr ? &withVehicles_ : nullptr, dt);
+    drive.cruiseSpeed = std::min(drive.cruiseSpeed, ahead.clearSpeed);
+    if (ahead.clearSpeed < 1.0f && speed < 1.0f) {
+        blockedTime_ += dt;
+        if (blockedTime_ > (ahead.queued ? kQueuePatience : kBlockedPatience)) {
+            blockedTime_ = 0.0f;
+            ignoreGapTime_ = kPushOnTime;
+        }
+    } else {
+        blockedTime_ = 0.0f;
+    }
 }
 
 bool Navigator::Update(AutopilotControls& controls, const StreetGraph& graph, GameObject& player,
@@ -228,24 +307,11 @@ bool Navigator::Update(AutopilotControls& controls, const StreetGraph& graph, Ga
     } else {
         drive.arriveSpeed = TurnSpeed(here, next_);
     }
+    std::optional<Vec3> aim = AimAlong(next_ == 0 ? plannedFrom_ : route_[next_ - 1], target, here,
+                                       std::max(kAimAhead, speed * kAimAheadSeconds));
 
-    // Keep clear of bodies ahead, but never wait for ever on one that waits for us.
-    if (ignoreGapTime_ > 0.0f) {
-        ignoreGapTime_ -= dt;
-    } else {
-        const float gapSpeed = GapSpeed(player, forward, state.forwardSpeed);
-        drive.cruiseSpeed = std::min(drive.cruiseSpeed, gapSpeed);
-        if (gapSpeed < 1.0f && speed < 1.0f) {
-            blockedTime_ += dt;
-            if (blockedTime_ > kBlockedPatience) {
-                blockedTime_ = 0.0f;
-                ignoreGapTime_ = kPushOnTime;
-            }
-        } else {
-            blockedTime_ = 0.0f;
-        }
-    }
-    controls.Drive(steering_.Drive(state, drive, dt));
+    KeepClear(player, state, speed, drive, aim, dt);
+    controls.Drive(steering_.Drive(state, drive, dt, aim));
     return false;
 }
 

@@ -5,14 +5,19 @@
 // building (a goal down an alley, a start inside a block) that piece follows a way round the buildings
 // instead (ObstacleMap). It only ever sets the controls.
 //
+// A walker in the way (goals on the pavement put the vehicle on the sidewalks) is passed to one side after a
+// moment behind it (WalkerPass), not followed at walking pace.
+//
 // The route is planned again when the point moves, when the player is moved by the game (a mission placing
 // the player at its start) and when the player changes between walking and driving, and when a vehicle makes
 // no headway for a while, stuck again and again (wedged against a parked car).
+#include <optional>
 #include <vector>
 
 #include "app/autopilot/obstacle_map.h"
 #include "app/autopilot/steering_controller.h"
 #include "app/autopilot/street_graph.h"
+#include "app/autopilot/walker_pass.h"
 #include "engine/math.h"
 
 namespace citydrive {
@@ -75,13 +80,27 @@ class Navigator {
 
     /// Tracks the headway toward the goal; true when the vehicle should go back to the streets.
     bool LostHeadway(float toGoal, float dt);
-    /// Lowest speed that keeps clear of a body ahead of `vehicle`, m/s (cruise when nothing is there).
-    float GapSpeed(GameObject& vehicle, const Vec3& forward, float speed);
+    /// The nearest body ahead of `vehicle` but `passing`: the lowest speed that keeps clear of it, m/s
+    /// (cruise when nothing is there), the walker it is, if it is one, and whether it is traffic going our
+    /// way.
+    struct BodyAhead {
+        float clearSpeed = 0.0f;
+        GameObject* walker = nullptr;
+        bool queued = false;
+    };
+    /// Whether `body` is traffic heading the way `forward` points: what it waits for lies ahead of it.
+    static bool InQueueBehind(const GameObject& body, const Vec3& forward);
+    BodyAhead LookAhead(GameObject& vehicle, const Vec3& forward, float speed, const GameObject* passing);
+    /// Sets `drive` (and the `aim` steered at) to keep clear of what is ahead: slower behind a body, round a
+    /// walker, and on past a body that does not move away.
+    void KeepClear(GameObject& vehicle, const VehicleState& state, float speed, DriveGoal& drive,
+                   std::optional<Vec3>& aim, float dt);
 
     const ObstacleMap* drivingObstacles_ = nullptr;
     const ObstacleMap* walkingObstacles_ = nullptr;
     ObstacleMap withVehicles_;  ///< the driving map with the vehicles standing at the last plan
     SteeringController steering_;
+    WalkerPass walkerPass_;
     std::vector<Vec3> route_;
     size_t next_ = 0;
     Vec3 plannedGoal_{0, 0, 0};

@@ -56,7 +56,8 @@ std::vector<int32_t> PathFinder::FindPath(const StreetGraph& graph, int32_t from
         for (int32_t next : node.neighbours) {
             if (closed[static_cast<size_t>(next)]) continue;
             const float through = cost[static_cast<size_t>(current)] +
-                                  StreetGraph::Distance(node.position, graph.node(next).position);
+                                  StreetGraph::Distance(node.position, graph.node(next).position) +
+                                  graph.node(next).delay;
             if (through >= cost[static_cast<size_t>(next)]) continue;
             cost[static_cast<size_t>(next)] = through;
             cameFrom[static_cast<size_t>(next)] = current;
@@ -77,6 +78,12 @@ float PathFinder::PathLength(const StreetGraph& graph, const std::vector<int32_t
     return length;
 }
 
+float PathFinder::PathCost(const StreetGraph& graph, const std::vector<int32_t>& path) {
+    float cost = PathLength(graph, path);
+    for (size_t i = 1; i < path.size(); ++i) cost += graph.node(path[i]).delay;
+    return cost;
+}
+
 std::vector<Vec3> PathFinder::Route(const StreetGraph& graph, const Vec3& start, const Vec3& goal) {
     const auto nearest = graph.Nearest(start);
     if (!nearest) return {goal};
@@ -93,7 +100,7 @@ std::vector<Vec3> PathFinder::Route(const StreetGraph& graph, const Vec3& start,
     }
 
     // Onto the streets at one of the nodes near the start, off them at one near the goal: the pair with
-    // the shortest way in all (the nearest node may lie the wrong way).
+    // the cheapest way in all (the nearest node may lie the wrong way).
     // The ways on and off: a point on a street joins it at one of that street's two ends; a point off the
     // streets (inside a block) at one of the nodes about as near as the nearest (the straight distance to a
     // far one says nothing of the way there).
@@ -129,7 +136,7 @@ std::vector<Vec3> PathFinder::Route(const StreetGraph& graph, const Vec3& start,
             std::vector<int32_t> path = FindPath(graph, on, off);
             if (path.empty()) continue;
             const float length = StreetGraph::Distance(start, graph.node(on).position) +
-                                 PathLength(graph, path) +
+                                 PathCost(graph, path) +
                                  StreetGraph::Distance(graph.node(off).position, goal);
             if (length < bestLength) {
                 bestLength = length;

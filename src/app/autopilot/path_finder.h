@@ -1,6 +1,7 @@
 #pragma once
 // Shortest ways through the street graph (A* with the straight-line distance as its estimate, which never
-// overestimates a way along streets, so the way found is a shortest one) and the points a driver follows
+// overestimates a way along streets, so the way found is a cheapest one; a way's cost is its length and the
+// delay of every node it passes through or ends at, see StreetGraph::Node) and the points a driver follows
 // from anywhere to anywhere: onto the street graph at the node nearest to the start, along the streets, and
 // off it at the node nearest to the goal.
 #include <cstdint>
@@ -18,10 +19,12 @@ class PathFinder {
 
     /// Length of the way through `path`'s nodes, in the ground plane.
     static float PathLength(const StreetGraph& graph, const std::vector<int32_t>& path);
+    /// What FindPath weighs a way by: its length and the delays of its nodes after the first.
+    static float PathCost(const StreetGraph& graph, const std::vector<int32_t>& path);
 
     /// The points to drive through from `start` to `goal`, `goal` last. The way joins the streets at one of
     /// the few nodes nearest to the start and leaves them at one of those nearest to the goal, the pair
-    /// giving the shortest way in all. Nodes that would only make the driver turn back are left out: the
+    /// giving the cheapest way in all. Nodes that would only make the driver turn back are left out: the
     /// first node when the start already lies on the street beyond it, the last when the goal lies on the
     /// street before it. Start and goal on one street, a goal nearer than the nearest node, an empty graph
     /// or a goal that no street reaches give the goal alone.

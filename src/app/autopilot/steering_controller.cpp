@@ -59,14 +59,18 @@ bool SteeringController::StillFor(float speed, float dt) {
     return stillTime_ >= stuckSeconds;
 }
 
-DriveCommand SteeringController::Drive(const VehicleState& vehicle, const DriveGoal& goal, float dt) {
+DriveCommand SteeringController::Drive(const VehicleState& vehicle, const DriveGoal& goal, float dt,
+                                       const std::optional<Vec3>& aim) {
     DriveCommand command;
     const Vec3 to{goal.point.x - vehicle.position.x, 0.0f, goal.point.z - vehicle.position.z};
     const float distance = std::hypot(to.x, to.z);
     const float error = distance > 1e-3f ? HeadingError(vehicle.forward, to) : 0.0f;
+    const Vec3 toAim = aim ? Vec3{aim->x - vehicle.position.x, 0.0f, aim->z - vehicle.position.z} : to;
+    const float steerError =
+        aim && std::hypot(toAim.x, toAim.z) > 1e-3f ? HeadingError(vehicle.forward, toAim) : error;
     const float speed = vehicle.forwardSpeed;
-    const float errorRate = hasLastError_ && dt > 0.0f ? (error - lastError_) / dt : 0.0f;
-    lastError_ = error;
+    const float errorRate = hasLastError_ && dt > 0.0f ? (steerError - lastError_) / dt : 0.0f;
+    lastError_ = steerError;
     hasLastError_ = true;
     if (dt <= 0.0f) return command;  // the game stands still: hands off
     turnBackRest_ = std::max(0.0f, turnBackRest_ - dt);
@@ -130,14 +134,14 @@ DriveCommand SteeringController::Drive(const VehicleState& vehicle, const DriveG
         }
     }
 
-    command.steer = std::clamp(steerGain * error + steerDamping * errorRate, -1.0f, 1.0f);
+    command.steer = std::clamp(steerGain * steerError + steerDamping * errorRate, -1.0f, 1.0f);
 
     // The speed wanted now.
     const float endSpeed = goal.stop ? 0.0f : std::max(0.0f, goal.arriveSpeed);
     const float room = goal.stop ? std::max(0.0f, distance - stopRadius * 0.5f) : distance;
     float wanted =
         std::min(goal.cruiseSpeed, std::sqrt(endSpeed * endSpeed + 2.0f * comfortableDeceleration * room));
-    const float offHeading = std::fabs(error);
+    const float offHeading = std::fabs(steerError);
     const float cornering = offHeading < kPi / 2 ? std::max(0.25f, std::cos(offHeading)) : 0.2f;
     wanted *= cornering;
     if (goal.stop) wanted = std::max(wanted, std::min(1.0f, room));  // creep the last metre

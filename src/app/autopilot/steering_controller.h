@@ -3,7 +3,8 @@
 // speed wanted from the distance and the heading error for throttle and brake.
 //
 //  - Steering: steer = steerGain × error + steerDamping × d(error)/dt, error being the signed angle from the
-//    vehicle's heading to the point (positive when the point lies to the right, as the kit's steer input).
+//    vehicle's heading to the point (positive when the point lies to the right, as the kit's steer input), or
+//    to an aim given with the goal, a point on the way there that keeps the vehicle on the line to it.
 //  - Speed: the cruising speed, lowered so the vehicle can still slow at `comfortableDeceleration` to the
 //    speed wanted at the point (0 for a stop, the corner speed otherwise), and lowered again the further the
 //    point lies off the heading. Throttle makes up a shortfall, the brake takes off an excess.
@@ -13,6 +14,8 @@
 //  - Stuck: throttle on but no motion for `stuckSeconds` (a wall, a parked car) backs out for
 //    `reverseSeconds` with the wheels turned away, then tries again; stuck while backing (a wall behind as
 //    well), it pulls forward with the wheels turned toward the point instead, and only then backs again.
+#include <optional>
+
 #include "engine/math.h"
 
 namespace citydrive {
@@ -56,8 +59,10 @@ class SteeringController {
     float reverseSeconds = 1.4f;  ///< time spent backing out when stuck, default 1.4
     float stillSpeed = 0.4f;      ///< below this a vehicle counts as not moving, m/s, default 0.4
 
-    /// The inputs for this frame; `dt` is the frame's game time (0 while the game stands still).
-    DriveCommand Drive(const VehicleState& vehicle, const DriveGoal& goal, float dt);
+    /// The inputs for this frame; `dt` is the frame's game time (0 while the game stands still). Driving on,
+    /// the vehicle steers at `aim` when one is given (the speed still follows the goal's point).
+    DriveCommand Drive(const VehicleState& vehicle, const DriveGoal& goal, float dt,
+                       const std::optional<Vec3>& aim = std::nullopt);
     /// Forgets the error history and any manoeuvre (a new goal far away, a vehicle change, a teleport).
     void Reset();
 

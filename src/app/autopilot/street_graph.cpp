@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "kit/lane_node.h"
+#include "kit/traffic_light.h"
 
 namespace citydrive {
 
@@ -30,8 +31,8 @@ std::optional<int32_t> ParseIndex(std::string_view text) {
 
 }  // namespace
 
-int32_t StreetGraph::AddNode(std::string id, const Vec3& position) {
-    nodes_.push_back({std::move(id), position, {}});
+int32_t StreetGraph::AddNode(std::string id, const Vec3& position, float delay) {
+    nodes_.push_back({std::move(id), position, {}, delay});
     return static_cast<int32_t>(nodes_.size() - 1);
 }
 
@@ -94,7 +95,7 @@ std::optional<std::pair<int32_t, int32_t>> StreetGraph::GridCell(const std::stri
     return std::make_pair(*row, *column);
 }
 
-StreetGraph StreetGraph::FromScene(Scene& scene) {
+StreetGraph StreetGraph::FromScene(Scene& scene, float signalDelay) {
     std::vector<GameObject*> objects;
     for (GameObject* root : scene.rootObjects()) CollectNodes(*root, objects);
 
@@ -102,7 +103,8 @@ StreetGraph StreetGraph::FromScene(Scene& scene) {
     std::map<const GameObject*, int32_t> indexOf;
     std::map<std::pair<int32_t, int32_t>, int32_t> byCell;
     for (GameObject* o : objects) {
-        const int32_t index = graph.AddNode(o->id(), o->transform().position());
+        const float delay = o->GetComponent<TrafficLight>() != nullptr ? signalDelay : 0.0f;
+        const int32_t index = graph.AddNode(o->id(), o->transform().position(), delay);
         indexOf[o] = index;
         byCell[*GridCell(o->id())] = index;
     }

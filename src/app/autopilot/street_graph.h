@@ -5,7 +5,8 @@
 // In a scene the graph is the set of objects whose id reads `node_<row>_<column>` (see
 // assets/scenes/README.md). Two nodes are joined when one's LaneNode leads to the other (in either direction:
 // the player may drive a street both ways); a scene whose nodes carry no such links is taken as a full grid,
-// each node joined to its neighbours one row or one column away.
+// each node joined to its neighbours one row or one column away. A node may cost a way through it more than
+// its streets' length (its delay): the autopilot weighs the wait at a traffic light that way.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,10 +24,11 @@ class StreetGraph {
         std::string id;                   ///< the node's object id ("node_2_3"), or any name a test gives
         Vec3 position;                    ///< world position; y is ignored
         std::vector<int32_t> neighbours;  ///< indices of the nodes joined to this one
+        float delay = 0.0f;               ///< metres a way through this node counts beyond its length
     };
 
-    /// Adds a node; returns its index.
-    int32_t AddNode(std::string id, const Vec3& position);
+    /// Adds a node that costs `delay` metres to pass; returns its index.
+    int32_t AddNode(std::string id, const Vec3& position, float delay = 0.0f);
     /// Joins two nodes both ways; a repeated or self edge changes nothing.
     void Join(int32_t a, int32_t b);
 
@@ -45,8 +47,9 @@ class StreetGraph {
     /// Ground-plane distance between two points.
     static float Distance(const Vec3& a, const Vec3& b);
 
-    /// The graph of the nodes of `scene` (see the note at the top); empty when the scene has none.
-    static StreetGraph FromScene(Scene& scene);
+    /// The graph of the nodes of `scene` (see the note at the top), a node with traffic lights delayed by
+    /// `signalDelay` metres (0: every way weighed by its length alone); empty when the scene has none.
+    static StreetGraph FromScene(Scene& scene, float signalDelay = 0.0f);
     /// Row and column of a node id `node_<row>_<column>`; empty for any other text.
     static std::optional<std::pair<int32_t, int32_t>> GridCell(const std::string& id);
 

@@ -11,7 +11,9 @@
 #include "app/autopilot/street_graph.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "engine/scene_loader.h"
 #include "kit/lane_node.h"
+#include "kit/traffic_light.h"
 
 namespace citydrive {
 namespace {
@@ -84,6 +86,31 @@ TEST(PathFinderTest, FindsAShortestWayAroundMissingStreets) {
     }
 }
 
+TEST(PathFinderTest, ADelayedNodeIsGoneRoundWhenTheWayRoundCostsLess) {
+    // Two rows: 0_0 - 0_1 - 0_2 along the bottom (20 m), or up, along the top row and down again (40 m).
+    struct Case {
+        float delay;  // of 0_1
+        std::vector<std::string> way;
+    };
+    const Case cases[] = {
+        {0.0f, {"0_0", "0_1", "0_2"}},
+        {10.0f, {"0_0", "0_1", "0_2"}},
+        {30.0f, {"0_0", "1_0", "1_1", "1_2", "0_2"}},
+    };
+    for (const Case& c : cases) {
+        StreetGraph g;
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < 3; ++col) {
+                const std::string id = std::to_string(r) + "_" + std::to_string(col);
+                g.AddNode(id, {col * kPitch, 0.0f, r * kPitch}, id == "0_1" ? c.delay : 0.0f);
+            }
+        for (const auto& [a, b] : {std::pair{"0_0", "0_1"}, std::pair{"0_1", "0_2"}, std::pair{"0_0", "1_0"},
+                                   std::pair{"1_0", "1_1"}, std::pair{"1_1", "1_2"}, std::pair{"1_2", "0_2"}})
+            g.Join(*g.Find(a), *g.Find(b));
+        EXPECT_EQ(Ids(g, PathFinder::FindPath(g, *g.Find("0_0"), *g.Find("0_2"))), c.way) << c.delay;
+    }
+}
+
 TEST(PathFinderTest, IndicesOutsideTheGraphGiveNoWay) {
     const StreetGraph g = Grid(2, 2);
     EXPECT_TRUE(PathFinder::FindPath(g, -1, 0).empty());
@@ -91,7 +118,8 @@ TEST(PathFinderTest, IndicesOutsideTheGraphGiveNoWay) {
     EXPECT_TRUE(PathFinder::FindPath(StreetGraph{}, 0, 0).empty());
 }
 
-/// Shortest way lengths between every pair of nodes by Floyd-Warshall, the reference for A*.
+/// Cheapest way costs (length and the delay of every node entered) between every pair of nodes by
+/// Floyd-Warshall, the reference for A*.
 std::vector<std::vector<float>> AllPairs(const StreetGraph& g) {
     const size_t n = g.size();
     const float inf = std::numeric_limits<float>::infinity();
@@ -100,7 +128,8 @@ std::vector<std::vector<float>> AllPairs(const StreetGraph& g) {
         d[i][i] = 0.0f;
         for (int32_t j : g.node(static_cast<int32_t>(i)).neighbours)
             d[i][static_cast<size_t>(j)] =
-                StreetGraph::Distance(g.node(static_cast<int32_t>(i)).position, g.node(j).position);
+                StreetGraph::Distance(g.node(static_cast<int32_t>(i)).position, g.node(j).position) +
+                g.node(j).delay;
     }
     for (size_t k = 0; k < n; ++k)
         for (size_t i = 0; i < n; ++i)
@@ -109,13 +138,17 @@ std::vector<std::vector<float>> AllPairs(const StreetGraph& g) {
 }
 
 TEST(PathFinderTest, MatchesTheShortestWaysOfIrregularStreetMaps) {
-    // Street maps with nodes scattered at random and streets of very different lengths: the estimate is
-    // still never more than the way left, so every way found must be a shortest one.
+    // Street maps with nodes scattered at random and streets of very different lengths, every other map with
+    // delays on its nodes: the estimate is still never more than the way left, so every way found must be a
+    // cheapest one.
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(0.0f, 100.0f);
     for (int map = 0; map < 20; ++map) {
         StreetGraph g;
-        for (int i = 0; i < 14; ++i) g.AddNode("n" + std::to_string(i), {place(random), 0.0f, place(random)});
+        for (int i = 0; i < 14; ++i) {
+            const float delay = map % 2 == 1 && i % 3 == 0 ? place(random) : 0.0f;
+            g.AddNode("n" + std::to_string(i), {place(random), 0.0f, place(random)}, delay);
+        }
         std::uniform_int_distribution<int32_t> pick(0, 13);
         for (int e = 0; e < 24; ++e) g.Join(pick(random), pick(random));
         const auto reference = AllPairs(g);
@@ -127,7 +160,7 @@ TEST(PathFinderTest, MatchesTheShortestWaysOfIrregularStreetMaps) {
                     EXPECT_TRUE(path.empty()) << "map " << map << ": " << a << " -> " << b;
                 } else {
                     ASSERT_FALSE(path.empty()) << "map " << map << ": " << a << " -> " << b;
-                    EXPECT_NEAR(PathFinder::PathLength(g, path), best, 1e-3f)
+                    EXPECT_NEAR(PathFinder::PathCost(g, path), best, 1e-3f)
                         << "map " << map << ": " << a << " -> " << b;
                 }
             }
@@ -218,6 +251,34 @@ TEST(StreetGraphTest, ReadsTheNodesOfASceneAndTheirStreets) {
     EXPECT_EQ(fromB.size(), 2u);
     EXPECT_TRUE(linked.node(*linked.Find("node_1_0")).neighbours.empty());
     EXPECT_EQ(PathFinder::FindPath(linked, *linked.Find("node_1_1"), *linked.Find("node_0_0")).size(), 3u);
+
+    // A node with traffic lights carries the delay asked for; by default none does.
+    c.AddComponent<TrafficLight>();
+    EXPECT_EQ(StreetGraph::FromScene(scene).node(*linked.Find("node_1_1")).delay, 0.0f);
+    const StreetGraph delayed = StreetGraph::FromScene(scene, 150.0f);
+    EXPECT_EQ(delayed.node(*delayed.Find("node_1_1")).delay, 150.0f);
+    EXPECT_EQ(delayed.node(*delayed.Find("node_0_1")).delay, 0.0f);
+}
+
+TEST(StreetGraphInTheCity, TheAutopilotKeepsOffTheLightsWhereTheWayRoundIsNoLonger) {
+    Engine engine;
+    engine.log().SetEcho(false);
+    SceneLoadResult loaded = SceneLoader::LoadFile(engine, CITYDRIVE_ASSETS_DIR "/scenes/City.json");
+    ASSERT_TRUE(loaded.ok()) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
+    engine.ChangeScene(std::move(loaded.scene));
+    const StreetGraph plain = StreetGraph::FromScene(engine.activeScene());
+    const StreetGraph delayed = StreetGraph::FromScene(engine.activeScene(), 150.0f);
+    // The centre's intersections have lights, the districts' have none.
+    EXPECT_EQ(delayed.node(*delayed.Find("node_5_5")).delay, 150.0f);
+    EXPECT_EQ(delayed.node(*delayed.Find("node_9_9")).delay, 0.0f);
+    // From the park's north-east corner to the north-east suburbs: a shortest way along the centre's
+    // streets, or one as short on the district streets north of it.
+    const auto from = *delayed.Find("node_7_2"), to = *delayed.Find("node_9_10");
+    const std::vector<int32_t> way = PathFinder::FindPath(delayed, from, to);
+    ASSERT_FALSE(way.empty());
+    EXPECT_FLOAT_EQ(PathFinder::PathLength(delayed, way),
+                    PathFinder::PathLength(plain, PathFinder::FindPath(plain, from, to)));
+    for (int32_t node : way) EXPECT_EQ(delayed.node(node).delay, 0.0f) << delayed.node(node).id;
 }
 
 TEST(StreetGraphTest, NodeIdsAreReadStrictly) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include "app/autopilot/autopilot_controls.h"
 #include "app/autopilot/navigator.h"
+#include "app/autopilot/obstacle_map.h"
 #include "app/autopilot/steering_controller.h"
 #include "app/autopilot/street_graph.h"
 #include "app/game_runner.h"
@@ -29,6 +32,25 @@ TEST(SteeringControllerTest, HeadingErrorIsPositiveToTheRight) {
     for (const Case& c : cases)
         EXPECT_NEAR(SteeringController::HeadingError(c.forward, c.to), c.error, 1e-5f)
             << "forward " << c.forward.x << "," << c.forward.z << " to " << c.to.x << "," << c.to.z;
+}
+
+TEST(SteeringControllerTest, AnAimSteersWhileThePointSetsTheSpeed) {
+    // Rolling at 10 m/s toward a far point straight ahead, aiming at a spot on the way a little to the
+    // right (back onto the lane): the wheels turn right, and the speed is kept for the far point, where
+    // a stop at that spot itself would brake.
+    VehicleState state;
+    state.forwardSpeed = 10.0f;
+    const Vec3 spot{2, 0, 10};
+    SteeringController aiming;
+    const DriveCommand toward = aiming.Drive(state, {{0, 0, 200}, true}, kFrame, spot);
+    EXPECT_GT(toward.steer, 0.1f);
+    EXPECT_GT(toward.throttle, 0.0f);
+    EXPECT_EQ(toward.brake, 0.0f);
+    SteeringController plain;
+    const DriveCommand straight = plain.Drive(state, {{0, 0, 200}, true}, kFrame);
+    EXPECT_NEAR(straight.steer, 0.0f, 0.05f);
+    SteeringController stopping;
+    EXPECT_GT(stopping.Drive(state, {spot, true}, kFrame).brake, 0.0f);
 }
 
 TEST(SteeringControllerTest, OneFrameCommandsFollowThePoint) {
@@ -204,22 +226,34 @@ void BuildWalledCity(Engine& engine) {
     traffic.player = &character;
 }
 
-TEST(NavigatorTest, DrivesAroundTheBlocksToAStopAndKeepsRight) {
+/// A headless run of the scene `build` makes, started, with the player seated in its vehicle "car"; null
+/// (and a failure) when it does not start.
+std::unique_ptr<GameRunner> StartInTheCar(std::function<void(Engine&)> build, std::ostream& err) {
     RunOptions options;
     options.memoryPrefs = true;
     options.headless = true;
     options.echoLog = false;
     options.seconds = 600;
-    options.sceneBuilder = BuildWalledCity;
-    std::ostringstream err;
-    GameRunner runner(options, err);
+    options.sceneBuilder = std::move(build);
+    auto runner = std::make_unique<GameRunner>(options, err);
     std::string error;
-    ASSERT_TRUE(runner.Start(error)) << error;
-    runner.RunFrame();
+    if (!runner->Start(error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    runner->RunFrame();
+    TrafficController::instance->EnterVehicle(runner->engine().activeScene().FindById("car"));
+    runner->RunFrame();
+    return runner;
+}
+
+TEST(NavigatorTest, DrivesAroundTheBlocksToAStopAndKeepsRight) {
+    std::ostringstream err;
+    const std::unique_ptr<GameRunner> started = StartInTheCar(BuildWalledCity, err);
+    ASSERT_NE(started, nullptr);
+    GameRunner& runner = *started;
     Scene& scene = runner.engine().activeScene();
     GameObject& car = *scene.FindById("car");
-    TrafficController::instance->EnterVehicle(&car);
-    runner.RunFrame();
 
     const StreetGraph streets = StreetGraph::FromScene(scene);
     ASSERT_EQ(streets.size(), 9u);
@@ -245,6 +279,56 @@ TEST(NavigatorTest, DrivesAroundTheBlocksToAStopAndKeepsRight) {
     EXPECT_LE(std::hypot(v.x, v.z), 1.0f);
     EXPECT_GT(worstOffset, -1.0f) << "driving north along x = 0 keeps to the right (x > 0)";
     EXPECT_LE(navigator.steering().stuckCount(), 1) << "the streets are open; it should never be stuck long";
+}
+
+TEST(NavigatorTest, GoesRoundAWalkerInTheWayInsteadOfCreepingBehindIt) {
+    // The street north from node_0_0 with a walker strolling north on it, a little left of the line the car
+    // keeps: the side away from it is the kerb of a block, so the car has to go round it on its left.
+    const auto withWalker = [](Engine& engine) {
+        BuildWalledCity(engine);
+        Scene& scene = engine.activeScene();
+        GameObject& far = scene.CreateObject("Far north");
+        far.transform().SetPosition({2.0f, 0, 400});
+        GameObject& walker = scene.CreateObject("Walker");
+        walker.SetId("walker");
+        walker.transform().SetPosition({2.0f, 0, 15});
+        walker.AddComponent<BoxCollider>().size = {0.6f, 1.8f, 0.6f};
+        auto& body = walker.AddComponent<Rigidbody>();
+        body.mass = 70.0f;
+        body.freezeRotation = true;
+        walker.AddComponent<StreetPedestrian>().route = {&far};
+    };
+    std::ostringstream err;
+    const std::unique_ptr<GameRunner> started = StartInTheCar(withWalker, err);
+    ASSERT_NE(started, nullptr);
+    GameRunner& runner = *started;
+    Scene& scene = runner.engine().activeScene();
+    GameObject& car = *scene.FindById("car");
+    GameObject& walker = *scene.FindById("walker");
+
+    const StreetGraph streets = StreetGraph::FromScene(scene);
+    const ObstacleMap buildings = ObstacleMap::FromScene(scene, 1.9f);
+    AutopilotControls controls(runner);
+    Navigator navigator;
+    navigator.laneOffset = 2.5f;
+    navigator.SetObstacles(&buildings, nullptr);
+    Destination to;
+    to.point = {2.5f, 0, 70};
+    to.radius = 1.5f;
+    bool arrived = false;
+    int frame = 0;
+    for (; frame < 60 * 60 && !arrived; ++frame) {
+        controls.BeginFrame();
+        arrived = navigator.Update(controls, streets, car, true, to, GameRunner::kFrameSeconds);
+        runner.RunFrame();
+    }
+    ASSERT_TRUE(arrived) << "the car stands at " << car.transform().position().x << ", "
+                         << car.transform().position().z;
+    // Behind the walker all the way it would take some 40 s; pushing it along, some 17.
+    EXPECT_LT(frame, 60 * 12) << "arrived after " << frame / 60 << " s";
+    EXPECT_LT(walker.transform().position().z, to.point.z) << "the car went past the walker";
+    EXPECT_FALSE(walker.GetComponent<StreetPedestrian>()->runOver);
+    EXPECT_LE(navigator.steering().stuckCount(), 1);
 }
 
 }  // namespace
