@@ -58,12 +58,15 @@ JUNCTION_SPEED_KMH = 28.0  # cars slow to this to cross an intersection (the ent
 # What traffic drives along a road (the exit nodes' limit), km/h: slow in the centre, faster in the districts,
 # fastest on the ring road.
 ROAD_SPEED_KMH = {"centre": 35.0, "district": 50.0, "ring": 70.0}
-# Traffic lights stand at the centre's intersections. Each approach gets its own green in turn (north-, east-,
-# south- then westbound traffic), so a car turning left never meets oncoming traffic. Every other intersection
-# lets one car at a time through, like an all-way stop, except that traffic on the ring road has priority.
-SIGNAL_TIMES = {"greenTime": 5.0, "amberTime": 2.0, "clearanceTime": 1.5}
+# Traffic lights stand at the centre's intersections: north- and southbound traffic get green together, then
+# east- and westbound (two phases; a car turning left waits for the oncoming cars in the intersection). A green
+# for each approach in turn kept every car waiting three greens of the others. Every other intersection lets
+# one car at a time through, like an all-way stop, except that traffic on the ring road has priority.
+SIGNAL_TIMES = {"greenTime": 9.0, "amberTime": 2.0, "clearanceTime": 1.0, "phaseCount": 2}
+APPROACH_PHASE = {(1, 0): 0, (-1, 0): 0, (0, 1): 1, (0, -1): 1}   # heading (rows, columns) -> its green
 SIGNAL_OFFSET_STEP = 4.0  # seconds between neighbouring lights' cycles, so they do not all change at once
-APPROACH_PHASE = {(1, 0): 0, (0, 1): 1, (-1, 0): 2, (0, -1): 3}   # heading (rows, columns) -> its green
+SIGNAL_CYCLE = SIGNAL_TIMES["phaseCount"] * (SIGNAL_TIMES["greenTime"] + SIGNAL_TIMES["amberTime"] +
+                                             SIGNAL_TIMES["clearanceTime"])
 
 
 def signalled(r, col):
@@ -92,7 +95,7 @@ def streets_graph():
             comps = [comp("LaneNode", {"next": [ref("node_%d_%d" % n, "LaneNode") for n in neighbours(r, col)]},
                           enabled=False)]
             if signalled(r, col):
-                offset = ((r + col) * SIGNAL_OFFSET_STEP) % (4 * sum(SIGNAL_TIMES.values()))
+                offset = ((r + col) * SIGNAL_OFFSET_STEP) % SIGNAL_CYCLE
                 comps.append(comp("TrafficLight", {**SIGNAL_TIMES, "offset": offset}))
             else:
                 comps.append(comp("GiveWayJunction"))

@@ -225,10 +225,10 @@ def shop_ui():
         out.append(button(ident + "BuyButton", "Buy this car: $ %s%s" % (price, " (gate cash)" if backup else ""),
                           [listener(ref(ident, kind), "BuyItem"), CLICK_SOUND], (0.5, 0), (0, 180), (380, 70),
                           pivot=(0.5, 0), color=GO_GREEN, active=False, font=24))
-        out.append(panel(ident + "NotEnoughMoney", (0.5, 0), (0, 180), (420, 60), pivot=(0.5, 0),
+        out.append(panel(ident + "NotEnoughMoney", (0.5, 0), (0, 180), (540, 60), pivot=(0.5, 0),
                          color=(0.4, 0.08, 0.08, 0.9), active=False, children=[
                              label(ident + "NotEnoughText", "Not enough %s for this car ($ %s)" % (
-                                 "gate cash" if backup else "money", price), size=(410, 50), font=22)]))
+                                 "gate cash" if backup else "money", price), size=(530, 50), font=22)]))
         out.append(label(ident + "PriceText", "", (0.5, 0), (0, 250), (300, 30), font=20, active=False))
     closes_on_back(next(o for o in out if o["id"] == "showroomPanel"), [listener(shop, "CloseShopWindow")])
     return out

@@ -34,6 +34,7 @@ constexpr float kLaneSearchRadius = 40.0f;  // how far a car looks for its first
 constexpr float kComfortBrake = 3.5f;       // deceleration it plans with for limits and stop lines, m/s^2
 constexpr float kStopLineGap = 1.0f;        // its nose stops this far before the stop line, metres
 constexpr float kPastTheLine = 0.5f;        // a nose this far over the line is in the intersection, metres
+constexpr float kLeftTurnAngle = 20.0f;  // a way on this far left of the lane's heading turns left, degrees
 }  // namespace
 
 void AiDriving::Awake() {
@@ -95,8 +96,15 @@ bool AiDriving::NextGoal(Vec3& goal, float& limitKmh, float reach) {
     float gap = 0.0f;
     if (targetNode != nullptr && kit::PlanarDistanceSquared(targetNode->position(), here) <= reach * reach &&
         !MustWaitAt(*targetNode, here, gap)) {
-        LaneNode* on = targetNode->ChooseNext(here, kit::Flat(transform().forward()),
-                                              gameObject().scene().engine().random());
+        // A way chosen while it asked the junction is the one it takes (the junction let it go for it).
+        LaneNode* on =
+            plannedAt_ == targetNode && plannedNext_ != nullptr && plannedNext_->isActiveAndEnabled()
+                ? plannedNext_
+                : nullptr;
+        plannedAt_ = nullptr;
+        if (on == nullptr)
+            on = targetNode->ChooseNext(here, kit::Flat(transform().forward()),
+                                        gameObject().scene().engine().random());
         // Past its node (it could not stop in time, or was pushed), the ways on may all lie behind the car:
         // it goes on as the lane does, from the node along the node's own heading.
         if (on == nullptr)
@@ -113,6 +121,7 @@ bool AiDriving::NextGoal(Vec3& goal, float& limitKmh, float reach) {
             junction != nullptr && junction->isActiveAndEnabled()) {
             if (entered_ != junction) {
                 LeaveJunction();
+                NoteWay(*targetNode, on);
                 junction->Enter(*this, targetNode->signalPhase);
                 entered_ = junction;
                 enteredAt_ = targetNode;
@@ -147,6 +156,14 @@ bool AiDriving::MustWaitAt(LaneNode& node, const Vec3& here, float& gap) {
     Junction* junction = node.junction;
     if (junction == nullptr || !junction->isActiveAndEnabled()) return false;
     if (entered_ == junction && enteredAt_ == &node) return false;
+    // A light that gives oncoming traffic green together lets a car turning left wait for it: the car picks
+    // its way on the first time it asks.
+    if (junction->AsksTheTurn() && plannedAt_ != &node) {
+        plannedAt_ = &node;
+        plannedNext_ = node.ChooseNext(node.position(), kit::Flat(node.transform().forward()),
+                                       gameObject().scene().engine().random());
+    }
+    NoteWay(node, plannedAt_ == &node ? plannedNext_ : nullptr);
     if (gap < -kPastTheLine) {
         // Its nose is over the line already (it could not stop, or was pushed): it is in, and drives on.
         if (entered_ != nullptr) LeaveJunction();
@@ -180,6 +197,13 @@ void AiDriving::ApproachLimit(const Vec3& here, float& limitKmh) {
     limitKmh = std::min(limitKmh, room < 0.3f ? 0.0f : std::sqrt(2.0f * kComfortBrake * room) * kKmhPerMps);
 }
 
+void AiDriving::NoteWay(const LaneNode& from, const LaneNode* to) {
+    askingFrom_ = &from;
+    turningLeft_ =
+        to != nullptr && kit::SignedAngle(kit::Flat(from.transform().forward()),
+                                          kit::Flat(to->position() - from.position())) < -kLeftTurnAngle;
+}
+
 void AiDriving::LeaveJunction() {
     if (entered_ != nullptr && !entered_->destroyed()) entered_->Leave(*this);
     entered_ = nullptr;
@@ -189,6 +213,7 @@ void AiDriving::LeaveJunction() {
 
 void AiDriving::OnDisable() {
     LeaveJunction();
+    plannedAt_ = nullptr;
 }
 
 float AiDriving::ClearSpeed(float along) {

@@ -86,6 +86,10 @@ class AiDriving : public Component {
     void SetSimplifiedStride(int stride) { simpleStride_ = std::max(1, stride); }
     /// The junction that let it in and that it has not left yet; null when none.
     const Junction* enteredJunction() const { return entered_; }
+    /// The exit node it last asked a junction at, or was let in from; null before the first.
+    const LaneNode* askingFrom() const { return askingFrom_; }
+    /// Whether its way on from that node turns left, across the oncoming lane (false while not yet chosen).
+    bool turningLeft() const { return turningLeft_; }
 
     void OnDisable() override;
 
@@ -104,6 +108,8 @@ class AiDriving : public Component {
     /// there, for stopping at the line.
     void ApproachLimit(const Vec3& here, float& limitKmh);
     void LeaveJunction();
+    /// Notes that it asks at (or enters from) exit node `from`, going on to `to` (null: not chosen yet).
+    void NoteWay(const LaneNode& from, const LaneNode* to);
     float HalfLength();
     /// Traffic held up behind something standing honks now and then: a short blast after kHonkAfter
     /// seconds of waiting, again every kHonkEvery seconds while it still waits.
@@ -131,10 +137,14 @@ class AiDriving : public Component {
     float simpleSpeed_ = 0.0f;   ///< speed along its heading without a body, m/s
     Vec3 simpleGoal_{0, 0, 0};   ///< the goal its heading was last turned to
     bool simpleFacing_ = false;  ///< the heading points at `simpleGoal_`
-    Junction* entered_ = nullptr;     ///< the junction that let it in, until it is through
-    LaneNode* enteredAt_ = nullptr;   ///< the exit node where it was let in
-    LaneNode* crossingTo_ = nullptr;  ///< the node beyond the intersection it crosses to
-    float halfLength_ = -1.0f;        ///< half its length, metres; -1 before it is looked up
+    Junction* entered_ = nullptr;           ///< the junction that let it in, until it is through
+    LaneNode* enteredAt_ = nullptr;         ///< the exit node where it was let in
+    LaneNode* crossingTo_ = nullptr;        ///< the node beyond the intersection it crosses to
+    const LaneNode* askingFrom_ = nullptr;  ///< see askingFrom()
+    bool turningLeft_ = false;              ///< see turningLeft()
+    const LaneNode* plannedAt_ = nullptr;   ///< the exit node whose way on it chose before reaching it
+    LaneNode* plannedNext_ = nullptr;       ///< that way on (for junctions that ask the turn)
+    float halfLength_ = -1.0f;              ///< half its length, metres; -1 before it is looked up
 };
 
 }  // namespace citydrive

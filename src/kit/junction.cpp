@@ -22,11 +22,20 @@ bool Junction::CrossTrafficInside(const AiDriving& car, int32_t phase) const {
     return false;
 }
 
+bool Junction::OncomingTurnInside(const AiDriving& car, int32_t phase) const {
+    const LaneNode* from = car.askingFrom();
+    for (const Inside& entry : inside_)
+        if (entry.car != &car && entry.phase == phase && entry.from != from &&
+            (entry.turnsLeft || car.turningLeft()) && StillInside(entry))
+            return true;
+    return false;
+}
+
 JunctionAnswer Junction::Enter(const AiDriving& car, int32_t phase) {
     inside_.erase(std::remove_if(inside_.begin(), inside_.end(),
                                  [&](const Inside& e) { return e.car == &car || !StillInside(e); }),
                   inside_.end());
-    inside_.push_back({&car, phase});
+    inside_.push_back({&car, phase, car.askingFrom(), car.turningLeft()});
     return JunctionAnswer::Entered;
 }
 

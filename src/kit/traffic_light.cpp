@@ -5,6 +5,7 @@
 
 #include "engine/time.h"
 #include "engine/type_registry.h"
+#include "kit/ai_driving.h"
 
 namespace citydrive {
 
@@ -42,8 +43,10 @@ JunctionAnswer TrafficLight::MayEnter(const AiDriving& car, int32_t phase, float
     // At amber a car that could not stop comfortably before the line drives on.
     const float v = std::max(0.0f, speed);
     const float near = v * v / (2.0f * kAmberBrake) + 1.0f;
-    if (state == SignalState::Amber && !(distance <= near)) return JunctionAnswer::Wait;
-    if (CrossTrafficInside(car, phase)) return JunctionAnswer::Wait;
+    // One waiting at its line to turn left goes at amber, when the oncoming traffic stops.
+    const bool turnsAtTheLine = car.turningLeft() && distance <= commitDistance;
+    if (state == SignalState::Amber && !(distance <= near) && !turnsAtTheLine) return JunctionAnswer::Wait;
+    if (CrossTrafficInside(car, phase) || OncomingTurnInside(car, phase)) return JunctionAnswer::Wait;
     return distance <= std::max(commitDistance, near) ? Enter(car, phase) : JunctionAnswer::Go;
 }
 

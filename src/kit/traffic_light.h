@@ -1,8 +1,11 @@
 #pragma once
 // Traffic lights at an intersection. Every approach road has its phase (its exit node's
 // LaneNode::signalPhase); the phases get green in turn, each followed by amber and then a clearance time in
-// which every approach sees red, so a car turning left never meets oncoming traffic. The state follows the
-// scene's scaled time: a light has no per-frame work and stands still while time does.
+// which every approach sees red. Opposite approaches may share a phase (two phases: north-south, then
+// east-west): then a car turning left waits at its line while an oncoming car is in the intersection, and
+// oncoming cars wait while one turning left is in it. With a phase per approach nobody meets oncoming
+// traffic. The state follows the scene's scaled time: a light has no per-frame work and stands still while
+// time does.
 //
 // Traffic stops at red, and at amber unless it is too close to stop; a car late through amber still in the
 // intersection keeps the next approach waiting at its green until it is out. The player may drive through
@@ -33,6 +36,7 @@ class TrafficLight : public Junction {
     float commitDistance = 3.0f;  ///< a car nearer its line than this at green is in, metres, default 3
 
     JunctionAnswer MayEnter(const AiDriving& car, int32_t phase, float distance, float speed) override;
+    bool AsksTheTurn() const override { return true; }
 };
 
 }  // namespace citydrive

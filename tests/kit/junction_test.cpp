@@ -1,6 +1,6 @@
 // Intersections: traffic lights show each approach green, amber and red in turn from their cycle, traffic
-// stops at red and drives on at green, a give-way junction lets one car through at a time, and the player's
-// car may run a red light.
+// stops at red and drives on at green, a car turning left waits for the oncoming traffic sharing its green, a
+// give-way junction lets one car through at a time, and the player's car may run a red light.
 #include <gtest/gtest.h>
 
 #include "kit/ai_driving.h"
@@ -82,6 +82,42 @@ TEST(TrafficLightStop, TrafficWaitsAtRedBeforeTheLineAndGoesAtGreen) {
     EXPECT_EQ(car.targetNode, crossing.exit);
     crossing.world.Seconds(4.0f);  // green for phase 1
     EXPECT_GT(car.transform().position().z, 0.0f) << "it drove on at green";
+}
+
+TEST(TrafficLightStop, OncomingTrafficAndACarTurningLeftAcrossItAreNeverInTogether) {
+    KitWorld world;
+    auto& light = world.scene.CreateObject("Lights").AddComponent<TrafficLight>();
+    light.phaseCount = 2;
+    light.greenTime = 120.0f;  // north- and southbound green (phase 0) all the while
+    // Northbound on the lane 3 m east of the centre line, turning left (west); southbound straight on, 3 m
+    // west of it.
+    LaneNode& northExit = world.Node("NorthboundExit", {3, 0, -7});
+    LaneNode& westEntry = world.Node("WestEntry", {-7, 0, 3});
+    LaneNode& west = world.Node("West", {-80, 0, 3});
+    LaneNode& southExit = world.Node("SouthboundExit", {-3, 0, 7});
+    southExit.transform().SetRotation(YawDegrees(180.0f));
+    LaneNode& southEntry = world.Node("SouthEntry", {-3, 0, -7});
+    LaneNode& south = world.Node("South", {-3, 0, -80});
+    northExit.next = {&westEntry};
+    westEntry.next = {&west};
+    southExit.next = {&southEntry};
+    southEntry.next = {&south};
+    for (LaneNode* exit : {&northExit, &southExit}) {
+        exit->junction = &light;
+        exit->signalPhase = 0;
+    }
+    GameObject& turning = world.Car("Turning", {3, 0, -25}, 0.0f, VehicleStatus::AI);
+    turning.GetComponent<AiDriving>()->targetNode = &northExit;
+    GameObject& oncoming = world.Car("Oncoming", {-3, 0, 30}, 180.0f, VehicleStatus::AI);
+    oncoming.GetComponent<AiDriving>()->targetNode = &southExit;
+    size_t most = 0;
+    for (int step = 0; step < 1500; ++step) {
+        world.Steps(1);
+        most = std::max(most, light.CarsInside());
+    }
+    EXPECT_EQ(most, 1u) << "both were in the intersection at once";
+    EXPECT_LT(turning.transform().position().x, -20.0f) << "the car turning left got through";
+    EXPECT_LT(oncoming.transform().position().z, -20.0f) << "the oncoming car got through";
 }
 
 TEST(TrafficLightStop, ThePlayersCarRunsTheRed) {

@@ -364,8 +364,9 @@ TEST_F(ShippedCity, HalfAnHourOfFullTrafficKeepsEveryCarMoving) {
     for (const auto& [car, t] : travel) {
         if (t.second < 60) continue;
         ++judged;
-        // The centre's lights give each approach its own green in turn, so cars there wait much of the time.
-        EXPECT_GT(t.first / static_cast<float>(t.second), 0.5f)
+        // The centre's lights give north-south and east-west traffic green in turn: every car here averages
+        // 5 m/s or more (when each approach had a green of its own, some averaged 3.5).
+        EXPECT_GT(t.first / static_cast<float>(t.second), 4.0f)
             << car->name() << " moved " << t.first << " m in " << t.second << " s";
     }
     EXPECT_GE(judged, 40);

@@ -56,25 +56,6 @@ GroundKind GroundKindOf(const Renderer& r, Color c, Vec2 size) {
     return GroundKind::Lot;
 }
 
-template <class T>
-T* InAncestors(const GameObject& object) {
-    for (const Transform* t = &object.transform(); t; t = t->parent())
-        if (T* c = t->gameObject().GetComponent<T>()) return c;
-    return nullptr;
-}
-
-/// The object a renderer belongs to when it is part of a vehicle or a figure: that object, else null.
-const GameObject* ActorOf(const Renderer& r) {
-    for (const Transform* t = &r.transform(); t; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (o.GetComponent<CarComponents>() || o.GetComponent<BikeComponents>() ||
-            o.GetComponent<StreetPedestrian>() || o.GetComponent<PedestrianController>() ||
-            o.GetComponent<CharacterMotion>())
-            return &o;
-    }
-    return nullptr;
-}
-
 bool HasCabin(const GameObject& o) {
     for (const Transform* child : o.transform().children())
         if (child->gameObject().name() == "Cabin" && child->gameObject().GetComponent<Renderer>())
@@ -182,6 +163,37 @@ void ReadSignal(const LaneNode& node, std::vector<SignalItem>& out) {
 
 }  // namespace
 
+uint8_t SceneReader::RoleOf(const Component& component) {
+    const std::type_info& type = typeid(component);
+    auto [it, added] = roles_.try_emplace(&type, kOther);
+    if (added) {
+        // The kinds read have no subclasses, so an exact type test picks them out; an actor's components
+        // are taken with their subclasses, as a cast finds them.
+        uint8_t role = type == typeid(LaneNode)         ? kLaneNode
+                       : type == typeid(ParticleSystem) ? kParticles
+                       : type == typeid(Renderer)       ? kRenderer
+                                                        : kOther;
+        if (dynamic_cast<const CarComponents*>(&component) ||
+            dynamic_cast<const BikeComponents*>(&component) ||
+            dynamic_cast<const StreetPedestrian*>(&component) ||
+            dynamic_cast<const PedestrianController*>(&component) ||
+            dynamic_cast<const CharacterMotion*>(&component))
+            role |= kMakesActor;
+        if (dynamic_cast<const Rigidbody*>(&component)) role |= kBody;
+        it->second = role;
+    }
+    return it->second;
+}
+
+const GameObject* SceneReader::InAncestors(const GameObject& object, uint8_t role) {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        for (const auto& c : o.components())
+            if ((RoleOf(*c) & role) && !c->destroyed()) return &o;
+    }
+    return nullptr;
+}
+
 VehicleKind VehicleKindOf(const std::string& carType, const std::string& handling) {
     if (carType == "taxi") return VehicleKind::Taxi;
     if (carType == "police") return VehicleKind::Police;
@@ -226,26 +238,26 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
     std::vector<const GameObject*> actors;
 
     seenActors_.clear();
-    // One walk over every component; the kinds read here have no subclasses, so an exact type test (much
-    // cheaper than a cast that fails) picks them out.
+    // One walk over every component, each told apart by its class's role.
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
         for (Component* component : scene->components()) {
             if (component->destroyed()) continue;
-            const std::type_info& type = typeid(*component);
-            if (type == typeid(LaneNode)) {
+            const uint8_t role = RoleOf(*component) & kRoleMask;
+            if (role == kOther) continue;
+            if (role == kLaneNode) {
                 ReadSignal(static_cast<const LaneNode&>(*component), out.signals);
                 continue;
             }
             if (!component->isActiveAndEnabled()) continue;
-            if (type == typeid(ParticleSystem)) {
+            if (role == kParticles) {
                 const auto& ps = static_cast<const ParticleSystem&>(*component);
                 if (ps.IsAlive() && std::isfinite(ps.elapsed())) ReadParticles(ps, out.particles);
                 continue;
             }
-            if (type != typeid(Renderer)) continue;
             auto* r = static_cast<Renderer*>(component);
             const GameObject& object = r->gameObject();
-            if (const GameObject* actor = ActorOf(*r)) {
+            // The object a renderer belongs to when it is part of a vehicle or a figure.
+            if (const GameObject* actor = InAncestors(object, kMakesActor)) {
                 // Each vehicle or figure once, whichever of its renderers comes first.
                 if (seenActors_.insert(actor).second) actors.push_back(actor);
                 continue;
@@ -271,7 +283,7 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
             }
             const BoxCollider* solid = SolidBox(object);
             const float solidHeight = solid ? solid->size.y * std::abs(t.lossyScale().y) : 0.0f;
-            const bool still = !object.GetComponent<Rigidbody>() && !InAncestors<Rigidbody>(object);
+            const bool still = !InAncestors(object, kBody);
             if (r->layer <= 1 && still && r->shape != kArrowShape) {
                 GroundPiece g;
                 g.kind = GroundKindOf(*r, color, size);

@@ -11,6 +11,8 @@
 //   - translucent circles and boxes with trigger volumes are glowing markers, "arrow" shapes goal arrows,
 //     solid circles trees, coins or discs; everything else a block of modest height;
 //   - live particle systems become puffs.
+#include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,7 +20,9 @@
 
 namespace citydrive {
 
+class Component;
 class Engine;
+class GameObject;
 
 class SceneReader {
   public:
@@ -31,8 +35,23 @@ class SceneReader {
         float speed = 0;
         int seenFrame = -1;
     };
+    /// What a component's class means to the reader, worked out the first time the class is met: the walk
+    /// visits every component of a big city each frame, and type tests and casts that fail cost most of it.
+    enum Role : uint8_t {
+        kOther = 0,
+        kLaneNode = 1,
+        kParticles = 2,
+        kRenderer = 3,
+        kRoleMask = 3,
+        kMakesActor = 4,  ///< a vehicle's or a figure's own component (the class or one derived from it)
+        kBody = 8,        ///< a rigidbody: what it is on moves
+    };
+    uint8_t RoleOf(const Component& component);
+    /// The nearest of `object` and its ancestors with a live component of `role`, else null.
+    const GameObject* InAncestors(const GameObject& object, uint8_t role);
     float SpeedOf(const void* id, Vec3 position, float dt, int frame);
 
+    std::unordered_map<const std::type_info*, uint8_t> roles_;
     std::unordered_map<const void*, Motion> motion_;
     std::unordered_set<const void*> seenActors_;
 };
