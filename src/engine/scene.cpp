@@ -147,19 +147,15 @@ void Scene::RegisterComponent(Component& c) {
     c.sceneOrder_ = nextSceneOrder_++;
 }
 
-const std::vector<Component*>& Scene::HookList(unsigned hookBit) {
-    if (hookListsDirty_) {
-        hookListsDirty_ = false;
-        ++hookListsVersion_;
-        for (unsigned i = 0; i < 3; ++i) {
-            auto& list = hookLists_[i];
-            list.clear();
-            for (Component* c : components_)
-                if (c->live_ && c->started_ && !c->destroyed_ && c->UsesHook(1u << i)) list.push_back(c);
-        }
+void Scene::RebuildHookLists() {
+    hookListsDirty_ = false;
+    ++hookListsVersion_;
+    for (unsigned i = 0; i < 3; ++i) {
+        auto& list = hookLists_[i];
+        list.clear();
+        for (Component* c : components_)
+            if (c->live_ && c->started_ && !c->destroyed_ && c->UsesHook(1u << i)) list.push_back(c);
     }
-    const unsigned index = hookBit == kFixedUpdateHook ? 0 : hookBit == kUpdateHook ? 1 : 2;
-    return hookLists_[index];
 }
 
 void Scene::UpdateHookMembership(Component& c) {

@@ -82,7 +82,12 @@ class Scene {
     /// The live, started components, in scene order, that may use a per-frame hook (all but the ones whose
     /// class has been seen not to override it). One component switching on or off is put in or taken out
     /// where it belongs; wider changes make the lists anew.
-    const std::vector<Component*>& HookList(unsigned hookBit);
+    const std::vector<Component*>& HookList(unsigned hookBit) {
+        if (hookListsDirty_) RebuildHookLists();  // inline: every pass asks for each component it calls
+        return hookLists_[hookBit == kFixedUpdateHook ? 0 : hookBit == kUpdateHook ? 1 : 2];
+    }
+    /// Makes the hook lists anew from every component.
+    void RebuildHookLists();
     /// Puts `c` into the hook lists it belongs in now and out of the others (a component switched on or off,
     /// or started): a look up by scene order instead of a walk over every component.
     void UpdateHookMembership(Component& c);

@@ -67,7 +67,7 @@ std::string CycleKey(std::vector<std::string> cycle) {
 }
 }  // namespace
 
-SceneExpander::SceneExpander(SceneFile& file, const json& document, SceneErrorList& errors)
+SceneExpander::SceneExpander(SceneFile& file, json& document, SceneErrorList& errors)
     : file_(file), document_(document), errors_(errors), values_(file.label) {}
 
 void SceneExpander::Error(const std::string& path, const std::string& text) {
@@ -137,6 +137,7 @@ void SceneExpander::Run() {
         Error("objects", "expected a list of objects, got " + DescribeJson(*objects));
         return;
     }
+    movingFields_ = true;
     for (size_t i = 0; i < objects->size(); ++i) {
         auto desc = ExpandNode((*objects)[i], "objects[" + std::to_string(i) + "]", 0);
         if (desc) file_.objects.push_back(std::move(desc));
@@ -240,14 +241,16 @@ std::unique_ptr<ObjectDescription> SceneExpander::ExpandTemplate(const std::stri
         return nullptr;
     }
     expanding_.push_back(name);
+    const bool moving = movingFields_;
+    movingFields_ = false;  // the template is expanded again for its next instance
     auto desc = ExpandNode((*templates_)[name], "templates." + name, nextScope_++);
+    movingFields_ = moving;
     expanding_.pop_back();
     if (desc) desc->templateName = name;
     return desc;
 }
 
-std::unique_ptr<ObjectDescription> SceneExpander::ExpandNode(const json& node, const std::string& path,
-                                                             int scope) {
+std::unique_ptr<ObjectDescription> SceneExpander::ExpandNode(json& node, const std::string& path, int scope) {
     if (!node.is_object()) {
         Error(path, "expected an object, got " + DescribeJson(node));
         return nullptr;
@@ -297,7 +300,7 @@ void SceneExpander::AddId(ObjectDescription& desc, const json& id, const std::st
     desc.ids.push_back({text, scope});
 }
 
-void SceneExpander::ApplyKeys(const json& node, const std::string& path, int scope, ObjectDescription& desc,
+void SceneExpander::ApplyKeys(json& node, const std::string& path, int scope, ObjectDescription& desc,
                               bool isInstance) {
     if (auto v = node.find("id"); v != node.end()) AddId(desc, *v, path, scope);
     if (auto v = node.find("name"); v != node.end()) ReadValue(*v, path + ".name", desc.name);
@@ -333,7 +336,7 @@ void SceneExpander::ApplyKeys(const json& node, const std::string& path, int sco
     }
 }
 
-bool SceneExpander::ReadComponent(const json& node, const std::string& path, int scope,
+bool SceneExpander::ReadComponent(json& node, const std::string& path, int scope,
                                   ObjectDescription::Component& out) {
     if (!node.is_object()) {
         Error(path, "expected a component {\"type\": ..., \"fields\": {...}}, got " + DescribeJson(node));
@@ -368,15 +371,15 @@ bool SceneExpander::ReadComponent(const json& node, const std::string& path, int
             Error(path + ".fields",
                   "expected an object of field values by name, got " + DescribeJson(*fields));
         } else {
-            for (const auto& [name, value] : fields->items())
-                AddField(out, name, value, path + ".fields." + name, scope);
+            for (auto field = fields->begin(); field != fields->end(); ++field)
+                AddField(out, field.key(), field.value(), path + ".fields." + field.key(), scope);
         }
     }
     return true;
 }
 
-void SceneExpander::AddField(ObjectDescription::Component& component, const std::string& name,
-                             const json& value, const std::string& path, int scope) {
+void SceneExpander::AddField(ObjectDescription::Component& component, const std::string& name, json& value,
+                             const std::string& path, int scope) {
     const FieldInfo* field = component.info->FindField(name);
     if (!field) {
         const auto names = FieldNames(*component.info);
@@ -387,23 +390,25 @@ void SceneExpander::AddField(ObjectDescription::Component& component, const std:
     // An override replaces the template's value in place, so the value is read once, in the template's order.
     for (auto& f : component.fields) {
         if (f.info == field) {
-            f.value = value;
+            f.value = movingFields_ ? std::move(value) : value;
             f.path = path;
             f.scope = scope;
             return;
         }
     }
-    component.fields.push_back({name, field, value, path, scope});
+    component.fields.push_back({name, field, movingFields_ ? std::move(value) : value, path, scope});
 }
 
-void SceneExpander::ApplyFieldOverrides(const json& fields, const std::string& path, int scope,
+void SceneExpander::ApplyFieldOverrides(json& fields, const std::string& path, int scope,
                                         ObjectDescription& desc) {
     if (!fields.is_object()) {
         Error(path,
               "expected an object {\"ComponentType\": {\"field\": value}}, got " + DescribeJson(fields));
         return;
     }
-    for (const auto& [key, values] : fields.items()) {
+    for (auto entry = fields.begin(); entry != fields.end(); ++entry) {
+        const std::string& key = entry.key();
+        json& values = entry.value();
         const std::string keyPath = path + "." + key;
         // "Type" names a component of the instance's own object; "Child/Sub:Type" one of a descendant.
         std::string childPath, typeName = key;
@@ -459,8 +464,8 @@ void SceneExpander::ApplyFieldOverrides(const json& fields, const std::string& p
             Error(keyPath, "expected an object of field values by name, got " + DescribeJson(values));
             continue;
         }
-        for (const auto& [name, value] : values.items())
-            AddField(*component, name, value, keyPath + "." + name, scope);
+        for (auto field = values.begin(); field != values.end(); ++field)
+            AddField(*component, field.key(), field.value(), keyPath + "." + field.key(), scope);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/scene_loader.h"
 
 #include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/json_reader.h"
@@ -140,9 +140,15 @@ void SceneLoader::Read() {
         errors_.Add(SceneMessage(file_->label, "",
                                  "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"));
     } else {
+        // In large blocks: a character at a time was a tenth of loading the city.
         std::ifstream in(path_, std::ios::binary);
-        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) errors_.Add(SceneMessage(file_->label, "", "cannot read the file"));
+        text_.clear();
+        if (const auto size = std::filesystem::file_size(path_, error); !error && size <= kMaxFileBytes)
+            text_.reserve(static_cast<size_t>(size));
+        std::vector<char> block(size_t{1} << 16);
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+            text_.append(block.data(), static_cast<size_t>(in.gcount()));
+        if (in.bad() || !in.eof()) errors_.Add(SceneMessage(file_->label, "", "cannot read the file"));
     }
     if (!errors_.empty()) phase_ = Phase::Done;
 }
