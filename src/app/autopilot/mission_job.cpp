@@ -1,5 +1,7 @@
 #include "app/autopilot/mission_job.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/autopilot/autopilot_context.h"
@@ -29,6 +31,10 @@ constexpr double kPaymentLimit = 8.0;
 constexpr int32_t kMaxFailures = 3;
 /// Calls turned down before the job gives up.
 constexpr int32_t kMaxDeclined = 12;
+/// What a job may take before its level is known, and beyond the level's time for every try it may have: the
+/// drive to a vehicle of the kind and to the level's starter, across the city, seconds.
+constexpr double kUnknownLevelBudget = 420.0;
+constexpr double kApproachBudget = 240.0;
 
 std::string TextOf(const Text* text) {
     return text != nullptr ? text->text : std::string();
@@ -41,6 +47,12 @@ MissionJob::MissionJob(std::string typeKey, bool doubleReward)
 
 std::string MissionJob::name() const {
     return key_ + " level";
+}
+
+double MissionJob::budget() const {
+    const float levelTime = manager_ != nullptr ? ValueAt(manager_->missionsTime, level_) : 0.0f;
+    return std::max(kUnknownLevelBudget,
+                    kApproachBudget + (kMaxFailures + 1) * static_cast<double>(levelTime));
 }
 
 std::string MissionJob::Level() const {

@@ -35,7 +35,9 @@ class MissionJob : public AutopilotJob {
     std::string name() const override;
     Status Tick(AutopilotContext& context) override;
     void SceneChanged() override;
-    double budget() const override { return 420.0; }
+    /// Until a level is chosen, 420 s; then the way to its vehicle and starter across the city and the
+    /// level's time for every try the job may have (a level failed too often ends the job before).
+    double budget() const override;
 
     const std::string& typeKey() const { return key_; }
 

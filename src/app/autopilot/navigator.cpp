@@ -31,7 +31,7 @@ constexpr float kGapMargin = 5.0f;
 /// the steering backs out if it must), seconds; and for how long.
 constexpr float kBlockedPatience = 2.5f;
 constexpr float kPushOnTime = 4.0f;
-/// Behind traffic that faces the same way (a queue at a red light, a car waiting to turn) the autopilot
+/// Behind traffic that faces the same way outside an intersection (a queue at a red light) the autopilot
 /// waits longer than a light's cycle before pushing on, seconds: that car waits for the way ahead, not for
 /// us, and ramming it only wedges both.
 constexpr float kQueuePatience = 40.0f;
@@ -41,6 +41,10 @@ constexpr float kSameWay = 0.7f;
 /// seconds ahead at its speed: it keeps to its lane instead of drifting toward the far end of the street.
 constexpr float kAimAhead = 8.0f;
 constexpr float kAimAheadSeconds = 1.2f;
+/// A vehicle further than this from the middle line of its street stands off its lanes (on the sidewalk,
+/// at a stop), metres; it pulls out onto the street this far ahead before following it.
+constexpr float kOffTheLanes = 4.5f;
+constexpr float kPullOutAhead = 8.0f;
 /// Speed while going round a walker, m/s.
 constexpr float kPassSpeed = 7.0f;
 /// A vehicle slower than this when a route is planned is planned round, m/s.
@@ -145,10 +149,24 @@ void Navigator::BlockStandingVehicles(ObstacleMap& map, GameObject& vehicle, con
     }
 }
 
+void Navigator::PullOut(const StreetGraph& graph, const Vec3& from) {
+    // Only onto a way along the streets: a goal reached straight (on the same street, or nearer than any
+    // node) is driven to straight.
+    if (route_.size() < 2 || StreetGraph::Distance(from, route_.front()) < 2.0f * kPullOutAhead) return;
+    const auto street = PathFinder::NearestStreet(graph, from);
+    if (!street || street->offset < kOffTheLanes) return;
+    Vec3 along = Direction(graph.node(street->from).position, graph.node(street->to).position);
+    if (glm::dot(Flat(route_.front() - street->foot), along) < 0.0f) along = -along;
+    route_.insert(route_.begin(), Flat(street->foot) + along * kPullOutAhead);
+}
+
 void Navigator::Plan(const StreetGraph& graph, const Vec3& from, const Vec3& to, bool driving,
                      GameObject& player) {
     route_ = PathFinder::Route(graph, from, to);
-    if (driving) route_ = KeepRight(from, route_, laneOffset);
+    if (driving) {
+        PullOut(graph, from);
+        route_ = KeepRight(from, route_, laneOffset);
+    }
     if (driving && drivingObstacles_ != nullptr) {
         // A car left standing (by the player or in a jam) is driven round like a wall, not pushed along;
         // where standing cars close every way (parked across a gate) the way is the buildings' alone.
@@ -183,7 +201,8 @@ bool Navigator::LostHeadway(float toGoal, float dt) {
 
 bool Navigator::InQueueBehind(const GameObject& body, const Vec3& forward) {
     const auto* ai = body.GetComponent<AiDriving>();
-    return ai != nullptr && ai->vehicleStatus == VehicleStatus::AI &&
+    // Inside an intersection it waits for what is in there, which may well be us.
+    return ai != nullptr && ai->vehicleStatus == VehicleStatus::AI && ai->enteredJunction() == nullptr &&
            glm::dot(Direction({0, 0, 0}, body.transform().forward()), forward) > kSameWay;
 }
 

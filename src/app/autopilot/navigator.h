@@ -6,7 +6,8 @@
 // instead (ObstacleMap). It only ever sets the controls.
 //
 // A walker in the way (goals on the pavement put the vehicle on the sidewalks) is passed to one side after a
-// moment behind it (WalkerPass), not followed at walking pace.
+// moment behind it (WalkerPass), not followed at walking pace. A vehicle standing off its lanes (at a stop on
+// the sidewalk) first pulls out onto the street instead of driving along the pavement.
 //
 // The route is planned again when the point moves, when the player is moved by the game (a mission placing
 // the player at its start) and when the player changes between walking and driving, and when a vehicle makes
@@ -77,6 +78,9 @@ class Navigator {
 
   private:
     void Plan(const StreetGraph& graph, const Vec3& from, const Vec3& to, bool driving, GameObject& player);
+    /// Puts a point on the street ahead at the front of a route along the streets when `from` lies off their
+    /// lanes.
+    void PullOut(const StreetGraph& graph, const Vec3& from);
 
     /// Tracks the headway toward the goal; true when the vehicle should go back to the streets.
     bool LostHeadway(float toGoal, float dt);
@@ -88,7 +92,8 @@ class Navigator {
         GameObject* walker = nullptr;
         bool queued = false;
     };
-    /// Whether `body` is traffic heading the way `forward` points: what it waits for lies ahead of it.
+    /// Whether `body` is traffic heading the way `forward` points, outside an intersection: what it waits for
+    /// lies ahead of it (a red light, the queue before it).
     static bool InQueueBehind(const GameObject& body, const Vec3& forward);
     BodyAhead LookAhead(GameObject& vehicle, const Vec3& forward, float speed, const GameObject* passing);
     /// Sets `drive` (and the `aim` steered at) to keep clear of what is ahead: slower behind a body, round a

@@ -13,9 +13,6 @@ namespace {
 
 /// Nodes near each end tried as the way onto and off the streets.
 constexpr size_t kEndCandidates = 4;
-/// A point this close to a street's middle line lies on that street (its lanes or its sidewalks), metres.
-constexpr float kStreetReach = 10.0f;
-
 /// Where `p` lies along the street a → b: the share of the way (0 at a, 1 at b) of its foot on the middle
 /// line; empty when it is further than kStreetReach from that line or the street has no length.
 std::optional<float> AlongStreet(const Vec3& p, const Vec3& a, const Vec3& b) {
@@ -25,11 +22,28 @@ std::optional<float> AlongStreet(const Vec3& p, const Vec3& a, const Vec3& b) {
     const Vec2 rel{p.x - a.x, p.z - a.z};
     const float t = glm::dot(rel, street) / length2;
     const Vec2 foot = street * t;
-    if (glm::length(rel - foot) > kStreetReach) return std::nullopt;
+    if (glm::length(rel - foot) > PathFinder::kStreetReach) return std::nullopt;
     return t;
 }
 
 }  // namespace
+
+std::optional<PathFinder::StreetFoot> PathFinder::NearestStreet(const StreetGraph& graph, const Vec3& p) {
+    std::optional<StreetFoot> nearest;
+    for (size_t i = 0; i < graph.size(); ++i) {
+        const StreetGraph::Node& a = graph.node(static_cast<int32_t>(i));
+        for (int32_t j : a.neighbours) {
+            const Vec3& b = graph.node(j).position;
+            const auto t = AlongStreet(p, a.position, b);
+            if (!t || *t < 0.0f || *t > 1.0f) continue;
+            const Vec3 foot = a.position + (b - a.position) * *t;
+            const float offset = StreetGraph::Distance(p, foot);
+            if (!nearest || offset < nearest->offset)
+                nearest = StreetFoot{static_cast<int32_t>(i), j, foot, offset};
+        }
+    }
+    return nearest;
+}
 
 std::vector<int32_t> PathFinder::FindPath(const StreetGraph& graph, int32_t from, int32_t to) {
     const auto n = static_cast<int32_t>(graph.size());
@@ -105,23 +119,8 @@ std::vector<Vec3> PathFinder::Route(const StreetGraph& graph, const Vec3& start,
     // streets (inside a block) at one of the nodes about as near as the nearest (the straight distance to a
     // far one says nothing of the way there).
     const auto candidates = [&](const Vec3& p) {
-        std::vector<int32_t> ends;
-        float nearestStreet = kStreetReach;
-        for (size_t i = 0; i < graph.size(); ++i) {
-            const StreetGraph::Node& a = graph.node(static_cast<int32_t>(i));
-            for (int32_t j : a.neighbours) {
-                const Vec3& b = graph.node(j).position;
-                const auto t = AlongStreet(p, a.position, b);
-                if (!t || *t < 0.0f || *t > 1.0f) continue;
-                const Vec3 foot = a.position + (b - a.position) * *t;
-                const float off = StreetGraph::Distance(p, foot);
-                if (ends.empty() || off < nearestStreet) {
-                    nearestStreet = off;
-                    ends = {static_cast<int32_t>(i), j};
-                }
-            }
-        }
-        if (!ends.empty()) return ends;
+        if (const auto street = NearestStreet(graph, p))
+            return std::vector<int32_t>{street->from, street->to};
         std::vector<int32_t> near = graph.NearestNodes(p, kEndCandidates);
         const float limit = StreetGraph::Distance(p, graph.node(near.front()).position) * 1.5f + kStreetReach;
         std::erase_if(near,

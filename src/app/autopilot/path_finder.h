@@ -5,6 +5,7 @@
 // from anywhere to anywhere: onto the street graph at the node nearest to the start, along the streets, and
 // off it at the node nearest to the goal.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/autopilot/street_graph.h"
@@ -13,6 +14,20 @@ namespace citydrive {
 
 class PathFinder {
   public:
+    /// A point's place beside a street: the street's end nodes, the foot of the point on its middle line and
+    /// how far the point lies from that line, metres.
+    struct StreetFoot {
+        int32_t from = -1;
+        int32_t to = -1;
+        Vec3 foot{0, 0, 0};
+        float offset = 0.0f;
+    };
+    /// A point this close to a street's middle line lies on that street (its lanes or its sidewalks), metres.
+    static constexpr float kStreetReach = 10.0f;
+    /// The street `p` lies on (the one whose middle line is nearest, within kStreetReach, the foot between
+    /// its ends); empty when it lies on none.
+    static std::optional<StreetFoot> NearestStreet(const StreetGraph& graph, const Vec3& p);
+
     /// Node indices from `from` to `to`, both included, along a shortest way; empty when no way joins them
     /// or an index is outside the graph.
     static std::vector<int32_t> FindPath(const StreetGraph& graph, int32_t from, int32_t to);

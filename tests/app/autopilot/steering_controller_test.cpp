@@ -226,38 +226,40 @@ void BuildWalledCity(Engine& engine) {
     traffic.player = &character;
 }
 
-/// A headless run of the scene `build` makes, started, with the player seated in its vehicle "car"; null
-/// (and a failure) when it does not start.
-std::unique_ptr<GameRunner> StartInTheCar(std::function<void(Engine&)> build, std::ostream& err) {
-    RunOptions options;
-    options.memoryPrefs = true;
-    options.headless = true;
-    options.echoLog = false;
-    options.seconds = 600;
-    options.sceneBuilder = std::move(build);
-    auto runner = std::make_unique<GameRunner>(options, err);
-    std::string error;
-    if (!runner->Start(error)) {
-        ADD_FAILURE() << error;
-        return nullptr;
+/// A headless run of the scene a test builds (the walled city unless it says otherwise), started, with the
+/// player seated in its vehicle "car", the scene's streets and a player's controls.
+class NavigatorTest : public ::testing::Test {
+  protected:
+    void Start(std::function<void(Engine&)> build = BuildWalledCity) {
+        RunOptions options;
+        options.memoryPrefs = true;
+        options.headless = true;
+        options.echoLog = false;
+        options.seconds = 600;
+        options.sceneBuilder = std::move(build);
+        runner_ = std::make_unique<GameRunner>(options, err_);
+        std::string error;
+        ASSERT_TRUE(runner_->Start(error)) << error;
+        runner_->RunFrame();
+        scene_ = &runner_->engine().activeScene();
+        car_ = scene_->FindById("car");
+        TrafficController::instance->EnterVehicle(car_);
+        runner_->RunFrame();
+        streets_ = StreetGraph::FromScene(*scene_);
+        controls_ = std::make_unique<AutopilotControls>(*runner_);
     }
-    runner->RunFrame();
-    TrafficController::instance->EnterVehicle(runner->engine().activeScene().FindById("car"));
-    runner->RunFrame();
-    return runner;
-}
 
-TEST(NavigatorTest, DrivesAroundTheBlocksToAStopAndKeepsRight) {
-    std::ostringstream err;
-    const std::unique_ptr<GameRunner> started = StartInTheCar(BuildWalledCity, err);
-    ASSERT_NE(started, nullptr);
-    GameRunner& runner = *started;
-    Scene& scene = runner.engine().activeScene();
-    GameObject& car = *scene.FindById("car");
+    std::ostringstream err_;
+    std::unique_ptr<GameRunner> runner_;
+    Scene* scene_ = nullptr;
+    GameObject* car_ = nullptr;
+    StreetGraph streets_;
+    std::unique_ptr<AutopilotControls> controls_;
+};
 
-    const StreetGraph streets = StreetGraph::FromScene(scene);
-    ASSERT_EQ(streets.size(), 9u);
-    AutopilotControls controls(runner);
+TEST_F(NavigatorTest, DrivesAroundTheBlocksToAStopAndKeepsRight) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(streets_.size(), 9u);
     Navigator navigator;
     navigator.laneOffset = 2.5f;
     // Across the city to the middle of the street between node_2_1 and node_2_2: no straight way there.
@@ -267,21 +269,21 @@ TEST(NavigatorTest, DrivesAroundTheBlocksToAStopAndKeepsRight) {
     bool arrived = false;
     float worstOffset = 0.0f;  // how far left of the road's middle the car ever was on the way north
     for (int frame = 0; frame < 60 * 90 && !arrived; ++frame) {
-        controls.BeginFrame();
-        arrived = navigator.Update(controls, streets, car, true, to, GameRunner::kFrameSeconds);
-        const Vec3 at = car.transform().position();
+        controls_->BeginFrame();
+        arrived = navigator.Update(*controls_, streets_, *car_, true, to, GameRunner::kFrameSeconds);
+        const Vec3 at = car_->transform().position();
         if (at.z > 10 && at.z < 30 && std::fabs(at.x) < 6) worstOffset = std::min(worstOffset, at.x);
-        runner.RunFrame();
+        runner_->RunFrame();
     }
-    ASSERT_TRUE(arrived) << "the car stands at " << car.transform().position().x << ", "
-                         << car.transform().position().z;
-    const Vec3 v = car.GetComponent<Rigidbody>()->velocity();
+    ASSERT_TRUE(arrived) << "the car stands at " << car_->transform().position().x << ", "
+                         << car_->transform().position().z;
+    const Vec3 v = car_->GetComponent<Rigidbody>()->velocity();
     EXPECT_LE(std::hypot(v.x, v.z), 1.0f);
     EXPECT_GT(worstOffset, -1.0f) << "driving north along x = 0 keeps to the right (x > 0)";
     EXPECT_LE(navigator.steering().stuckCount(), 1) << "the streets are open; it should never be stuck long";
 }
 
-TEST(NavigatorTest, GoesRoundAWalkerInTheWayInsteadOfCreepingBehindIt) {
+TEST_F(NavigatorTest, GoesRoundAWalkerInTheWayInsteadOfCreepingBehindIt) {
     // The street north from node_0_0 with a walker strolling north on it, a little left of the line the car
     // keeps: the side away from it is the kerb of a block, so the car has to go round it on its left.
     const auto withWalker = [](Engine& engine) {
@@ -298,17 +300,10 @@ TEST(NavigatorTest, GoesRoundAWalkerInTheWayInsteadOfCreepingBehindIt) {
         body.freezeRotation = true;
         walker.AddComponent<StreetPedestrian>().route = {&far};
     };
-    std::ostringstream err;
-    const std::unique_ptr<GameRunner> started = StartInTheCar(withWalker, err);
-    ASSERT_NE(started, nullptr);
-    GameRunner& runner = *started;
-    Scene& scene = runner.engine().activeScene();
-    GameObject& car = *scene.FindById("car");
-    GameObject& walker = *scene.FindById("walker");
+    ASSERT_NO_FATAL_FAILURE(Start(withWalker));
+    GameObject& walker = *scene_->FindById("walker");
 
-    const StreetGraph streets = StreetGraph::FromScene(scene);
-    const ObstacleMap buildings = ObstacleMap::FromScene(scene, 1.9f);
-    AutopilotControls controls(runner);
+    const ObstacleMap buildings = ObstacleMap::FromScene(*scene_, 1.9f);
     Navigator navigator;
     navigator.laneOffset = 2.5f;
     navigator.SetObstacles(&buildings, nullptr);
@@ -318,17 +313,44 @@ TEST(NavigatorTest, GoesRoundAWalkerInTheWayInsteadOfCreepingBehindIt) {
     bool arrived = false;
     int frame = 0;
     for (; frame < 60 * 60 && !arrived; ++frame) {
-        controls.BeginFrame();
-        arrived = navigator.Update(controls, streets, car, true, to, GameRunner::kFrameSeconds);
-        runner.RunFrame();
+        controls_->BeginFrame();
+        arrived = navigator.Update(*controls_, streets_, *car_, true, to, GameRunner::kFrameSeconds);
+        runner_->RunFrame();
     }
-    ASSERT_TRUE(arrived) << "the car stands at " << car.transform().position().x << ", "
-                         << car.transform().position().z;
+    ASSERT_TRUE(arrived) << "the car stands at " << car_->transform().position().x << ", "
+                         << car_->transform().position().z;
     // Behind the walker all the way it would take some 40 s; pushing it along, some 17.
     EXPECT_LT(frame, 60 * 12) << "arrived after " << frame / 60 << " s";
     EXPECT_LT(walker.transform().position().z, to.point.z) << "the car went past the walker";
     EXPECT_FALSE(walker.GetComponent<StreetPedestrian>()->runOver);
     EXPECT_LE(navigator.steering().stuckCount(), 1);
+}
+
+TEST_F(NavigatorTest, PullsOutOntoTheStreetFromTheEdgeBeforeFollowingIt) {
+    // On the street north from node_0_0, 20 m along, bound for node_2_1: standing at its edge the car first
+    // pulls out onto the street 8 m ahead, then keeps right along it; in its lane it just drives on.
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Destination to;
+    to.point = {kCityPitch, 0, 2 * kCityPitch};
+    struct Case {
+        float x;  // across the street; its middle line is x = 0
+        bool pullsOut;
+    };
+    for (const Case& c : {Case{5.0f, true}, Case{-5.0f, true}, Case{2.5f, false}}) {
+        car_->transform().SetPosition({c.x, 0, 20});
+        Navigator navigator;
+        navigator.laneOffset = 2.5f;
+        controls_->BeginFrame();
+        navigator.Update(*controls_, streets_, *car_, true, to, GameRunner::kFrameSeconds);
+        ASSERT_FALSE(navigator.route().empty());
+        const Vec3 first = navigator.route().front();
+        if (c.pullsOut) {
+            EXPECT_NEAR(first.z, 28.0f, 1.0f) << c.x;
+            EXPECT_NEAR(first.x, 2.5f, 1.0f) << c.x << ": onto the right-hand lane";
+        } else {
+            EXPECT_GT(first.z, 30.0f) << c.x << ": straight on to the next intersection";
+        }
+    }
 }
 
 }  // namespace
