@@ -318,8 +318,11 @@ def settings_panel():
 def menus():
     hub = "#missions:AllMissionsManager"
     out = []
-    out.append(panel("adConsensusPanel", pos=(0, 0), size=(540, 300), active=False, color=(0.05, 0.05, 0.1, 0.96),
-                     children=[
+    # The offer covers the whole screen with a dim backdrop, so nothing behind it (the finished screen's
+    # reward buttons, the HUD) takes a press while it asks.
+    out.append(obj("adConsensusPanel", "adConsensusPanel", active=False, comps=[
+        rect(stretch=True), comp("Image", {"color": [0, 0, 0, 0.55]})], children=[
+        panel("adConsensusBox", pos=(0, 0), size=(540, 300), color=(0.05, 0.05, 0.1, 0.96), children=[
                          label("adConsensusTitle", "Watch a short video to get", pos=(0, 105), size=(500, 40), font=28),
                          panel("adCashWindow", pos=(0, 40), size=(360, 70), color=(0.15, 0.3, 0.15, 1), children=[
                              label("adRewardAmountText", "", size=(350, 64), font=40, color=(0.5, 1, 0.5, 1))]),
@@ -328,7 +331,7 @@ def menus():
                          button("adCancelButton", "No, thanks", [
                              listener("#adConsensus:AdConsensusManager", "HideAdConsensus"),
                              listener("#adManager:AdManager", "ShowBanner"), CLICK_SOUND],
-                                pos=(120, -80), size=(210, 72), color=GREY_BUTTON)]))
+                                pos=(120, -80), size=(210, 72), color=GREY_BUTTON)])]))
     rate = listener("#ratePopup:RateGamePopup", "ForceShowPopup")
     out.append(panel("pauseScreen", size=(1280, 720), color=(0, 0, 0, 0.7), active=False, children=[
         label("pauseTitle", "<b>PAUSED</b>", pos=(0, 250), size=(600, 80), font=64),

@@ -65,7 +65,9 @@ void AllMissionsManager::VideoCompleteCash(bool completed) {
                    currentAdsChoosen);
         return;
     }
-    Time::SetTimeScale(1.0f);
+    // More time and the double reward end the screen that stopped time; the flat reward leaves time as it
+    // is, so taken over a finished or failed screen it does not set the world going behind that screen.
+    if (currentAdsChoosen != kFlatReward) Time::SetTimeScale(1.0f);
     GetAdReward();
     if (AdManager* facade = AdManager::Facade("AllMissionsManager.VideoCompleteCash")) facade->ShowBanner();
 }

@@ -60,11 +60,13 @@ void MissionManager::CheckSceneData() const {
 
 void MissionManager::CloseMissionScreens() {
     for (GameObject* screen : missionScreens) SetActive(screen, false);
+    endingShown_ = -1;
 }
 
 void MissionManager::ChooseMissionScreen(int32_t num) {
     CloseMissionScreens();
     if (InRange(missionScreens, num)) SetActive(missionScreens[static_cast<size_t>(num)], true);
+    if (num == MissionScreen::Finished || num == MissionScreen::Failed) endingShown_ = num;
 }
 
 // --- Offer ---------------------------------------------------------------------------------------------
@@ -204,6 +206,11 @@ void MissionManager::GetDoubleReward() {
 }
 
 void MissionManager::PayReward(int32_t amount) {
+    if (endingShown_ != MissionScreen::Finished) {
+        Log::Infof("{} on \"{}\": no finished level waits for its reward; nothing is paid", typeName(),
+                   name());
+        return;
+    }
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(false);
     if (SaveManager* saves = MissionSaves(*this)) {
         saves->GetMoney(amount);
@@ -216,6 +223,10 @@ void MissionManager::PayReward(int32_t amount) {
 }
 
 void MissionManager::GetMoreTime() {
+    if (endingShown_ != MissionScreen::Failed) {
+        Log::Infof("{} on \"{}\": no failed level to give more time to", typeName(), name());
+        return;
+    }
     SetActive(waypointArrow, true);
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(false);
     counting = true;

@@ -162,6 +162,10 @@ class MissionManager : public Component {
   private:
     const MissionKind* kind_;
     const char* countdownFigure_ = nullptr;  ///< the countdown figure last sounded, null outside a countdown
+    /// The finished or failed screen this manager shows (MissionScreen index), -1 while neither is up. A
+    /// reward is paid, and more time given, only for the ending on screen: a button left reachable behind
+    /// another panel, or a video watched after the level ended, pays nothing twice.
+    int32_t endingShown_ = -1;
 };
 
 /// Registers the scene data of the kinds that require a vehicle (call from such a kind's description).
