@@ -185,13 +185,21 @@ uint8_t SceneReader::RoleOf(const Component& component) {
     return it->second;
 }
 
-const GameObject* SceneReader::InAncestors(const GameObject& object, uint8_t role) {
+SceneReader::Ancestry SceneReader::AncestryOf(const GameObject& object) {
+    Ancestry found;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         const GameObject& o = t->gameObject();
-        for (const auto& c : o.components())
-            if ((RoleOf(*c) & role) && !c->destroyed()) return &o;
+        for (const auto& c : o.components()) {
+            const uint8_t role = RoleOf(*c);
+            if (!(role & (kMakesActor | kBody)) || c->destroyed()) continue;
+            if (role & kBody) found.moves = true;
+            if (role & kMakesActor) {
+                found.actor = &o;
+                return found;  // an actor's parts are read with it; nothing more is asked of them
+            }
+        }
     }
-    return nullptr;
+    return found;
 }
 
 VehicleKind VehicleKindOf(const std::string& carType, const std::string& handling) {
@@ -257,7 +265,8 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
             auto* r = static_cast<Renderer*>(component);
             const GameObject& object = r->gameObject();
             // The object a renderer belongs to when it is part of a vehicle or a figure.
-            if (const GameObject* actor = InAncestors(object, kMakesActor)) {
+            const Ancestry ancestry = AncestryOf(object);
+            if (const GameObject* actor = ancestry.actor) {
                 // Each vehicle or figure once, whichever of its renderers comes first.
                 if (seenActors_.insert(actor).second) actors.push_back(actor);
                 continue;
@@ -283,7 +292,7 @@ void SceneReader::Read(Engine& engine, FrameScene& out) {
             }
             const BoxCollider* solid = SolidBox(object);
             const float solidHeight = solid ? solid->size.y * std::abs(t.lossyScale().y) : 0.0f;
-            const bool still = !InAncestors(object, kBody);
+            const bool still = !ancestry.moves;
             if (r->layer <= 1 && still && r->shape != kArrowShape) {
                 GroundPiece g;
                 g.kind = GroundKindOf(*r, color, size);

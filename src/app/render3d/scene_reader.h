@@ -47,8 +47,12 @@ class SceneReader {
         kBody = 8,        ///< a rigidbody: what it is on moves
     };
     uint8_t RoleOf(const Component& component);
-    /// The nearest of `object` and its ancestors with a live component of `role`, else null.
-    const GameObject* InAncestors(const GameObject& object, uint8_t role);
+    /// What `object` and its ancestors make of it, found in one walk up its parents.
+    struct Ancestry {
+        const GameObject* actor = nullptr;  ///< the nearest with a live vehicle or figure component
+        bool moves = false;                 ///< one of them has a live rigidbody
+    };
+    Ancestry AncestryOf(const GameObject& object);
     float SpeedOf(const void* id, Vec3 position, float dt, int frame);
 
     std::unordered_map<const std::type_info*, uint8_t> roles_;
