@@ -1,7 +1,10 @@
 #include "app/autopilot/autopilot_context.h"
 
+#include <cmath>
+
 #include "app/game_runner.h"
 #include "app/player_locator.h"
+#include "engine/physics/rigidbody.h"
 #include "hub/all_missions_manager.h"
 #include "kit/traffic_controller.h"
 #include "kit/vehicle_entering.h"
@@ -79,6 +82,13 @@ GameObject* AutopilotContext::Player() const {
 std::string AutopilotContext::DrivingType() {
     const AllMissionsManager* hub = Hub();
     return hub != nullptr ? hub->drivingCarType : "none";
+}
+
+float AutopilotContext::GroundSpeed(const GameObject& object) {
+    const auto* body = object.GetComponent<Rigidbody>();
+    if (body == nullptr) return 0.0f;
+    const Vec3 v = body->velocity();
+    return std::hypot(v.x, v.z);
 }
 
 bool AutopilotContext::GoTo(const Destination& to) {

@@ -64,6 +64,8 @@ class AutopilotContext {
     GameObject* Player() const;
     /// The vehicle type key the player drives ("none" on foot), as the hub knows it.
     static std::string DrivingType();
+    /// How fast `object`'s body moves over the ground, m/s; 0 without a body.
+    static float GroundSpeed(const GameObject& object);
 
     /// Reads the streets and the buildings of `scene`.
     void ReadMap(Scene& scene);

@@ -64,7 +64,8 @@ void MissionJob::SceneChanged() {
     manager_ = nullptr;
     phase_ = Phase::Prepare;
     level_ = -1;
-    switcher_.Reset();
+    vehicle_.Reset();
+    backToVehicle_.Reset();
     startPressed_ = rewardPressed_ = false;
 }
 
@@ -76,6 +77,7 @@ void MissionJob::Enter(Phase phase, AutopilotContext& context) {
         offerSaid_ = false;
     detouring_ = false;
     context.navigator.Reset();
+    if (phase == Phase::Vehicle) vehicle_.Begin(context);  // the way to a vehicle starts over
 }
 
 GameObject* MissionJob::Screen(int32_t index) const {
@@ -124,15 +126,13 @@ AutopilotJob::Status MissionJob::Tick(AutopilotContext& context) {
         case Phase::Prepare:
             return Prepare(context);
         case Phase::Vehicle:
-            switch (switcher_.Update(context, vehicleType_)) {
-                case VehicleSwitcher::Result::Seated:
+            switch (vehicle_.Tick(context)) {
+                case AutopilotActivity::Result::Done:
                     Enter(manager_->kind().hidesStarters ? Phase::RequestCall : Phase::ToStarter, context);
                     break;
-                case VehicleSwitcher::Result::Impossible:
-                    return Fail(vehicleType_.empty()
-                                    ? "no car to get into"
-                                    : fmt::format("no parked vehicle of type \"{}\"", vehicleType_));
-                case VehicleSwitcher::Result::Working:
+                case AutopilotActivity::Result::Failed:
+                    return Fail(vehicle_.failure());
+                case AutopilotActivity::Result::Working:
                     break;
             }
             return Status::Running;
@@ -175,8 +175,7 @@ AutopilotJob::Status MissionJob::Prepare(AutopilotContext& context) {
         level_ = ChooseLevel(context);
         if (level_ < 0) return NothingLeft(fmt::format("no unfinished {} level has its starter shown", key_));
     }
-    vehicleType_ = VehicleFor(level_);
-    switcher_.Reset();
+    vehicle_.Want(VehicleFor(level_));
     Enter(Phase::Vehicle, context);
     return Status::Running;
 }
@@ -198,8 +197,7 @@ AutopilotJob::Status MissionJob::ToStarter(AutopilotContext& context) {
                                                        !hub->inMission && !wanted.empty() &&
                                                        AutopilotContext::DrivingType() != wanted) {
         context.Say("vehicle", fmt::format("{} needs another vehicle", Level()));
-        vehicleType_ = VehicleFor(level_);
-        switcher_.Reset();
+        vehicle_.Want(wanted);
         Enter(Phase::Vehicle, context);
         return Status::Running;
     }
@@ -240,7 +238,6 @@ AutopilotJob::Status MissionJob::RequestCall(AutopilotContext& context) {
     AllMissionsManager* hub = AutopilotContext::Hub();
     if (hub == nullptr) return Status::Running;
     if (AutopilotContext::DrivingType() != key_) {
-        switcher_.Reset();
         Enter(Phase::Vehicle, context);
         return Status::Running;
     }
@@ -355,7 +352,8 @@ AutopilotJob::Status MissionJob::Running(AutopilotContext& context) {
     // Back to the mission vehicle when out of it (the kinds that require one).
     if (manager_->kind().requiresVehicle && hub->MissionUsedVehicle != nullptr &&
         AutopilotContext::Vehicle() != hub->MissionUsedVehicle) {
-        if (switcher_.Update(context, {}, hub->MissionUsedVehicle) == VehicleSwitcher::Result::Impossible)
+        backToVehicle_.Want({}, hub->MissionUsedVehicle);
+        if (backToVehicle_.Tick(context) == AutopilotActivity::Result::Failed)
             return Fail(fmt::format("cannot get back into the vehicle of {}", Level()));
         return Status::Running;
     }

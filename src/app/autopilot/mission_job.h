@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/autopilot/autopilot_job.h"
-#include "app/autopilot/vehicle_switcher.h"
+#include "app/autopilot/enter_vehicle_activity.h"
 #include "engine/math.h"
 
 namespace citydrive {
@@ -80,8 +80,8 @@ class MissionJob : public AutopilotJob {
     Phase phase_ = Phase::Prepare;
     double phaseStarted_ = 0.0;
     int32_t level_ = -1;
-    std::string vehicleType_;
-    VehicleSwitcher switcher_;
+    EnterVehicleActivity vehicle_;        ///< into a vehicle the level accepts
+    EnterVehicleActivity backToVehicle_;  ///< into the mission vehicle again, when out of it
     int32_t goalsSeen_ = 0;
     int32_t failures_ = 0;
     int32_t declined_ = 0;

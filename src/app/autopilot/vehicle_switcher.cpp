@@ -1,13 +1,10 @@
 #include "app/autopilot/vehicle_switcher.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "app/autopilot/autopilot_context.h"
 #include "app/autopilot/ui_finder.h"
 #include "engine/engine.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "kit/ai_driving.h"
@@ -22,7 +19,7 @@ namespace {
 
 /// Close enough to a vehicle to get out and walk over, metres.
 constexpr float kWalkOver = 14.0f;
-/// Seconds between two presses of the get-in/out key while the game has not reacted.
+/// Seconds between two presses of the get-in key while the game has not reacted.
 constexpr double kPressAgain = 1.5;
 /// Seconds a get-in or get-out may take before the switch starts over.
 constexpr double kPhaseLimit = 6.0;
@@ -40,14 +37,9 @@ bool Parked(const GameObject& vehicle) {
     return true;
 }
 
-float Speed(const GameObject& object) {
-    const auto* body = object.GetComponent<Rigidbody>();
-    if (body == nullptr) return 0.0f;
-    const Vec3 v = body->velocity();
-    return std::hypot(v.x, v.z);
-}
-
 }  // namespace
+
+VehicleSwitcher::VehicleSwitcher() : getOut_(kPhaseLimit, true) {}
 
 void VehicleSwitcher::Reset() {
     phase_ = Phase::Choose;
@@ -134,24 +126,25 @@ VehicleSwitcher::Result VehicleSwitcher::Update(AutopilotContext& context, const
             near.radius = kWalkOver * 0.7f;
             if (context.GoTo(near) ||
                 (StreetGraph::Distance(player->transform().position(), vehicleAt) < kWalkOver &&
-                 Speed(*player) <= 1.0f)) {
+                 AutopilotContext::GroundSpeed(*player) <= 1.0f)) {
                 phase_ = Phase::GetOut;
-                phaseStarted_ = now;
+                getOut_.Begin(context);
             }
             break;
         }
         case Phase::GetOut:
-            context.Hold();
-            if (driven == nullptr) {
-                context.Say("vehicle", "out, on foot");
-                phase_ = Phase::Walk;
-                phaseStarted_ = now;
-                context.navigator.Reset();
-            } else if (Speed(*driven) <= 1.0f && now - lastPress_ >= kPressAgain) {
-                context.controls.Press(Key::E);
-                lastPress_ = now;
+            switch (getOut_.Tick(context)) {
+                case AutopilotActivity::Result::Done:
+                    phase_ = Phase::Walk;
+                    phaseStarted_ = now;
+                    context.navigator.Reset();
+                    break;
+                case AutopilotActivity::Result::Failed:
+                    phase_ = Phase::Choose;
+                    break;
+                case AutopilotActivity::Result::Working:
+                    break;
             }
-            if (now - phaseStarted_ > kPhaseLimit) phase_ = Phase::Choose;
             break;
         case Phase::Walk: {
             if (driven != nullptr) {  // seated in something else meanwhile: get out again

@@ -4,6 +4,8 @@
 // and mission cars are never taken.
 #include <string>
 
+#include "app/autopilot/exit_vehicle_activity.h"
+
 namespace citydrive {
 
 class AutopilotContext;
@@ -13,6 +15,8 @@ class Scene;
 class VehicleSwitcher {
   public:
     enum class Result { Working, Seated, Impossible };
+
+    VehicleSwitcher();
 
     /// One frame toward sitting in a vehicle of type `wantedType` (a vehicle type key; empty takes any car),
     /// or in `exact` when it is given (the vehicle a mission was started in).
@@ -36,6 +40,7 @@ class VehicleSwitcher {
     double phaseStarted_ = 0.0;
     double lastPress_ = -100.0;
     int attempts_ = 0;
+    ExitVehicleActivity getOut_;
 };
 
 }  // namespace citydrive

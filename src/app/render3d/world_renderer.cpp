@@ -97,14 +97,18 @@ glm::mat4 Billboard(Vec3 position, const ViewMatrices& view, float width, float 
     return m;
 }
 
-/// A prop's name (a vendor's price tag) painted on its top, read from the south as the place names on the
-/// ground are, in ink that shows on the prop's colour.
+/// A prop's name (a vendor's price tag) painted on its top along its long side, read from the south as the
+/// place names on the ground are (never turned more than 45 degrees from that), in ink that shows on the
+/// prop's colour.
 SignPlace LabelOnTop(const PropItem& p, float top) {
-    const bool turned = std::lround(std::abs(p.yawDegrees) / 90.0f) % 2 == 1;
-    const float width = turned ? p.size.y : p.size.x, length = turned ? p.size.x : p.size.y;
+    // The prop's turn folded into -45..45 degrees; past 45 the text runs along the other side.
+    float yaw = std::remainder(p.yawDegrees, 180.0f);
+    const bool across = std::abs(yaw) > 45.0f;
+    if (across) yaw -= std::copysign(90.0f, yaw);
+    const float width = across ? p.size.y : p.size.x, length = across ? p.size.x : p.size.y;
     SignPlace sign;
     sign.text = p.label;
-    sign.board = glm::translate(glm::mat4(1.0f), {p.position.x, top + 0.02f, p.position.z}) *
+    sign.board = PlaceYaw({p.position.x, top + 0.02f, p.position.z}, yaw) *
                  glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), Vec3{1, 0, 0}) *
                  glm::scale(glm::mat4(1.0f), {width * 0.95f, length * 0.9f, 1});
     sign.background = {0, 0, 0, 0};

@@ -5,7 +5,9 @@
 #include <memory>
 #include <sstream>
 
+#include "app/autopilot/autopilot_context.h"
 #include "app/autopilot/autopilot_controls.h"
+#include "app/autopilot/exit_vehicle_activity.h"
 #include "app/autopilot/navigator.h"
 #include "app/autopilot/obstacle_map.h"
 #include "app/autopilot/steering_controller.h"
@@ -353,5 +355,60 @@ TEST_F(NavigatorTest, PullsOutOntoTheStreetFromTheEdgeBeforeFollowingIt) {
     }
 }
 
+/// The walled city with the player in its car, and the autopilot's context of a run there.
+class ExitVehicleActivityTest : public NavigatorTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        context_ = std::make_unique<AutopilotContext>(*runner_, transcript_);
+    }
+    /// Ticks `activity` a frame at a time until it ends or `seconds` pass.
+    AutopilotActivity::Result Run(AutopilotActivity& activity, double seconds) {
+        activity.Begin(*context_);
+        AutopilotActivity::Result result = AutopilotActivity::Result::Working;
+        for (int frame = 0; frame < seconds * 60 && result == AutopilotActivity::Result::Working; ++frame) {
+            context_->controls.BeginFrame();
+            result = activity.Tick(*context_);
+            runner_->RunFrame();
+        }
+        return result;
+    }
+
+    std::ostringstream lines_;
+    Transcript transcript_{lines_};
+    std::unique_ptr<AutopilotContext> context_;
+};
+
+TEST_F(ExitVehicleActivityTest, GetsOutWithTheKeyAndSaysSo) {
+    ExitVehicleActivity getOut(6.0, true);
+    EXPECT_EQ(Run(getOut, 10.0), AutopilotActivity::Result::Done);
+    EXPECT_EQ(AutopilotContext::Vehicle(), nullptr);
+    EXPECT_NE(lines_.str().find("vehicle: out, on foot"), std::string::npos) << lines_.str();
+}
+
+TEST_F(ExitVehicleActivityTest, WaitsForTheCarToStandWhenAskedAndFailsAfterItsTime) {
+    // Rolling at 12 m/s: pressing at once the player is out sooner than when the car must stand first.
+    struct Case {
+        bool standFirst;
+        double limit;
+        AutopilotActivity::Result result;
+    };
+    double took[2] = {0.0, 0.0};
+    for (const Case& c : {Case{false, 10.0, AutopilotActivity::Result::Done},
+                          Case{true, 10.0, AutopilotActivity::Result::Done},
+                          Case{true, 0.2, AutopilotActivity::Result::Failed}}) {
+        SCOPED_TRACE(c.standFirst ? "stand first" : "at once");
+        TrafficController::instance->EnterVehicle(car_);
+        runner_->RunFrame();
+        ASSERT_NE(AutopilotContext::Vehicle(), nullptr);
+        car_->GetComponent<Rigidbody>()->SetVelocity(car_->transform().forward() * 12.0f);
+        ExitVehicleActivity getOut(c.limit, c.standFirst);
+        const double start = context_->now();
+        EXPECT_EQ(Run(getOut, 20.0), c.result);
+        if (c.limit > 1.0) took[c.standFirst ? 1 : 0] = context_->now() - start;
+    }
+    EXPECT_LT(took[0], took[1]);
+    EXPECT_NE(AutopilotContext::Vehicle(), nullptr) << "still seated after the short try";
+}
 }  // namespace
 }  // namespace citydrive
