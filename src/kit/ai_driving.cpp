@@ -198,7 +198,9 @@ void AiDriving::ApproachLimit(const Vec3& here, float& limitKmh) {
 }
 
 void AiDriving::NoteWay(const LaneNode& from, const LaneNode* to) {
+    if (askingFrom_ == &from && notedWayOn_ == to) return;  // asked again every step on the way to the line
     askingFrom_ = &from;
+    notedWayOn_ = to;
     turningLeft_ =
         to != nullptr && kit::SignedAngle(kit::Flat(from.transform().forward()),
                                           kit::Flat(to->position() - from.position())) < -kLeftTurnAngle;

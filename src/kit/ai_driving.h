@@ -142,6 +142,7 @@ class AiDriving : public Component {
     LaneNode* crossingTo_ = nullptr;        ///< the node beyond the intersection it crosses to
     const LaneNode* askingFrom_ = nullptr;  ///< see askingFrom()
     bool turningLeft_ = false;              ///< see turningLeft()
+    const LaneNode* notedWayOn_ = nullptr;  ///< the way on `turningLeft_` was worked out for
     const LaneNode* plannedAt_ = nullptr;   ///< the exit node whose way on it chose before reaching it
     LaneNode* plannedNext_ = nullptr;       ///< that way on (for junctions that ask the turn)
     float halfLength_ = -1.0f;              ///< half its length, metres; -1 before it is looked up

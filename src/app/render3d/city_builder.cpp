@@ -11,7 +11,6 @@ namespace {
 
 constexpr Color kLineWhite{0.93f, 0.93f, 0.9f, 1};
 constexpr Color kKerb{0.82f, 0.82f, 0.8f, 1};
-constexpr Color kWindow{0.2f, 0.3f, 0.42f, 1};
 /// Roof decks, picked per building so a block of houses does not read as one grey slab from above.
 constexpr Color kRoofs[] = {{0.45f, 0.45f, 0.48f, 1},
                             {0.62f, 0.33f, 0.26f, 1},
@@ -307,37 +306,14 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
         return;
     }
     const uint32_t seed = Hash(b.center);
-    box({0, h * 0.5f, 0}, {w, h, l}, wall);
+    // The walls as facades (the lit shader paints a shop-front band on the ground floor and a row of windows
+    // per floor of three metres on them) and a plinth; the roof deck and parapet close the top.
+    const Vec3 k[4] = {Vec3(frame * glm::vec4(-w * 0.5f, 0, -l * 0.5f, 1)),
+                       Vec3(frame * glm::vec4(-w * 0.5f, 0, l * 0.5f, 1)),
+                       Vec3(frame * glm::vec4(w * 0.5f, 0, l * 0.5f, 1)),
+                       Vec3(frame * glm::vec4(w * 0.5f, 0, -l * 0.5f, 1))};
+    for (int i = 0; i < 4; ++i) mesh.Facade(k[i], k[(i + 1) % 4], h, kFogCell, wall);
     box({0, 0.35f, 0}, {w + 0.12f, 0.7f, l + 0.12f}, Scale(wall, 0.7f));  // plinth
-    // Windows: a shop-front band on the ground floor, then a row per floor of three metres.
-    const float floorHeight = 3.0f;
-    for (int face = 0; face < 4; ++face) {
-        const bool alongX = face < 2;
-        const float sign = face % 2 == 0 ? 1.0f : -1.0f;
-        const float span = alongX ? w : l;
-        const float depth = (alongX ? l : w) * 0.5f + 0.05f;
-        const int columns = std::max(1, static_cast<int>((span - 1.0f) / 2.6f));
-        const float pitch = (span - 1.0f) / static_cast<float>(columns);
-        // A pane is one flat face just proud of the wall: its edges would be a few centimetres, so it has
-        // none (a tall city has tens of thousands of windows).
-        const Vec3 outwards = alongX ? Vec3{0, 0, sign} : Vec3{sign, 0, 0};
-        const Vec3 normal = glm::mat3(frame) * outwards;
-        auto pane = [&](float u, float y, float pw, float ph, Color color, Surface surface) {
-            const Vec3 c = alongX ? Vec3{u, y, sign * depth} : Vec3{sign * depth, y, u};
-            const Vec3 across = alongX ? Vec3{pw * 0.5f, 0, 0} : Vec3{0, 0, pw * 0.5f};
-            const Vec3 up{0, ph * 0.5f, 0};
-            auto world = [&](Vec3 p) { return Vec3(frame * glm::vec4(p, 1)); };
-            mesh.Quad(world(c - across - up), world(c + across - up), world(c + across + up),
-                      world(c - across + up), normal, color, surface);
-        };
-        if (h >= 4.0f)
-            pane(0, 1.5f, span - 1.6f, 1.6f, Mix(kWindow, {0.55f, 0.6f, 0.55f, 1}, 0.25f), Surface::Glass);
-        for (float y = floorHeight + 1.4f; y + 1.0f < h - 0.3f; y += floorHeight)
-            for (int i = 0; i < columns; ++i) {
-                const float u = -span * 0.5f + 0.5f + pitch * (static_cast<float>(i) + 0.5f);
-                pane(u, y, std::min(1.5f, pitch * 0.6f), 1.5f, kWindow, Surface::Glass);
-            }
-    }
     // Roof: parapet, a darker deck, and a vent box or a water tank placed by the building's own hash.
     const Color edge = Scale(wall, 0.82f);
     box({0, h + 0.25f, l * 0.5f - 0.15f}, {w, 0.5f, 0.3f}, edge);

@@ -36,6 +36,7 @@ void BindMeshAttributes(GLuint program) {
     glBindAttribLocation(program, kAttrRow2, "aRow2");
     glBindAttribLocation(program, kAttrTint, "aTint");
     glBindAttribLocation(program, kAttrParams, "aParams");
+    glBindAttribLocation(program, kAttrFacade, "aFacade");
 }
 
 GpuMesh::~GpuMesh() {
@@ -64,6 +65,9 @@ void GpuMesh::Upload(const std::vector<MeshVertex>& vertices, const std::vector<
         glEnableVertexAttribArray(kAttrSurface);
         glVertexAttribPointer(kAttrSurface, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride,
                               Offset(offsetof(MeshVertex, surface)));
+        glEnableVertexAttribArray(kAttrFacade);
+        glVertexAttribPointer(kAttrFacade, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride,
+                              Offset(offsetof(MeshVertex, facade)));
         for (GLuint a = kAttrRow0; a <= kAttrParams; ++a) glVertexAttribDivisor(a, 1);
         glBindVertexArray(0);
     }

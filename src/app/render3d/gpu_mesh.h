@@ -31,6 +31,7 @@ enum MeshAttribute : GLuint {
     kAttrRow2 = 6,
     kAttrTint = 7,
     kAttrParams = 8,
+    kAttrFacade = 9,
 };
 /// Binds the attribute names the shaders use to those locations (before linking).
 void BindMeshAttributes(GLuint program);

@@ -29,7 +29,7 @@ glm::mat4 PlaceYaw(Vec3 position, float yawDegrees, Vec3 scale) {
     return glm::scale(m, scale);
 }
 
-uint32_t MeshBuilder::Vertex(Vec3 p, Vec3 n, Color c, Surface s) {
+uint32_t MeshBuilder::Vertex(Vec3 p, Vec3 n, Color c, Surface s, const uint16_t* facade) {
     MeshVertex v{};
     v.position[0] = p.x;
     v.position[1] = p.y;
@@ -42,6 +42,8 @@ uint32_t MeshBuilder::Vertex(Vec3 p, Vec3 n, Color c, Surface s) {
     v.color[2] = ColorByte(c.b);
     v.color[3] = ColorByte(c.a);
     v.surface[0] = static_cast<uint8_t>(s);
+    if (facade)
+        for (int i = 0; i < 4; ++i) v.facade[i] = facade[i];
     vertices_.push_back(v);
     return static_cast<uint32_t>(vertices_.size() - 1);
 }
@@ -61,6 +63,37 @@ void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color color,
     const uint32_t i0 = Vertex(a, n, color, surface), i1 = Vertex(b, n, color, surface),
                    i2 = Vertex(c, n, color, surface), i3 = Vertex(d, n, color, surface);
     for (uint32_t i : {i0, i1, i2, i0, i2, i3}) indices_.push_back(i);
+}
+
+void MeshBuilder::Facade(Vec3 bottomLeft, Vec3 bottomRight, float height, float cell, Color wall) {
+    const Vec3 along = bottomRight - bottomLeft;
+    const float span = glm::length(along);
+    if (span < 1e-4f || height < 1e-4f) return;
+    const Vec3 up{0, 1, 0};
+    const Vec3 normal = glm::normalize(glm::cross(along, up));
+    const int columns = std::max(1, static_cast<int>(std::ceil(span / cell)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(height / cell)));
+    auto unit = [](float metres) {
+        return static_cast<uint16_t>(std::lround(std::clamp(metres * kFacadeUnit, 0.0f, 65535.0f)));
+    };
+    auto corner = [&](int column, int row) {
+        const float u = span * static_cast<float>(column) / static_cast<float>(columns);
+        const float y = height * static_cast<float>(row) / static_cast<float>(rows);
+        const uint16_t facade[4] = {unit(u), unit(span - u), unit(y), unit(height - y)};
+        return Vertex(bottomLeft + along * (u / span) + up * y, normal, wall, Surface::Facade, facade);
+    };
+    // Corners in a grid shared by the neighbouring pieces.
+    const uint32_t first = static_cast<uint32_t>(vertices_.size());
+    for (int row = 0; row <= rows; ++row)
+        for (int column = 0; column <= columns; ++column) corner(column, row);
+    auto at = [&](int column, int row) {
+        return first + static_cast<uint32_t>(row * (columns + 1) + column);
+    };
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            for (uint32_t i : {at(column, row), at(column + 1, row), at(column + 1, row + 1), at(column, row),
+                               at(column + 1, row + 1), at(column, row + 1)})
+                indices_.push_back(i);
 }
 
 void MeshBuilder::AddHull(const Hull& k, Color color, Surface surface) {

@@ -21,15 +21,23 @@ enum class Surface : uint8_t {
     Glow = 6,       ///< its colour times the instance's, unlit (markers, signs)
     Glass = 7,      ///< windows: lit, with a sky reflection
     Skin = 8,       ///< a figure's face and hands, lit, its own colour
+    Facade =
+        9,  ///< a building's wall, lit, its windows painted by the lit shader from where on it a pixel is
 };
+
+/// Facade coordinates are stored in units of this fraction of a metre.
+constexpr float kFacadeUnit = 32.0f;
 
 struct MeshVertex {
     float position[3];
     int8_t normal[4];    ///< normalised to -127..127, fourth unused
     uint8_t color[4];    ///< RGBA
     uint8_t surface[4];  ///< Surface code, then unused
+    /// On a facade: how far the vertex is from the wall's left edge, its right edge, its foot and its top
+    /// (seen from outside), in 1/kFacadeUnit metres; zero elsewhere.
+    uint16_t facade[4];
 };
-static_assert(sizeof(MeshVertex) == 24);
+static_assert(sizeof(MeshVertex) == 32);
 
 class MeshBuilder {
   public:
@@ -57,6 +65,10 @@ class MeshBuilder {
     /// close enough everywhere on a long road.
     void GroundGrid(Vec3 center, Vec2 size, float yawDegrees, float cell, Color color,
                     Surface surface = Surface::Plain);
+    /// A building's wall standing on the line from `bottomLeft` to `bottomRight` (as seen from outside),
+    /// `height` tall, in pieces of at most `cell` units a side (for the per-vertex fog). Its windows are no
+    /// geometry: the lit shader paints them from the facade coordinates.
+    void Facade(Vec3 bottomLeft, Vec3 bottomRight, float height, float cell, Color wall);
     /// A flat disc at height y.
     void GroundDisc(Vec3 center, float radius, int sides, Color color, Surface surface = Surface::Plain);
     /// The side of a unit cylinder without caps, its colour fading from `bottom` to `top` (light columns).
@@ -71,7 +83,7 @@ class MeshBuilder {
     }
 
   private:
-    uint32_t Vertex(Vec3 p, Vec3 n, Color c, Surface s);
+    uint32_t Vertex(Vec3 p, Vec3 n, Color c, Surface s, const uint16_t* facade = nullptr);
     void Triangle(Vec3 a, Vec3 b, Vec3 c, Color color, Surface surface);
 
     std::vector<MeshVertex> vertices_;

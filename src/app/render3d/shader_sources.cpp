@@ -37,6 +37,17 @@ out vec3 vLit;
 out vec3 vSun;
 out vec3 vShadow;
 out float vAlpha;
+// On a facade: where the pixel is on the wall (metres from its left edge, right edge, foot, top; x below
+// zero elsewhere) and the light its window glass would get, split as colour * (vPaneLight + vPaneSun *
+// shadow) + vPaneAdd + vPaneGlint * shadow, so the fragment shader can pick the glass's colour.
+in vec4 aFacade;
+out vec4 vFacade;
+out vec3 vPaneLight;
+out vec3 vPaneSun;
+out vec3 vPaneAdd;
+out float vPaneGlint;
+// Facade coordinates come in 1/32 m (kFacadeUnit).
+const float kFacadeUnit = 32.0;
 void main() {
     mat4 model = Model();
     vec4 world = model * vec4(aPosition, 1.0);
@@ -64,18 +75,34 @@ void main() {
     float sun = max(dot(n, uSunDirection), 0.0);
     vec3 base = color.rgb * mix(vec3(1.0), ambient, lit) + emit;
     vec3 sunPart = color.rgb * uSunColor * sun * lit;
-    if (surface == 7) {
-        // Glass: the sky mirrored, more at grazing angles, and a glint of the sun.
+    // Glass: the sky mirrored, more at grazing angles, and a glint of the sun.
+    vec3 reflected = vec3(0.0);
+    float glint = 0.0;
+    if (surface == 7 || surface == 9) {
         vec3 toEye = normalize(uEye - world.xyz);
         float facing = 1.0 - max(dot(n, toEye), 0.0);
-        base += uSkyAmbient * (0.18 + 0.45 * facing * facing);
+        reflected = uSkyAmbient * (0.18 + 0.45 * facing * facing);
         float h = max(dot(n, normalize(toEye + uSunDirection)), 0.0);
         h *= h; h *= h; h *= h; h *= h;
-        sunPart += vec3(h * h);
+        glint = h * h;
+    }
+    if (surface == 7) {
+        base += reflected;
+        sunPart += vec3(glint);
     }
     float fog = smoothstep(uFog.x, uFog.y, length(world.xyz - uEye));
     vLit = mix(base, uFogColor, fog);
     vSun = sunPart * (1.0 - fog);
+    vFacade = vec4(-1000.0);
+    vPaneLight = vPaneSun = vPaneAdd = vec3(0.0);
+    vPaneGlint = 0.0;
+    if (surface == 9) {
+        vFacade = aFacade / kFacadeUnit;
+        vPaneLight = ambient * (1.0 - fog);
+        vPaneSun = uSunColor * sun * (1.0 - fog);
+        vPaneAdd = reflected * (1.0 - fog) + uFogColor * fog;
+        vPaneGlint = glint * (1.0 - fog);
+    }
     vAlpha = color.a;
     vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
@@ -89,14 +116,61 @@ in vec3 vLit;
 in vec3 vSun;
 in vec3 vShadow;
 in float vAlpha;
+in vec4 vFacade;
+in vec3 vPaneLight;
+in vec3 vPaneSun;
+in vec3 vPaneAdd;
+in float vPaneGlint;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
+
+// Glass panes, and the shop fronts' lighter glass.
+const vec3 kPane = vec3(0.2, 0.3, 0.42);
+const vec3 kShopFront = vec3(0.2875, 0.375, 0.4525);
+const float kFloorHeight = 3.0;
+
+// How much of a rectangle (centre offset d, half size halfSize) covers the pixel, edges softened over `blur`.
+float Cover(vec2 d, vec2 halfSize, vec2 blur) {
+    vec2 inside = clamp((halfSize - abs(d)) / blur + 0.5, 0.0, 1.0);
+    return inside.x * inside.y;
+}
+
+// The glass on a wall at facade coordinates f: a shop-front band on the ground floor of buildings of four
+// metres and more, then a row per floor of three metres, in columns of about 2.6 m with half a metre at
+// each end; no row within 1.3 m of the top. Returns the glass's cover (x) and how much of it is shop (y).
+vec2 Glass(vec4 f, vec2 blur) {
+    float span = f.x + f.y, height = f.z + f.w;
+    float shop = 0.0;
+    if (height >= 4.0) shop = Cover(vec2(f.x - span * 0.5, f.z - 1.5), vec2(span * 0.5 - 0.8, 0.8), blur);
+    float pane = 0.0;
+    float row = floor((f.z - 2.9) / kFloorHeight);
+    float rowMiddle = 4.4 + kFloorHeight * row;
+    if (row >= 0.0 && rowMiddle < height - 1.3 && span > 1.6) {
+        float columns = max(1.0, floor((span - 1.0) / 2.6));
+        float pitch = (span - 1.0) / columns;
+        float column = clamp(floor((f.x - 0.5) / pitch), 0.0, columns - 1.0);
+        float columnMiddle = 0.5 + pitch * (column + 0.5);
+        pane = Cover(vec2(f.x - columnMiddle, f.z - rowMiddle), vec2(min(1.5, pitch * 0.6) * 0.5, 0.75), blur);
+    }
+    float glass = max(shop, pane);
+    return vec2(glass, glass > 0.0 ? shop / glass : 0.0);
+}
+
 void main() {
     // One filtered lookup: the comparison blended over the four nearest texels softens the edges. Outside
     // the map (and where no sun falls) it counts as lit.
     float shadow = 1.0;
     if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)))) shadow = texture(uShadowMap, vShadow);
-    fragColor = vec4(vLit + vSun * shadow, vAlpha);
+    vec3 color = vLit + vSun * shadow;
+    // Derivatives outside any branch: how far a pixel reaches across the wall, to soften the panes' edges.
+    vec2 blur = max(fwidth(vFacade.xz), vec2(1e-3));
+    if (vFacade.x > -1.0) {
+        vec2 glass = Glass(vFacade, blur);
+        vec3 tint = mix(kPane, kShopFront, glass.y);
+        vec3 pane = tint * (vPaneLight + vPaneSun * shadow) + vPaneAdd + vPaneGlint * shadow;
+        color = mix(color, pane, glass.x);
+    }
+    fragColor = vec4(color, vAlpha);
 }
 )";
 

@@ -168,6 +168,41 @@ TEST_F(WorldRendererTest, AThingOutOfViewStillCastsItsShadowIntoIt) {
     }
 }
 
+TEST_F(WorldRendererTest, ABuildingsWallShowsAShopFrontAndARowOfWindowsPerFloor) {
+    // Straight at the south wall of a 12 m square block 16 m tall: four columns of panes 2.75 m apart
+    // (their middles at x = +-1.375 and +-4.125), floors from 3.65 to 5.15 m, 6.65 to 8.15 m and so on.
+    ViewMatrices view;
+    view.eye = {0, 8, -40};
+    view.focus = {0, 8, 0};
+    view.view = WorldLookAt(view.eye, view.focus, {0, 1, 0});
+    view.projection = glm::perspective(2.0f * std::atan(10.0f / 34.0f), 1.0f, 1.0f, 200.0f);
+    view.chase = true;
+    FrameScene scene = GroundOnly();
+    BuildingPiece b;
+    b.size = {12, 16, 12};
+    b.color = {0.75f, 0.5f, 0.3f, 1};
+    scene.buildings.push_back(b);
+    const auto drawn = Draw(scene, view);
+    struct Probe {
+        const char* what;
+        float x, y;
+        bool glass;
+    };
+    for (const Probe p :
+         {Probe{"a pane on the first floor", 1.375f, 4.4f, true},
+          Probe{"a pane higher up", -4.125f, 10.4f, true}, Probe{"the shop front", 0.0f, 1.5f, true},
+          Probe{"the wall between two panes", 0.0f, 4.4f, false},
+          Probe{"the wall between two floors", 1.375f, 5.9f, false},
+          Probe{"the wall above the top floor", 1.375f, 15.2f, false}}) {
+        const glm::ivec2 at = PixelOf(view, {p.x, p.y, -6.0f});
+        const Rgb8 c = drawn->At(at.x, at.y);
+        if (p.glass)
+            EXPECT_GT(c.b, c.r) << p.what << ": " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+        else
+            EXPECT_GT(c.r, c.b + 40) << p.what << ": " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+    }
+}
+
 TEST_F(WorldRendererTest, EachVehicleKindHasItsOwnModel) {
     const ViewMatrices view = [] {
         // From behind and above the right side, so height, length and roof details all show.
