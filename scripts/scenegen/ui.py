@@ -128,13 +128,14 @@ def running_screen(kind):
                (-16, 96), (190, 60), pivot=(1, 0), color=STOP_RED, font=22),
     ]
     if kind == "police":
-        kids.append(panel("policeBustedBarPanel", TOP, (0, -190), (420, 26), color=(0, 0, 0, 0.6), active=False,
+        # The bar's two ends are named under it, on the panel, so they read over any street.
+        kids.append(panel("policeBustedBarPanel", TOP, (0, -200), (420, 50), color=(0, 0, 0, 0.6), active=False,
                           children=[
-                              obj("policeBustedBar", "Busted bar", comps=[rect(size=(410, 18))], children=[
+                              obj("policeBustedBar", "Busted bar", comps=[rect(pos=(0, 11), size=(410, 18))], children=[
                                   obj("policeBustedBarFill", "Fill", comps=[rect(size=(205, 18), pivot=(0, 0.5)),
                                                                             comp("Image", {"color": [0.2, 0.45, 1, 1]})])]),
-                              label("policeBustedLabel", "BUSTED  <  >  ESCAPED", pos=(0, -24), size=(420, 22),
-                                    font=16)]))
+                              label("policeBustedLabel", "BUSTED", pos=(-140, -12), size=(130, 22), font=16),
+                              label("policeEscapedLabel", "ESCAPED", pos=(140, -12), size=(130, 22), font=16)]))
     return obj(kind + "RunningScreen", kind + " running", active=False, comps=[rect(stretch=True)], children=kids)
 
 
@@ -155,7 +156,8 @@ def kind_screens(kind):
             label(k + "RewardText", "", pos=(0, 75), size=(600, 40), font=28, color=(0.45, 1, 0.45, 1)),
             label(k + "DescriptionText", "", pos=(0, 5), size=(600, 90), font=22)] + offer_buttons),
             [listener(hub, "RejectSpecialMission")] if kind in CALL_WAIT else [set_false(k + "OfferScreen")]),
-        obj(k + "CountdownScreen", k + "CountdownScreen", active=False, comps=[rect(pos=(0, 60), size=(320, 180))],
+        # Above the middle of the screen, where the cameras keep the player's vehicle.
+        obj(k + "CountdownScreen", k + "CountdownScreen", active=False, comps=[rect(pos=(0, 165), size=(320, 180))],
             children=[label(k + "CountdownText", "3", size=(320, 180), font=140, color=GOLD)]),
         running_screen(kind),
         panel(k + "FinishedScreen", pos=(0, 30), size=(680, 330), active=False, children=[

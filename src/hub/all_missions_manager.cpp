@@ -124,6 +124,27 @@ void AllMissionsManager::GetMoreTime() {
     if (MissionManager* manager = ManagerForKey(missionTypeSelected)) manager->GetMoreTime();
 }
 
+bool AllMissionsManager::AnyMissionScreenOpen() const {
+    for (const HubKind& entry : kHubKinds) {
+        const MissionManager* manager = this->*entry.manager;
+        if (manager == nullptr) continue;
+        for (const GameObject* screen : manager->missionScreens)
+            if (screen != nullptr && screen->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+void AllMissionsManager::CloseOffersBesides(const MissionManager& shown) {
+    for (const HubKind& entry : kHubKinds) {
+        MissionManager* manager = this->*entry.manager;
+        if (manager == nullptr || manager == &shown) continue;
+        const GameObject* offer = ValueAt(manager->missionScreens, MissionScreen::Offer);
+        if (offer == nullptr || !offer->activeInHierarchy()) continue;
+        manager->CancelRandomMission();
+        manager->CloseMissionScreens();
+    }
+}
+
 int32_t AllMissionsManager::GetCurrentMissionReward() {
     MissionManager* manager = ManagerForKey(missionTypeSelected);
     return manager ? manager->CurrentReward() : 0;

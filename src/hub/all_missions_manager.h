@@ -122,6 +122,11 @@ class AllMissionsManager : public Component, public VehicleGate {
     void ShowMissionCar();
     void HideMissionCar();
     bool IsPlayerInAnotherVehicle();
+    /// Some kind's mission screen (an offer, a countdown, a running level, an ending) is up.
+    bool AnyMissionScreenOpen() const;
+    /// Closes the offer of every kind but `shown`'s (a call on screen is turned down as leaving a starter
+    /// turns it down): one offer is on the screen at a time, and its start button starts that one.
+    void CloseOffersBesides(const MissionManager& shown);
     bool isPlayerInMissionWithSameCar();
     void SetPlayerBusy(bool to);
     void SetFreezeInOutVehicle(bool to);

@@ -14,7 +14,10 @@ namespace CallMissionSteps {
 bool AnyScreenOpen(const MissionManager& manager) {
     for (const GameObject* screen : manager.missionScreens)
         if (screen != nullptr && screen->activeInHierarchy()) return true;
-    return false;
+    // Every kind has its own row of screens: a call waits while another kind's offer or level is on the
+    // screen too, so two offers never stand one over the other and the start button starts the one shown.
+    const AllMissionsManager* hub = MissionHub();
+    return hub != nullptr && hub->AnyMissionScreenOpen();
 }
 
 void FillRewardButtons(MissionManager& manager, int32_t reward) {

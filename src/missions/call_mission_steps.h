@@ -22,7 +22,7 @@ class MissionTrigger;
 
 namespace CallMissionSteps {
 
-/// True when any screen of `manager` is active in the scene.
+/// True when any screen of `manager`, or of another kind the hub knows, is active in the scene.
 bool AnyScreenOpen(const MissionManager& manager);
 /// Writes `reward` and twice it on the finished screen's two reward buttons.
 void FillRewardButtons(MissionManager& manager, int32_t reward);

@@ -81,6 +81,7 @@ void MissionManager::PromoteMissionStart(int32_t num) {
     if (AllMissionsManager* hub = MissionHub(*this)) {
         hub->missionTypeSelected = kind().typeKeyFromField ? missionsType : kind().typeKey;
         hub->missionGroupSelected = missionGroupID;
+        hub->CloseOffersBesides(*this);
     }
     isCanceling = false;
     selectMissionIndex = num;

@@ -1,6 +1,7 @@
 // The shipped City played as a player finds it, for the rules that span its wiring: one back press does one
 // thing and resuming gives back the stopped time it found; the showroom, the sales spot and the vendors' lots
-// know the car the player drives; the on-screen controls follow the player in and out of cars and missions.
+// know the car the player drives; the on-screen controls follow the player in and out of cars and missions;
+// texts stay on their panels and the countdown leaves the player's vehicle in sight.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,9 @@
 #include "app/render3d/scene_reader.h"
 #include "engine/audio_system.h"
 #include "engine/time.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "frontend/rate_us_more_games_link.h"
 #include "kit/vehicle_entering.h"
 #include "missions/mission_level.h"
@@ -265,6 +269,50 @@ TEST_F(CityFrontEnd, TheBackupVendorsDisplayCarWaitsWhileThePlayersCarStandsInIt
 }
 
 // --- The on-screen controls --------------------------------------------------------------------------------
+
+TEST_F(CityFrontEnd, EveryTextOnAPanelStaysOnIt) {
+    // A text hanging over the edge of the panel behind it is drawn over the city, where it cannot be read.
+    int checked = 0;
+    for (const Text* text : engine.activeScene().FindObjectsOfType<Text>(true)) {
+        const auto* own = text->gameObject().GetComponent<RectTransform>();
+        if (own == nullptr) continue;
+        const GameObject* panel = nullptr;
+        for (const Transform* p = text->transform().parent(); p != nullptr && panel == nullptr;
+             p = p->parent())
+            if (p->gameObject().GetComponent<Image>() && p->gameObject().GetComponent<RectTransform>())
+                panel = &p->gameObject();
+        if (panel == nullptr) continue;
+        ++checked;
+        const RectTransform::Rect area = own->CanvasRect();
+        const RectTransform::Rect back = panel->GetComponent<RectTransform>()->CanvasRect();
+        const float slack = 0.5f;
+        EXPECT_TRUE(area.x >= back.x - slack && area.y >= back.y - slack &&
+                    area.x + area.width <= back.x + back.width + slack &&
+                    area.y + area.height <= back.y + back.height + slack)
+            << text->gameObject().name() << " (\"" << text->text << "\") reaches out of " << panel->name();
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST_F(CityFrontEnd, TheCountdownStandsAboveThePlayersVehicle) {
+    // The cameras keep the player's vehicle in the middle of the screen; the countdown figures leave a band
+    // of 120 canvas units round it clear, for every kind.
+    MissionManager& race = Manager("checkpoint");
+    Drive("car1");
+    StandAt("checkpointStarter1");
+    ASSERT_TRUE(Click("checkpointStartButton"));
+    engine.Step(kFrame);
+    ASSERT_TRUE(race.isCountingDown);
+    ASSERT_TRUE(ScreenShown(race, MissionScreen::Countdown));
+    const float middle = RectTransform::kCanvasHeight * 0.5f;
+    for (const char* kind : {"police", "checkpoint", "collect", "van", "bus", "taxi"}) {
+        SCOPED_TRACE(kind);
+        const RectTransform::Rect area =
+            Object(std::string(kind) + "CountdownScreen").GetComponent<RectTransform>()->CanvasRect();
+        EXPECT_GE(area.y, middle + 60.0f) << "the countdown's bottom edge";
+        EXPECT_LE(area.y + area.height, RectTransform::kCanvasHeight) << "the countdown's top edge";
+    }
+}
 
 TEST_F(CityFrontEnd, TheControlsFollowThePlayerInAndOutOfCarsAndMissions) {
     EXPECT_EQ(ControlsShown(), "walk");

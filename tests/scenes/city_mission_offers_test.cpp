@@ -1,6 +1,6 @@
 // Mission offers in the shipped City: every kind's offer stays up for exactly its own close delay after the
 // player leaves its starter (or turns its call down), comes back to stay when the player returns in time,
-// and no kind's closing ever shuts another kind's offer.
+// no kind's closing ever shuts another kind's offer, and no call comes over a starter's offer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,7 +46,9 @@ class OfferClosing : public CityPlay, public ::testing::WithParamInterface<Offer
             EXPECT_TRUE(Click(std::string(GetParam().kind) + "RejectButton"));
             return 0;
         }
-        const Vec3 away = Object(Starter()).transform().position() + Vec3{30, 0, 0};
+        // South of each first starter lies no other starter (east of the bus's lies the race's, whose offer
+        // would take the screen).
+        const Vec3 away = Object(Starter()).transform().position() + Vec3{0, 0, -30};
         for (int frame = 0; frame < 10 && !M().isCanceling; ++frame) StandAt(away, 1);
         EXPECT_TRUE(M().isCanceling) << "leaving the starter started no close";
         return 1;
@@ -120,6 +122,62 @@ INSTANTIATE_TEST_SUITE_P(ShippedCity, OfferHandOver,
                                            HandOverCase{"bus", "checkpoint", "schoolBus1"}),
                          [](const ::testing::TestParamInfo<HandOverCase>& p) {
                              return std::string(p.param.from) + "To" + p.param.to;
+                         });
+
+// One offer on the screen at a time: a call never comes while a starter's offer is up (the request button
+// hides, no call arrives however long the player stands there), a starter entered while a call is offered
+// turns the call down, and the start button on the screen starts the starter's own level.
+struct CallOverOfferCase {
+    const char* call;
+    const char* vehicle;
+    const char* starterKind;
+};
+
+class CallOverAnOffer : public CityPlay, public ::testing::WithParamInterface<CallOverOfferCase> {};
+
+TEST_P(CallOverAnOffer, WaitsTillTheOfferHasGone) {
+    const CallOverOfferCase& c = GetParam();
+    MissionManager& call = Manager(c.call);
+    MissionManager& offered = Manager(c.starterKind);
+    Drive(c.vehicle);
+    ASSERT_TRUE(StepUntil([&] { return Shown(std::string(c.call) + "RequestButton"); }, 3.0f));
+    const std::string starter = std::string(c.starterKind) + "Starter1";
+    StandAt(starter, 2);
+    ASSERT_TRUE(ScreenShown(offered, MissionScreen::Offer));
+    for (int second = 0; second < 35; ++second) {
+        StandAt(starter, 60);
+        ASSERT_FALSE(Shown(std::string(c.call) + "RequestButton")) << "second " << second;
+        ASSERT_FALSE(ScreenShown(call, MissionScreen::Offer)) << "second " << second;
+    }
+    EXPECT_EQ(Hub().missionTypeSelected, c.starterKind);
+    ASSERT_TRUE(Click(std::string(c.starterKind) + "StartButton"));
+    EXPECT_TRUE(offered.isCountingDown);
+    EXPECT_FALSE(call.isCountingDown || call.counting);
+}
+
+TEST_P(CallOverAnOffer, AStarterEnteredOverACallTakesTheScreen) {
+    const CallOverOfferCase& c = GetParam();
+    MissionManager& call = Manager(c.call);
+    MissionManager& offered = Manager(c.starterKind);
+    Drive(c.vehicle);
+    ASSERT_TRUE(StepUntil([&] { return Shown(std::string(c.call) + "RequestButton"); }, 3.0f));
+    ASSERT_TRUE(Click(std::string(c.call) + "RequestButton"));
+    engine.Step(kFrame);
+    ASSERT_TRUE(ScreenShown(call, MissionScreen::Offer));
+    StandAt(std::string(c.starterKind) + "Starter1", 2);
+    EXPECT_TRUE(ScreenShown(offered, MissionScreen::Offer));
+    EXPECT_FALSE(ScreenShown(call, MissionScreen::Offer)) << "two offers one over the other";
+    EXPECT_EQ(Hub().missionTypeSelected, c.starterKind);
+    ASSERT_TRUE(Click(std::string(c.starterKind) + "StartButton"));
+    EXPECT_TRUE(offered.isCountingDown);
+    EXPECT_FALSE(call.isCountingDown || call.counting);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCity, CallOverAnOffer,
+                         ::testing::Values(CallOverOfferCase{"taxi", "taxi1", "checkpoint"},
+                                           CallOverOfferCase{"police", "policeCar1", "collect"}),
+                         [](const ::testing::TestParamInfo<CallOverOfferCase>& p) {
+                             return std::string(p.param.call) + "Over" + p.param.starterKind;
                          });
 
 }  // namespace

@@ -625,8 +625,12 @@ TEST_P(CallKinds, EveryLevelComesAsACallAndIsPlayedAndPaid) {
     const CallKindCase& c = GetParam();
     MissionManager& m = Manager(c.kind);
     Drive(c.vehicle);
+    // Calls are asked for where the vehicle stood at first: a level may end in a starter, whose offer
+    // keeps calls away while it is up.
+    const Vec3 home = Object(c.vehicle).transform().position();
     std::set<int32_t> played;
     for (int attempt = 0; attempt < 40 && played.size() < m.missionsList.size(); ++attempt) {
+        StandAt(home);
         ASSERT_TRUE(StepUntil([&] { return Shown(c.requestButton); }, 3.0f)) << attempt;
         ASSERT_TRUE(Click(c.requestButton));
         engine.Step(kFrame);  // the offer is on the screen for a frame before anyone can press it
@@ -655,6 +659,7 @@ TEST_P(CallKinds, EveryLevelComesAsACallAndIsPlayedAndPaid) {
             TrafficController::instance->EnterVehicle(target);
             ASSERT_TRUE(StepUntil([&] { return Shown(k + "FinishedScreen"); }, 6.0f));
             ExpectPaid(m, money);
+            StandAt(home);  // drives the taken car away from where it stopped (in a starter, maybe)
             TrafficController::instance->LeaveVehicle();
             Drive(c.vehicle);
         } else {

@@ -27,6 +27,8 @@ constexpr double kStarterPatience = 4.0;
 constexpr double kPressAgain = 1.0;
 /// Seconds a payment may take to reach the money (the finished screen stops the game's time, not ours).
 constexpr double kPaymentLimit = 8.0;
+/// Seconds the level may take to start after the start press.
+constexpr double kStartLimit = 3.0;
 /// Failed tries of a level before the job gives up.
 constexpr int32_t kMaxFailures = 3;
 /// Calls turned down before the job gives up.
@@ -43,7 +45,11 @@ std::string TextOf(const Text* text) {
 }  // namespace
 
 MissionJob::MissionJob(std::string typeKey, bool doubleReward)
-    : key_(std::move(typeKey)), doubleReward_(doubleReward) {}
+    : key_(std::move(typeKey)),
+      doubleReward_(doubleReward),
+      started_([](AutopilotContext&) { return InMission(); }, kStartLimit, "the start press did not take"),
+      paid_([this](AutopilotContext& context) { return PaidAndOver(context); }, kPaymentLimit, "not paid",
+            [this](AutopilotContext& context) { PaymentMissed(context); }) {}
 
 std::string MissionJob::name() const {
     return key_ + " level";
@@ -78,6 +84,8 @@ void MissionJob::Enter(Phase phase, AutopilotContext& context) {
     detouring_ = false;
     context.navigator.Reset();
     if (phase == Phase::Vehicle) vehicle_.Begin(context);  // the way to a vehicle starts over
+    if (phase == Phase::Starting) started_.Begin(context);
+    if (phase == Phase::Paid) paid_.Begin(context);
 }
 
 GameObject* MissionJob::Screen(int32_t index) const {
@@ -142,18 +150,20 @@ AutopilotJob::Status MissionJob::Tick(AutopilotContext& context) {
             return RequestCall(context);
         case Phase::Offer:
             return Offer(context);
-        case Phase::Starting: {
-            context.Hold();
-            AllMissionsManager* hub = AutopilotContext::Hub();
-            if (hub != nullptr && hub->inMission) {
-                context.Say("start", Level());
-                goalsSeen_ = 0;
-                Enter(Phase::Running, context);
-            } else if (context.now() - phaseStarted_ > 3.0) {
-                Enter(Phase::Offer, context);  // the press did not take: look at the offer again
+        case Phase::Starting:
+            switch (started_.Tick(context)) {
+                case AutopilotActivity::Result::Done:
+                    context.Say("start", Level());
+                    goalsSeen_ = 0;
+                    Enter(Phase::Running, context);
+                    break;
+                case AutopilotActivity::Result::Failed:
+                    Enter(Phase::Offer, context);  // the press did not take: look at the offer again
+                    break;
+                case AutopilotActivity::Result::Working:
+                    break;
             }
             return Status::Running;
-        }
         case Phase::Running:
             return Running(context);
         case Phase::Reward:
@@ -427,19 +437,33 @@ AutopilotJob::Status MissionJob::Watch(AutopilotContext& context) {
     return Status::Running;
 }
 
-AutopilotJob::Status MissionJob::Paid(AutopilotContext& context) {
-    context.Hold();
-    AllMissionsManager* hub = AutopilotContext::Hub();
+bool MissionJob::InMission() {
+    const AllMissionsManager* hub = AutopilotContext::Hub();
+    return hub != nullptr && hub->inMission;
+}
+
+bool MissionJob::PaidAndOver(AutopilotContext& context) const {
+    return !context.money.Awaiting(paymentLabel_) && AutopilotContext::Hub() != nullptr && !InMission();
+}
+
+void MissionJob::PaymentMissed(AutopilotContext& context) const {
     const bool paid = !context.money.Awaiting(paymentLabel_);
-    if (paid && hub != nullptr && !hub->inMission) return Status::Done;
-    if (context.now() - phaseStarted_ > kPaymentLimit) {
-        context.money.Forget(paymentLabel_);
-        if (!paid)
-            context.Problem(
-                fmt::format("{}: the reward of {} never reached the money", Level(), expectedPayment_));
-        else
-            context.Problem(fmt::format("{}: paid, but the mission did not end", Level()));
-        return Fail(fmt::format("{} was not paid", Level()));
+    context.money.Forget(paymentLabel_);
+    if (!paid)
+        context.Problem(
+            fmt::format("{}: the reward of {} never reached the money", Level(), expectedPayment_));
+    else
+        context.Problem(fmt::format("{}: paid, but the mission did not end", Level()));
+}
+
+AutopilotJob::Status MissionJob::Paid(AutopilotContext& context) {
+    switch (paid_.Tick(context)) {
+        case AutopilotActivity::Result::Done:
+            return Status::Done;
+        case AutopilotActivity::Result::Failed:
+            return Fail(fmt::format("{} was not paid", Level()));
+        case AutopilotActivity::Result::Working:
+            break;
     }
     return Status::Running;
 }

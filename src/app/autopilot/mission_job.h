@@ -19,6 +19,7 @@
 
 #include "app/autopilot/autopilot_job.h"
 #include "app/autopilot/enter_vehicle_activity.h"
+#include "app/autopilot/wait_activity.h"
 #include "engine/math.h"
 
 namespace citydrive {
@@ -31,6 +32,8 @@ class MissionJob : public AutopilotJob {
   public:
     /// A job for kind `typeKey`; `doubleReward` takes the reward through the double-reward video.
     MissionJob(std::string typeKey, bool doubleReward);
+    MissionJob(const MissionJob&) = delete;
+    MissionJob& operator=(const MissionJob&) = delete;
 
     std::string name() const override;
     Status Tick(AutopilotContext& context) override;
@@ -63,6 +66,12 @@ class MissionJob : public AutopilotJob {
     Status Reward(AutopilotContext& context);
     Status Watch(AutopilotContext& context);
     Status Paid(AutopilotContext& context);
+    /// The hub runs a level.
+    static bool InMission();
+    /// The payment reached the money and the level is over.
+    bool PaidAndOver(AutopilotContext& context) const;
+    /// Puts a payment that did not come on record.
+    void PaymentMissed(AutopilotContext& context) const;
     /// The level being played ("checkpoint level 2").
     std::string Level() const;
     GameObject* Screen(int32_t index) const;
@@ -82,6 +91,8 @@ class MissionJob : public AutopilotJob {
     int32_t level_ = -1;
     EnterVehicleActivity vehicle_;        ///< into a vehicle the level accepts
     EnterVehicleActivity backToVehicle_;  ///< into the mission vehicle again, when out of it
+    WaitActivity started_;                ///< for the level to start after the start press
+    WaitActivity paid_;                   ///< for the payment after the reward press
     int32_t goalsSeen_ = 0;
     int32_t failures_ = 0;
     int32_t declined_ = 0;
