@@ -45,6 +45,7 @@ void AiDriving::Awake() {
 void AiDriving::OnEnable() {
     // Taken away while it drove without its body (the spawner does that to far cars), it comes back whole.
     if (body_.off()) Restore(0.0f);
+    stuckSeconds_ = 0.0f;  // placed anew: what held it up before is not where it is now
 }
 
 VehicleDriving* AiDriving::Driving() {
@@ -294,6 +295,7 @@ void AiDriving::Restore(float speed) {
 }
 
 void AiDriving::SimplifiedStep(VehicleDriving& driving) {
+    stuckSeconds_ = 0.0f;  // nothing holds up a car without a body
     // Nobody sees it: it moves every few steps by as many steps' drive.
     if (simpleCountdown_-- > 0) return;
     const int every = kit::kSimpleEverySteps * simpleStride_;

@@ -90,6 +90,8 @@ class AiDriving : public Component {
     const LaneNode* askingFrom() const { return askingFrom_; }
     /// Whether its way on from that node turns left, across the oncoming lane (false while not yet chosen).
     bool turningLeft() const { return turningLeft_; }
+    /// Seconds it has been held up behind something without moving, physics time (0 while it moves).
+    float stuckSeconds() const { return stuckSeconds_; }
 
     void OnDisable() override;
 

@@ -188,7 +188,10 @@ bool TrafficSpawner::Removable(const Agent& agent, const Vec3& center, const Vie
         traffic && traffic->DrivenVehicle() == agent.object)
         return false;
     const Vec3 p = agent.object->transform().position();
-    return kit::PlanarDistance(p, center) > despawnDistance && !view.Contains(p);
+    if (view.Contains(p)) return false;
+    // A knot of cars waiting on each other in a junction can last minutes; out of sight it is simply cleared.
+    const bool stuck = agent.car != nullptr && agent.car->stuckSeconds() >= stuckRemoveSeconds;
+    return stuck || kit::PlanarDistance(p, center) > despawnDistance;
 }
 
 std::vector<LaneNode*> TrafficSpawner::Candidates(const std::vector<LaneNode*>& nodes, const Vec3& center,
@@ -301,6 +304,7 @@ CITYDRIVE_COMPONENT(TrafficSpawner) {
         .Field("minSpawnDistance", &S::minSpawnDistance)
         .Field("maxSpawnDistance", &S::maxSpawnDistance)
         .Field("despawnDistance", &S::despawnDistance)
+        .Field("stuckRemoveSeconds", &S::stuckRemoveSeconds)
         .Field("checkInterval", &S::checkInterval)
         .Field("viewAspect", &S::viewAspect)
         .Field("viewMargin", &S::viewMargin)

@@ -1,11 +1,12 @@
 #pragma once
 // Keeps the streets around the player busy: up to `carCount` traffic cars and `pedestrianCount` street
 // pedestrians from its pools are kept active near the player. Every `checkInterval` seconds of physics time
-// it takes away pooled cars and pedestrians that are far (`despawnDistance`) and out of view, then places
-// new ones at free lane nodes (sidewalk nodes for pedestrians) between `minSpawnDistance` and
-// `maxSpawnDistance` that the camera does not see (never at a road's stop line before a junction). Cars the
-// player drives or has left standing, and mission cars, are never taken away while near; a run-over
-// pedestrian is never used again. Choices use the engine's random generator, so a seeded run repeats exactly.
+// it takes away pooled cars and pedestrians that are far (`despawnDistance`) and out of view, and cars held
+// up behind others for `stuckRemoveSeconds` wherever the camera does not see them, then places new ones at
+// free lane nodes (sidewalk nodes for pedestrians) between `minSpawnDistance` and `maxSpawnDistance` that the
+// camera does not see (never at a road's stop line before a junction). Cars the player drives or has left
+// standing, and mission cars, are never taken away while near; a run-over pedestrian is never used again.
+// Choices use the engine's random generator, so a seeded run repeats exactly.
 //
 // Level of detail: every few physics steps the pooled cars and pedestrians farther than `physicsRadius` +
 // `physicsRadiusMargin` from the player and out of view give up their bodies and follow their lanes and
@@ -34,8 +35,10 @@ class TrafficSpawner : public Component {
     float minSpawnDistance = 45.0f;           ///< nearest a new one appears to the player, metres, default 45
     float maxSpawnDistance = 90.0f;           ///< farthest a new one appears, metres, default 90
     float despawnDistance = 110.0f;  ///< beyond this (and out of view) one is taken away, metres, default 110
-    float checkInterval = 0.5f;      ///< physics seconds between passes, default 0.5
-    float viewAspect = 16.0f / 9.0f;  ///< screen width over height, for what the camera sees, default 16/9
+    float stuckRemoveSeconds = 30.0f;  ///< a car held up this long is taken away when out of view, however
+                                       ///< near, seconds, default 30 (clears a knot nobody sees)
+    float checkInterval = 0.5f;        ///< physics seconds between passes, default 0.5
+    float viewAspect = 16.0f / 9.0f;   ///< screen width over height, for what the camera sees, default 16/9
     float viewMargin = 6.0f;   ///< the seen area is taken this much larger on every side, metres, default 6
     float clearRadius = 3.5f;  ///< a spawn point must have no solid body this close, metres, default 3.5
     float physicsRadius = 70.0f;  ///< nearer than this to the player (or in view) on full physics, metres,

@@ -331,8 +331,9 @@ TEST_F(ShippedCity, TheCentreIsBusyAndTheSuburbsQuieter) {
 
 TEST_F(ShippedCity, HalfAnHourOfFullTrafficKeepsEveryCarMoving) {
     // The player stands in the centre among the traffic lights; every car that drove there for a minute or
-    // more kept moving on average: no intersection locks for good.
-    engine.random().Seed(6);
+    // more kept moving on average: no intersection locks for good. With this seed a knot of cars waiting on
+    // each other forms in one junction (they stood for 705 s before knots out of sight were cleared).
+    engine.random().Seed(11);
     const auto& pool = Object("traffic").GetComponent<TrafficSpawner>()->carPool;
     std::map<const GameObject*, Vec3> last;
     std::map<const GameObject*, std::pair<float, int>> travel;  // metres, seconds alive
