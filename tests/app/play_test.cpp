@@ -47,6 +47,15 @@ nlohmann::json ButtonOf(const nlohmann::json& dump, const std::string& id) {
     return nullptr;
 }
 
+/// Plays the shipped City headless with `script` (seed 3, a fresh store in `dir`), the end snapshot in
+/// dump.json.
+CommandResult PlayCity(const TempDir& dir, const nlohmann::json& script) {
+    WriteFileBytes(dir / "script.json", script.dump());
+    return RunBinary({"play", "--headless", "--scene", "City", "--prefs", dir / "prefs.db", "--seed", "3",
+                      "--script", dir / "script.json", "--dump", dir / "dump.json"},
+                     dir);
+}
+
 /// The texts of a dump by id.
 std::vector<std::string> TextsOf(const nlohmann::json& dump, const std::string& id) {
     std::vector<std::string> texts;
@@ -64,11 +73,7 @@ TEST(PlayHeadless, TheOldSharedScreenIdsStandForTheShownKindsScreens) {
                                                          {{"click", "#missionStartButton"}},
                                                          {{"wait", 0.5}},
                                                          {{"quit", true}}});
-    WriteFileBytes(dir / "script.json", script.dump());
-    const CommandResult r =
-        RunBinary({"play", "--headless", "--scene", "City", "--prefs", dir / "prefs.db", "--seed", "3",
-                   "--script", dir / "script.json", "--dump", dir / "dump.json"},
-                  dir);
+    const CommandResult r = PlayCity(dir, script);
     ASSERT_EQ(r.code, 0) << r.err;
     const nlohmann::json offer = nlohmann::json::parse(ReadFileBytes(dir / "offer.json"));
     EXPECT_TRUE(Has(offer.at("objects"), "collectOfferScreen")) << offer.at("objects");
@@ -103,11 +108,7 @@ TEST(PlayHeadless, DumpStepsInTheCityGiveATimelineOfSoundsPlacesButtonsAndTime) 
                                                          {{"press", "Escape"}},
                                                          {{"wait", 0.1}},
                                                          {{"quit", true}}});
-    WriteFileBytes(dir / "script.json", script.dump());
-    const CommandResult r =
-        RunBinary({"play", "--headless", "--scene", "City", "--prefs", dir / "prefs.db", "--seed", "3",
-                   "--script", dir / "script.json", "--dump", dir / "dump.json"},
-                  dir);
+    const CommandResult r = PlayCity(dir, script);
     ASSERT_EQ(r.code, 0) << r.err;
     const nlohmann::json stand = nlohmann::json::parse(ReadFileBytes(dir / "stand.json"));
     const nlohmann::json paused = nlohmann::json::parse(ReadFileBytes(dir / "paused.json"));
