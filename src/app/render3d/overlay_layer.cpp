@@ -36,6 +36,10 @@ bool OverlayLayer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The picture's bytes come in SDL's ARGB8888 order (blue first), which its software renderer blends
+    // fastest; the texture reads them back as red, green, blue.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
     return true;
 }
 
@@ -51,7 +55,7 @@ bool OverlayLayer::Resize(int width, int height) {
     area_ = {static_cast<int>(std::lround(mapping.left())), static_cast<int>(std::lround(mapping.top())),
              std::max(1, static_cast<int>(std::lround(mapping.width()))),
              std::max(1, static_cast<int>(std::lround(mapping.height())))};
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         FrontEndNotef("The 2D layer cannot be painted: {}", SDL_GetError());
@@ -60,6 +64,7 @@ bool OverlayLayer::Resize(int width, int height) {
     if (mapping.scale() != 1.0f) SDL_RenderSetScale(renderer_, mapping.scale(), mapping.scale());
     painter_ = std::make_unique<FramePainter>(renderer_);
     painter_->SetPixelScale(mapping.scale());
+    painter_->SetTargetFormat(SDL_PIXELFORMAT_ARGB8888);
     width_ = width;
     height_ = height;
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -76,7 +81,9 @@ void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const Game
     painter_->SetTouchControls(touch_);
     painter_->PaintOverlay(engine, overlays, player);
     SDL_RenderFlush(renderer_);
-    tiles_.Find(*surface_);
+    float scale = 1.0f, unused = 1.0f;
+    SDL_RenderGetScale(renderer_, &scale, &unused);
+    tiles_.Find(*surface_, painter_->painted(), scale);
     UploadAndDraw(width, height);
 }
 
