@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 #include <vector>
 
 #include "app/canvas_draw.h"
@@ -107,36 +106,6 @@ void PaintPlayer(const GameObject* player, const WorldView& view, float size, Ca
 
 }  // namespace
 
-const std::vector<const WaypointMarker*>& MinimapPainter::Goals(Engine& engine, const Vec3& from) {
-    Scene& active = engine.activeScene();
-    Scene& persistent = engine.persistentScene();
-    if (!markersFound_ || markersEpoch_ != Scene::contentsEpoch() || markersActive_ != &active ||
-        markersPersistent_ != &persistent) {
-        markers_.clear();
-        for (Scene* scene : {&active, &persistent})
-            for (Component* c : scene->components()) {
-                // An exact type test: a cast that fails costs much more, on every component of a big city
-                // (the class has no subclasses).
-                if (typeid(*c) == typeid(WaypointMarker) && !c->destroyed())
-                    markers_.push_back(static_cast<WaypointMarker*>(c));
-            }
-        markersEpoch_ = Scene::contentsEpoch();
-        markersActive_ = &active;
-        markersPersistent_ = &persistent;
-        markersFound_ = true;
-    }
-    goals_.clear();
-    for (const WaypointMarker* marker : markers_)
-        if (marker->visibleOnDisplay()) goals_.push_back(marker);
-    const auto distance = [&](const WaypointMarker* m) {
-        return StreetGraph::Distance(m->transform().position(), from);
-    };
-    std::stable_sort(goals_.begin(), goals_.end(), [&](const WaypointMarker* a, const WaypointMarker* b) {
-        return distance(a) < distance(b);
-    });
-    return goals_;
-}
-
 RectTransform::Rect MinimapPainter::Area() {
     constexpr float side = 190.0f, margin = 12.0f;
     return {RectTransform::kCanvasWidth - side - margin, RectTransform::kCanvasHeight - side - margin, side,
@@ -180,7 +149,7 @@ void MinimapPainter::PaintCorner(Engine& engine, const GameObject* player, bool 
     draw.FillRect(area, kBackground);
     draw.Clip(area);
     PaintRoads(places_.roads(), view, area, draw);
-    const std::vector<const WaypointMarker*>& goals = Goals(engine, focus);
+    const std::vector<const WaypointMarker*>& goals = markers_.Goals(engine, focus);
     if (goals.empty()) {
         route_.Clear();
     } else {
@@ -224,7 +193,7 @@ void MinimapPainter::PaintFull(Engine& engine, const GameObject* player, CanvasD
     draw.FillRect(area, {0.05f, 0.07f, 0.09f, 0.95f});
     draw.Clip(area);
     PaintRoads(places_.roads(), view, area, draw);
-    const std::vector<const WaypointMarker*>& goals = Goals(engine, focus);
+    const std::vector<const WaypointMarker*>& goals = markers_.Goals(engine, focus);
     if (!goals.empty())
         PaintRoute(route_.To(engine.activeScene(), focus, goals.front()->transform().position()), focus, view,
                    2.5f, draw);

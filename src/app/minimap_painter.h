@@ -1,7 +1,5 @@
 #pragma once
-#include <cstdint>
-#include <vector>
-
+#include "app/map_markers.h"
 #include "app/map_places.h"
 #include "app/minimap_route.h"
 #include "engine/ui/rect_transform.h"
@@ -11,9 +9,7 @@ namespace citydrive {
 class CanvasDraw;
 class Engine;
 class GameObject;
-class Scene;
 class TextPainter;
-class WaypointMarker;
 
 /// The maps (the on-screen navigation display). The corner map, top-right: the streets around the player,
 /// turned with the player's heading (north up as an option), zooming out as the player drives faster; the
@@ -45,18 +41,11 @@ class MinimapPainter {
   private:
     void PaintCorner(Engine& engine, const GameObject* player, bool northUp, CanvasDraw& draw);
     void PaintFull(Engine& engine, const GameObject* player, CanvasDraw& draw, TextPainter* text);
-    /// The enabled markers (the current goals), nearest to `from` first. Every marker of the scenes is
-    /// looked up again only when their contents change.
-    const std::vector<const WaypointMarker*>& Goals(Engine& engine, const Vec3& from);
 
     MapPlaces places_;
     MinimapRoute route_;
     float span_ = kWorldSpan;
-    std::vector<const WaypointMarker*> markers_, goals_;
-    uint64_t markersEpoch_ = 0;
-    const Scene* markersActive_ = nullptr;
-    const Scene* markersPersistent_ = nullptr;
-    bool markersFound_ = false;
+    MapMarkers markers_;
 };
 
 }  // namespace citydrive
