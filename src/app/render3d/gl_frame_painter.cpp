@@ -71,7 +71,7 @@ ViewMatrices GlFramePainter::PrepareWorld(Engine& engine, const GameObject* play
 
 void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int width, int height,
                                 GLuint target, float dt) {
-    world_.Draw(PrepareWorld(engine, player, width, height, dt), width, height);
+    world_.Draw(PrepareWorld(engine, player, width, height, dt), width, height, target);
     world_.Resolve(width, height, target);
 }
 
@@ -87,7 +87,7 @@ void GlFramePainter::Paint(Engine& engine, const OverlayState& overlays, const G
         paintMicros = ThreadCpuMicros() - start;
     });
     try {
-        world_.Draw(view, width, height);
+        world_.Draw(view, width, height, target);
     } catch (...) {
         overlayWorker_.Wait();  // the job refers to this frame's arguments
         throw;

@@ -233,6 +233,10 @@ void WorldRenderer::SetRenderScale(float x, float y) {
 }
 
 void WorldRenderer::Resolve(int width, int height, GLuint target) {
+    if (drawnInTarget_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     GLuint stretchFrom = msaaFbo_;
     if (targetSamples_ > 1 && (targetWidth_ != width || targetHeight_ != height)) {
@@ -537,7 +541,14 @@ void WorldRenderer::Prepare(const FrameScene& scene, const ViewMatrices& view) {
     for (int b = 0; b < kOpaqueEnd; ++b) stats_.instances += static_cast<int>(batches_[b].size());
 }
 
-void WorldRenderer::Draw(const ViewMatrices& view, int width, int height) {
+bool WorldRenderer::HasDepth(GLuint framebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits >= 16;
+}
+
+void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint target) {
     stats_.drawCalls = 0;
     Upload();
 
@@ -562,10 +573,18 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // 2. Opaque.
-    EnsureTargets(std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScaleX_))),
-                  std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScaleY_))));
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-    glViewport(0, 0, targetWidth_, targetHeight_);
+    sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScaleX_)));
+    sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScaleY_)));
+    // With one sample at the output's size there is nothing to resolve: the scene goes straight into the
+    // caller's framebuffer when it has a depth buffer.
+    drawnInTarget_ = samples_ == 1 && sceneWidth_ == width && sceneHeight_ == height && HasDepth(target);
+    if (drawnInTarget_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    } else {
+        EnsureTargets(sceneWidth_, sceneHeight_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    }
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glClearColor(kSky.x, kSky.y, kSky.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 viewProjection = view.projection * view.view;

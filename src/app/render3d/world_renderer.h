@@ -54,15 +54,16 @@ class WorldRenderer {
     /// Prepare (the CPU's part: the still city when it changed, the instance lists), Draw, then Resolve.
     void Render(const FrameScene& scene, const ViewMatrices& view, int width, int height, GLuint target) {
         Prepare(scene, view);
-        Draw(view, width, height);
+        Draw(view, width, height, target);
         Resolve(width, height, target);
     }
     void Prepare(const FrameScene& scene, const ViewMatrices& view);
-    /// Issues every pass into the scene's target for an output of `width` x `height` and hands them to the
-    /// driver, which draws them while this thread goes on.
-    void Draw(const ViewMatrices& view, int width, int height);
-    /// Copies the drawn scene into `target` (waiting for the driver to finish it), stretched when the scene
-    /// is smaller than the output.
+    /// Issues every pass for `target`, an output of `width` x `height`, and hands them to the driver, which
+    /// draws them while this thread goes on. The passes go into the scene's own target, or straight into
+    /// `target` when that needs no resolving (one sample, full scale, `target` has a depth buffer).
+    void Draw(const ViewMatrices& view, int width, int height, GLuint target);
+    /// Copies the drawn scene into `target` (the driver finishing it first), stretched when the scene is
+    /// smaller than the output; leaves `target` bound.
     void Resolve(int width, int height, GLuint target);
     /// Samples a pixel of the scene gets (1: no multisampling); Init chooses them for the driver.
     int samples() const { return samples_; }
@@ -70,9 +71,9 @@ class WorldRenderer {
     const RenderStats& stats() const { return stats_; }
     /// Share of the output's pixels the scene is drawn at, across and down (each kept within (0, 1]).
     void SetRenderScale(float x, float y);
-    /// Size in pixels of the scene's own target in the last Draw.
-    int sceneWidth() const { return targetWidth_; }
-    int sceneHeight() const { return targetHeight_; }
+    /// Size in pixels the scene was drawn at in the last Draw.
+    int sceneWidth() const { return sceneWidth_; }
+    int sceneHeight() const { return sceneHeight_; }
 
   private:
     enum Batch : int {
@@ -96,6 +97,8 @@ class WorldRenderer {
     };
 
     void EnsureTargets(int width, int height);
+    /// Whether `framebuffer` has a depth buffer; leaves it bound.
+    static bool HasDepth(GLuint framebuffer);
     void RebuildStill(const FrameScene& scene);
     void Collect(const FrameScene& scene, const ViewMatrices& view);
     void CollectVehicle(const VehicleItem& v, float dt);
@@ -125,7 +128,9 @@ class WorldRenderer {
 
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
-    int samples_ = 1, targetSamples_ = 0;       ///< asked for; those the target was made with
+    int samples_ = 1, targetSamples_ = 0;  ///< asked for; those the target was made with
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    bool drawnInTarget_ = false;                ///< the last Draw went straight into the caller's framebuffer
     GLuint resolveFbo_ = 0, resolveColor_ = 0;  ///< the scene's picture before it is stretched
     int resolveWidth_ = 0, resolveHeight_ = 0;
     float renderScaleX_ = 1, renderScaleY_ = 1;
