@@ -2,8 +2,8 @@
 // How many samples a pixel of the 3D scene gets. On a graphics card four samples smooth every edge for
 // little cost; on a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader) keeping and testing four
 // samples of colour and depth per pixel, then resolving them, costs more than all the rest of the frame, so
-// there the scene is drawn with one sample and the game keeps its frame rate. CITYDRIVE_SAMPLES (1 or 4)
-// overrides the choice for a run.
+// there the game draws with one sample and keeps its frame rate (`citydrive screenshot`, which has no frame
+// rate to keep, takes four everywhere). CITYDRIVE_SAMPLES (1 or 4) overrides the choice for a run.
 #include <optional>
 #include <string>
 
