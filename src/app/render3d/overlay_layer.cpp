@@ -67,14 +67,14 @@ bool OverlayLayer::Resize(int width, int height) {
     painter_->SetTargetFormat(SDL_PIXELFORMAT_ARGB8888);
     width_ = width;
     height_ = height;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area_.w, area_.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    textureSized_ = false;  // by Present, on the thread that has the context
     tiles_.Resize(area_.w, area_.h);
     return true;
 }
 
-void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
-                        int height) {
+void OverlayLayer::Paint(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
+                         int height) {
+    painted_ = false;
     if (!Resize(width, height)) return;
     tiles_.ClearPainted(*surface_);
     painter_->SetUiHighlights(highlights_);
@@ -84,12 +84,16 @@ void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const Game
     float scale = 1.0f, unused = 1.0f;
     SDL_RenderGetScale(renderer_, &scale, &unused);
     tiles_.Find(*surface_, painter_->painted(), scale);
-    UploadAndDraw(width, height);
+    painted_ = true;
 }
 
-void OverlayLayer::UploadAndDraw(int width, int height) {
-    if (tiles_.runs().empty()) return;
+void OverlayLayer::Present(int width, int height) {
+    if (!painted_ || width != width_ || height != height_ || tiles_.runs().empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
+    if (!textureSized_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area_.w, area_.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        textureSized_ = true;
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, surface_->pitch / 4);
     cornerScratch_.clear();
     const float w = static_cast<float>(area_.w), h = static_cast<float>(area_.h);
