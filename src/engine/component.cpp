@@ -76,6 +76,7 @@ void Component::NoteHookUnused(unsigned hookBit) {
 
 void Component::MarkDestroyed() {
     destroyed_ = true;
+    Scene::NoteContentsChanged();
     SetLive(false);
     if (gameObject_) gameObject_->scene().compactPending_ = true;
     for (auto& clear : instanceClearers_) clear();

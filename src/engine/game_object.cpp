@@ -62,6 +62,7 @@ void GameObject::OnParentChanging(Transform* newParent) {
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    Scene::NoteContentsChanged();
     if (!transform_.parent()) scene_->AddRoot(*this);
     if (scene_->awake() && wasActiveInHierarchy != activeInHierarchy()) RefreshSubtree();
 }
