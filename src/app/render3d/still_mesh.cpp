@@ -14,7 +14,7 @@ Vec3 PositionOf(const MeshVertex& v) {
 
 }  // namespace
 
-void StillMesh::SortIntoCells(const MeshBuilder& mesh, size_t begin, size_t end,
+void StillMesh::SortIntoCells(const MeshBuilder& mesh, const std::vector<size_t>& triangles,
                               std::vector<uint32_t>& indices, std::vector<Cell>& cells) {
     const std::vector<uint32_t>& source = mesh.indices();
     const std::vector<MeshVertex>& vertices = mesh.vertices();
@@ -25,8 +25,8 @@ void StillMesh::SortIntoCells(const MeshBuilder& mesh, size_t begin, size_t end,
         size_t at;
     };
     std::vector<Placed> placed;
-    placed.reserve((end - begin) / 3);
-    for (size_t i = begin; i + 2 < end; i += 3) {
+    placed.reserve(triangles.size());
+    for (size_t i : triangles) {
         const Vec3 centre = (PositionOf(vertices[source[i]]) + PositionOf(vertices[source[i + 1]]) +
                              PositionOf(vertices[source[i + 2]])) /
                             3.0f;
@@ -56,14 +56,22 @@ void StillMesh::SortIntoCells(const MeshBuilder& mesh, size_t begin, size_t end,
 }
 
 void StillMesh::Upload(const MeshBuilder& mesh, size_t casterIndices) {
-    const size_t total = mesh.indices().size();
-    casterIndices = std::min(casterIndices, total);
+    const std::vector<uint32_t>& source = mesh.indices();
+    std::array<std::vector<size_t>, static_cast<size_t>(StillPart::Count)> triangles;
+    for (size_t i = 0; i + 2 < source.size(); i += 3) {
+        const auto surface = static_cast<Surface>(mesh.vertices()[source[i]].surface[0]);
+        const StillPart part = surface == Surface::Facade  ? StillPart::Walls
+                               : surface != Surface::Plain ? StillPart::Shiny
+                               : i < casterIndices         ? StillPart::Casters
+                                                           : StillPart::Ground;
+        triangles[static_cast<size_t>(part)].push_back(i);
+    }
     std::vector<uint32_t> indices;
-    indices.reserve(total);
-    casters_.clear();
-    ground_.clear();
-    SortIntoCells(mesh, 0, casterIndices, indices, casters_);
-    SortIntoCells(mesh, casterIndices, total, indices, ground_);
+    indices.reserve(source.size());
+    for (size_t p = 0; p < parts_.size(); ++p) {
+        parts_[p].clear();
+        SortIntoCells(mesh, triangles[p], indices, parts_[p]);
+    }
     mesh_.Upload(mesh.vertices(), indices);
 }
 
@@ -93,9 +101,8 @@ int StillMesh::DrawCells(const std::vector<Cell>& cells, const ViewFrustum& frus
     return draws;
 }
 
-int StillMesh::Draw(const ViewFrustum& frustum, bool castersOnly) const {
-    const int draws = DrawCells(casters_, frustum);
-    return castersOnly ? draws : draws + DrawCells(ground_, frustum);
+int StillMesh::Draw(const ViewFrustum& frustum, StillPart part) const {
+    return DrawCells(parts_[static_cast<size_t>(part)], frustum);
 }
 
 }  // namespace citydrive
