@@ -21,6 +21,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
+    NoteStructureChange();
     if (scene_->awake()) RefreshSubtree();
 }
 
@@ -36,6 +37,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
+    NoteStructureChange();
     scene_->RegisterComponent(c);
     if (scene_->awake()) c.RefreshLive(activeInHierarchy());
     return c;
@@ -62,6 +64,7 @@ void GameObject::OnParentChanging(Transform* newParent) {
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    NoteStructureChange();
     if (!transform_.parent()) scene_->AddRoot(*this);
     if (scene_->awake() && wasActiveInHierarchy != activeInHierarchy()) RefreshSubtree();
 }

@@ -100,6 +100,7 @@ void Scene::Unload() {
         if (woke) c->OnDestroy();
     }
     for (const auto& o : objects_) o->destroyed_ = true;
+    GameObject::NoteStructureChange();
 }
 
 size_t Scene::liveObjectCount() const {
@@ -117,6 +118,7 @@ void Scene::RemoveRoot(GameObject& o) {
 
 void Scene::TransferSubtree(GameObject& root, Scene& target) {
     if (&target == this) return;
+    GameObject::NoteStructureChange();
     std::vector<GameObject*> subtree;
     auto collect = [&](auto&& self, GameObject& o) -> void {
         subtree.push_back(&o);
