@@ -1,7 +1,9 @@
 // One 3D frame of the shipped city with its traffic, drawn offscreen on Mesa's software rasteriser (or
 // whatever OpenGL ES 3.0 driver EGL gives): the scene read, the instance lists made, every pass drawn, the 2D
-// layer laid over it, and the driver waited for. Counters: the renderer's own CPU time per frame (reading
-// the scene and making the instance lists, before the driver takes over), draw calls and instances.
+// layer laid over it, and the driver waited for. BM_RenderCity draws with the samples the game chooses for
+// the driver (one on a software rasteriser), BM_RenderCity4xMultisampled with four whatever the driver.
+// Counters: the renderer's own CPU time per frame (reading the scene and making the instance lists, before
+// the driver takes over), the 2D layer's, samples, draw calls and instances.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,7 +36,8 @@ struct CityToDraw {
     std::string error;
 };
 
-void BM_RenderCity(benchmark::State& state) {
+/// Draws frames of the city; `samples` 0 keeps the game's own choice.
+void RenderCity(benchmark::State& state, int samples) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     OffscreenGlContext context;
     if (!context.ready()) {
@@ -52,6 +55,7 @@ void BM_RenderCity(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (samples > 0) painter.SetSamples(samples);
     OffscreenTarget target(width, height);
     const GameObject* player = FindPlayerObject(city->engine);
     // The first frames build the still city and let the driver compile its shaders.
@@ -68,12 +72,25 @@ void BM_RenderCity(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["renderer_cpu_ms"] = cpuMicros / frames / 1000.0;
     state.counters["overlay_cpu_ms"] = overlayMicros / frames / 1000.0;
+    state.counters["samples"] = painter.samples();
     state.counters["draw_calls"] = painter.stats().drawCalls;
     state.counters["instances"] = painter.stats().instances;
     state.counters["still_rebuilds"] = painter.stats().stillRebuilds;
     state.counters["still_triangles"] = static_cast<double>(painter.stats().stillTriangles);
 }
+void BM_RenderCity(benchmark::State& state) {
+    RenderCity(state, 0);
+}
 BENCHMARK(BM_RenderCity)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderCity4xMultisampled(benchmark::State& state) {
+    RenderCity(state, 4);
+}
+BENCHMARK(BM_RenderCity4xMultisampled)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace citydrive

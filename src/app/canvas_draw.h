@@ -3,16 +3,19 @@
 
 #include <vector>
 
+#include "app/painted_area.h"
 #include "engine/math.h"
 #include "engine/ui/rect_transform.h"
 
 namespace citydrive {
 
 /// Filled shapes on a render target the size of the reference canvas, in canvas coordinates (origin
-/// bottom-left, y up); the y flip to the target's rows happens here and nowhere else.
+/// bottom-left, y up); the y flip to the target's rows happens here and nowhere else. Everything drawn is
+/// noted in `painted` when one is given.
 class CanvasDraw {
   public:
-    explicit CanvasDraw(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit CanvasDraw(SDL_Renderer* renderer, PaintedArea* painted = nullptr)
+        : renderer_(renderer), painted_(painted) {}
 
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -21,8 +24,11 @@ class CanvasDraw {
     void OutlineRect(const RectTransform::Rect& rect, Color color, float thickness = 2.0f);
     /// A convex polygon given by its corners in order.
     void FillPolygon(const std::vector<Vec2>& corners, Color color);
+    void FillPolygon(const Vec2* corners, size_t count, Color color);
     void FillCircle(Vec2 center, float radius, Color color);
     void Line(Vec2 from, Vec2 to, Color color, float thickness = 2.0f);
+    /// `texture` (the part `source` of it, all of it when null) stretched over `rect`.
+    void Copy(SDL_Texture* texture, const SDL_Rect* source, const RectTransform::Rect& rect);
     /// Limits drawing to `rect` until ClearClip.
     void Clip(const RectTransform::Rect& rect);
     void ClearClip();
@@ -32,9 +38,16 @@ class CanvasDraw {
     static SDL_Color ToSdl(Color color);
 
   private:
+    /// Notes `rect` (target rows) in the painted area, as far as it lies inside the clip.
+    void NotePainted(const SDL_FRect& rect);
+
     SDL_Renderer* renderer_;
+    PaintedArea* painted_;
+    bool clipped_ = false;
+    SDL_FRect clip_{0, 0, 0, 0};
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<Vec2> circle_;
 };
 
 }  // namespace citydrive

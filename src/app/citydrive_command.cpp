@@ -408,7 +408,10 @@ int CitydriveCommand::Run(int argc, const char* const* argv) {
 int CitydriveCommand::Run(const std::vector<std::string>& args) {
     Request r;
     CLI::App app{"City driving game", "citydrive"};
-    app.footer("\nControls in the game:\n" + ControlsReference());
+    app.footer("\nControls in the game:\n" + ControlsReference() +
+               "\nEnvironment:\n  CITYDRIVE_SAMPLES=1|4  samples a pixel of the 3D view (default: 4 on a "
+               "graphics card, 1 on "
+               "a\n                         software rasteriser; screenshots take 4)\n");
     app.require_subcommand(1, 1);
     app.fallthrough();
 

@@ -26,25 +26,38 @@ ColorPickerPainter::~ColorPickerPainter() {
 
 void ColorPickerPainter::Paint(Engine& engine, CanvasDraw& draw) {
     if (!kDeveloperBuild) return;
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (const Component* component : scene->components()) {
-            // One pass over the scene's list with an exact type test (no subclasses): searching the object
-            // tree every frame cost the big city most of a millisecond.
-            if (component->destroyed() || typeid(*component) != typeid(ColorPicker)) continue;
-            const auto* picker = static_cast<const ColorPicker*>(component);
-            const PixelImage& image = picker->picker;
-            if (!picker->showPicker || !picker->isActiveAndEnabled() || image.width <= 0 ||
-                image.height <= 0 ||
-                image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
-                continue;
-            if (!texture_ || width_ != image.width || height_ != image.height) {
-                if (texture_) SDL_DestroyTexture(texture_);
-                texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                             image.width, image.height);
-                if (!texture_) return;
-                width_ = image.width;
-                height_ = image.height;
-            }
+    Scene& active = engine.activeScene();
+    Scene& persistent = engine.persistentScene();
+    if (!found_ || epoch_ != Scene::contentsEpoch() || active_ != &active || persistent_ != &persistent) {
+        // One pass over the scenes' lists with an exact type test (no subclasses), and only when their
+        // contents change: searching every frame cost the big city most of a millisecond.
+        pickers_.clear();
+        for (Scene* scene : {&active, &persistent})
+            for (const Component* component : scene->components())
+                if (!component->destroyed() && typeid(*component) == typeid(ColorPicker))
+                    pickers_.push_back(static_cast<const ColorPicker*>(component));
+        epoch_ = Scene::contentsEpoch();
+        active_ = &active;
+        persistent_ = &persistent;
+        found_ = true;
+    }
+    for (const ColorPicker* picker : pickers_) {
+        const PixelImage& image = picker->picker;
+        if (!picker->showPicker || !picker->isActiveAndEnabled() || image.width <= 0 || image.height <= 0 ||
+            image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+            continue;
+        if (!texture_ || width_ != image.width || height_ != image.height) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                         image.width, image.height);
+            if (!texture_) return;
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+            width_ = image.width;
+            height_ = image.height;
+            shown_.clear();
+        }
+        // The picture is made again only when it is another picker's or its pixels changed.
+        if (picker != shownPicker_ || image.pixels != shown_) {
             // The picture's rows count from the bottom, the texture's from the top.
             rows_.resize(image.pixels.size() * 4);
             for (int32_t y = 0; y < image.height; ++y)
@@ -57,14 +70,15 @@ void ColorPickerPainter::Paint(Engine& engine, CanvasDraw& draw) {
                     out[3] = c.a;
                 }
             SDL_UpdateTexture(texture_, nullptr, rows_.data(), image.width * 4);
-            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-            // Where the picker's own pass put it: `positionTop` counts from the top of the screen.
-            const SDL_FRect place = CanvasDraw::ToTarget(
-                {static_cast<float>(picker->positionLeft),
-                 RectTransform::kCanvasHeight - static_cast<float>(picker->positionTop + image.height),
-                 static_cast<float>(image.width), static_cast<float>(image.height)});
-            SDL_RenderCopyF(draw.renderer(), texture_, nullptr, &place);
+            shownPicker_ = picker;
+            shown_ = image.pixels;
         }
+        // Where the picker's own pass put it: `positionTop` counts from the top of the screen.
+        draw.Copy(texture_, nullptr,
+                  {static_cast<float>(picker->positionLeft),
+                   RectTransform::kCanvasHeight - static_cast<float>(picker->positionTop + image.height),
+                   static_cast<float>(image.width), static_cast<float>(image.height)});
+    }
 }
 
 }  // namespace citydrive

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math.h"
+
 namespace citydrive {
 
 class CanvasDraw;
+class ColorPicker;
 class Engine;
+class Scene;
 
 class ColorPickerPainter {
   public:
@@ -25,7 +29,14 @@ class ColorPickerPainter {
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;  ///< the picture of the picker drawn last
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> rows_;  ///< RGBA, top row first
+    std::vector<uint8_t> rows_;                 ///< RGBA, top row first
+    const ColorPicker* shownPicker_ = nullptr;  ///< whose picture the texture holds
+    std::vector<Color> shown_;                  ///< the pixels it was made from
+    std::vector<const ColorPicker*> pickers_;   ///< every picker of the scenes
+    uint64_t epoch_ = 0;
+    const Scene* active_ = nullptr;
+    const Scene* persistent_ = nullptr;
+    bool found_ = false;
 };
 
 }  // namespace citydrive

@@ -58,14 +58,18 @@ void FramePainter::PaintWorld(Engine& engine, float scaleX, float scaleY) {
 }
 
 void FramePainter::PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player) {
-    CanvasDraw draw(renderer_);
+    painted_.Clear();
+    CanvasDraw draw(renderer_, &painted_);
+    text_.SetPaintedArea(&painted_);
     const MinimapPainter::Options map{overlays.fullMap, overlays.mapNorthUp};
     if (!map.fullMap) minimap_.Paint(engine, player, map, draw, &text_);
-    ui_.Paint(CollectUiElements(engine), engine.time().frames(), draw, text_, sprites_);
+    uiElements_.Refresh(engine);
+    ui_.Paint(uiElements_, engine.time().frames(), draw, text_, sprites_);
     if (map.fullMap) minimap_.Paint(engine, player, map, draw, &text_);  // over the HUD
     colorPickers_.Paint(engine, draw);
     if (touch_) PaintTouchControls(*touch_, draw, text_);
     overlays_.Paint(overlays, draw, text_);
+    text_.SetPaintedArea(nullptr);
     text_.EndFrame();
 }
 

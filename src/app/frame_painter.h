@@ -4,6 +4,7 @@
 #include "app/color_picker_painter.h"
 #include "app/minimap_painter.h"
 #include "app/overlay_painter.h"
+#include "app/painted_area.h"
 #include "app/sprite_cache.h"
 #include "app/text_painter.h"
 #include "app/ui_painter.h"
@@ -36,6 +37,10 @@ class FramePainter {
     void PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player);
     /// Target pixels per canvas unit, so texts are rendered at the size they are shown (default 1).
     void SetPixelScale(float scale) { text_.SetPixelScale(scale); }
+    /// The pixel format of the renderer's target (SDL_PIXELFORMAT_RGBA32 unless told).
+    void SetTargetFormat(Uint32 format) { text_.SetTargetFormat(format); }
+    /// Where the last PaintOverlay painted, in canvas units (rows from the top).
+    const PaintedArea& painted() const { return painted_; }
 
   private:
     void PaintWorld(Engine& engine, float scaleX, float scaleY);
@@ -48,9 +53,11 @@ class FramePainter {
     WorldPainter world_;
     MinimapPainter minimap_;
     UiPainter ui_;
+    UiElementList uiElements_;
     ColorPickerPainter colorPickers_;
     const TouchControls* touch_ = nullptr;
     OverlayPainter overlays_;
+    PaintedArea painted_;
 };
 
 }  // namespace citydrive

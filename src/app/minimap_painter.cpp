@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 #include <vector>
 
 #include "app/canvas_draw.h"
@@ -42,19 +41,30 @@ float SpeedKmh(const GameObject* player) {
     return std::sqrt(v.x * v.x + v.z * v.z) * kKmhPerMps;
 }
 
-void PaintRoads(const std::vector<const Renderer*>& roads, const WorldView& view, CanvasDraw& draw) {
+/// The streets the map shows: ones wholly outside `area` (the canvas rectangle drawing is clipped to) are
+/// left out, which leaves the picture as it is and spares most of a big city's streets.
+void PaintRoads(const std::vector<const Renderer*>& roads, const WorldView& view,
+                const RectTransform::Rect& area, CanvasDraw& draw) {
+    const float farX =
+        std::max(std::abs(area.x - view.screenCenter.x), std::abs(area.x + area.width - view.screenCenter.x));
+    const float farY = std::max(std::abs(area.y - view.screenCenter.y),
+                                std::abs(area.y + area.height - view.screenCenter.y));
+    const float reach = std::sqrt(farX * farX + farY * farY) / view.pixelsPerUnit;
     for (const Renderer* r : roads) {
         if (!r->isActiveAndEnabled()) continue;
         const Transform& t = r->transform();
+        const Vec3 p = t.position();
         const Vec3 scale = t.lossyScale();
         const float w = r->size.x * std::abs(scale.x), l = r->size.y * std::abs(scale.z);
+        const float dx = p.x - view.center.x, dz = p.z - view.center.y;
+        const float within = reach + 0.5f * std::sqrt(w * w + l * l) + 1.0f;
+        if (dx * dx + dz * dz > within * within) continue;
         const float a = glm::radians(YawOf(t.rotation()));
-        const Vec3 p = t.position();
         const Vec3 right = Vec3{std::cos(a), 0, -std::sin(a)} * (w * 0.5f);
         const Vec3 forward = Vec3{std::sin(a), 0, std::cos(a)} * (l * 0.5f);
-        draw.FillPolygon({view.ToCanvas(p - right - forward), view.ToCanvas(p + right - forward),
-                          view.ToCanvas(p + right + forward), view.ToCanvas(p - right + forward)},
-                         kRoad);
+        const Vec2 corners[] = {view.ToCanvas(p - right - forward), view.ToCanvas(p + right - forward),
+                                view.ToCanvas(p + right + forward), view.ToCanvas(p - right + forward)};
+        draw.FillPolygon(corners, 4, kRoad);
     }
 }
 
@@ -65,26 +75,6 @@ void PaintPlaces(const MapPlaces& places, const WorldView& view, float radius, C
         draw.FillCircle(at, radius + 1.2f, kOutline);
         draw.FillCircle(at, radius, places.kinds()[place.kind].color);
     }
-}
-
-/// The enabled markers (the current goals), nearest to `from` first.
-std::vector<const WaypointMarker*> Goals(Engine& engine, const Vec3& from) {
-    std::vector<const WaypointMarker*> out;
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (Component* c : scene->components()) {
-            // An exact type test: a cast that fails costs much more, on every component of a big city
-            // every frame (the class has no subclasses).
-            if (typeid(*c) != typeid(WaypointMarker)) continue;
-            auto* marker = static_cast<WaypointMarker*>(c);
-            if (marker->visibleOnDisplay() && !marker->destroyed()) out.push_back(marker);
-        }
-    const auto distance = [&](const WaypointMarker* m) {
-        return StreetGraph::Distance(m->transform().position(), from);
-    };
-    std::stable_sort(out.begin(), out.end(), [&](const WaypointMarker* a, const WaypointMarker* b) {
-        return distance(a) < distance(b);
-    });
-    return out;
 }
 
 Color MarkerTint(const WaypointMarker& marker) {
@@ -158,8 +148,8 @@ void MinimapPainter::PaintCorner(Engine& engine, const GameObject* player, bool 
 
     draw.FillRect(area, kBackground);
     draw.Clip(area);
-    PaintRoads(places_.roads(), view, draw);
-    const std::vector<const WaypointMarker*> goals = Goals(engine, focus);
+    PaintRoads(places_.roads(), view, area, draw);
+    const std::vector<const WaypointMarker*>& goals = markers_.Goals(engine, focus);
     if (goals.empty()) {
         route_.Clear();
     } else {
@@ -202,8 +192,8 @@ void MinimapPainter::PaintFull(Engine& engine, const GameObject* player, CanvasD
     draw.FillRect({0, 0, RectTransform::kCanvasWidth, RectTransform::kCanvasHeight}, {0, 0, 0, 0.55f});
     draw.FillRect(area, {0.05f, 0.07f, 0.09f, 0.95f});
     draw.Clip(area);
-    PaintRoads(places_.roads(), view, draw);
-    const std::vector<const WaypointMarker*> goals = Goals(engine, focus);
+    PaintRoads(places_.roads(), view, area, draw);
+    const std::vector<const WaypointMarker*>& goals = markers_.Goals(engine, focus);
     if (!goals.empty())
         PaintRoute(route_.To(engine.activeScene(), focus, goals.front()->transform().position()), focus, view,
                    2.5f, draw);

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/map_markers.h"
 #include "app/map_places.h"
 #include "app/minimap_route.h"
 #include "engine/ui/rect_transform.h"
@@ -44,6 +45,7 @@ class MinimapPainter {
     MapPlaces places_;
     MinimapRoute route_;
     float span_ = kWorldSpan;
+    MapMarkers markers_;
 };
 
 }  // namespace citydrive

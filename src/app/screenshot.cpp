@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <ostream>
 
 #include "app/frame_painter.h"
@@ -14,6 +15,7 @@
 #include "app/render3d/gl_frame_painter.h"
 #include "app/render3d/offscreen_gl_context.h"
 #include "app/render3d/offscreen_target.h"
+#include "app/render3d/sample_count.h"
 #include "engine/ui/rect_transform.h"
 #include "platform/preference_store.h"
 
@@ -32,6 +34,9 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<
     }
     GlFramePainter painter;
     if (!painter.Init(why)) return false;
+    // A picture has no frame time to keep, so it gets the graphics card's samples on any driver (unless the
+    // run asks for a count).
+    if (!std::getenv(SampleCount::kOverrideVariable)) painter.SetSamples(SampleCount::kOnGraphicsCards);
     painter.SetTouchControls(&runner.touch());
     if (shot.camera.empty())
         painter.LoadView(*runner.services().preferences);

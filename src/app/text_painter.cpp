@@ -87,6 +87,17 @@ void TextPainter::SetPixelScale(float scale) {
     words_.clear();
 }
 
+void TextPainter::SetTargetFormat(Uint32 format) {
+    // SDL blends a picture onto one of the same byte order with a quicker rounding that lands a level or
+    // two off the general one; words kept in the other byte order look the same on every target.
+    const Uint32 word =
+        format == SDL_PIXELFORMAT_ARGB8888 ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+    if (word == wordFormat_) return;
+    wordFormat_ = word;
+    for (auto& [key, r] : words_) SDL_DestroyTexture(r.texture);
+    words_.clear();
+}
+
 const TextPainter::Rendered* TextPainter::Word(const std::string& word, int size, bool bold) {
     auto key = std::make_tuple(word, size, bold);
     if (auto it = words_.find(key); it != words_.end()) {
@@ -105,10 +116,17 @@ const TextPainter::Rendered* TextPainter::Word(const std::string& word, int size
         r.height = static_cast<float>(h) / pixelScale_;
     } else if (SDL_Surface* surface =
                    TTF_RenderUTF8_Blended(font, word.c_str(), SDL_Color{255, 255, 255, 255})) {
-        r.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        r.width = static_cast<float>(surface->w) / pixelScale_;
-        r.height = static_cast<float>(surface->h) / pixelScale_;
-        SDL_FreeSurface(surface);
+        if (surface->format->format != wordFormat_) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, wordFormat_, 0);
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+        r.texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+        if (surface) {
+            r.width = static_cast<float>(surface->w) / pixelScale_;
+            r.height = static_cast<float>(surface->h) / pixelScale_;
+            SDL_FreeSurface(surface);
+        }
         if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
     }
     return &words_.emplace(std::move(key), r).first->second;
@@ -177,9 +195,10 @@ void TextPainter::Draw(const std::string& text, bool richText, Color base, int f
                     r->texture, static_cast<Uint8>(std::lround(c.a * std::clamp(opacity, 0.0f, 1.0f))));
                 const SDL_FRect dst{x, RectTransform::kCanvasHeight - top, r->width, r->height};
                 SDL_RenderCopyF(renderer_, r->texture, nullptr, &dst);
+                if (painted_) painted_->Add(dst);
             }
             if (!piece.run->link.empty() && !piece.space) {
-                CanvasDraw draw(renderer_);
+                CanvasDraw draw(renderer_, painted_);
                 Color c = piece.run->color;
                 c.a *= opacity;
                 draw.FillRect({x, top - lineSkip + 2.0f, r->width, std::max(1.0f, size / 14.0f)}, c);

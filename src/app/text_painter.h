@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/painted_area.h"
 #include "engine/math.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -35,6 +36,10 @@ class TextPainter {
     /// Target pixels per canvas unit: words are rendered at their shown size and laid out in canvas units,
     /// so texts stay sharp on a scaled target. Default 1.
     void SetPixelScale(float scale);
+    /// The pixel format of the renderer's target (SDL_PIXELFORMAT_RGBA32 unless told).
+    void SetTargetFormat(Uint32 format);
+    /// Where drawn words are noted (null: nowhere).
+    void SetPaintedArea(PaintedArea* painted) { painted_ = painted; }
     /// Forgets rendered words not used for a while; call once per painted frame.
     void EndFrame();
 
@@ -60,6 +65,8 @@ class TextPainter {
     std::map<std::tuple<std::string, int, bool>, Rendered> words_;
     long long frame_ = 0;
     float pixelScale_ = 1.0f;
+    Uint32 wordFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    PaintedArea* painted_ = nullptr;
     bool ttfStarted_ = false;
 };
 

@@ -23,8 +23,7 @@ Color Multiply(Color a, Color b) {
 enum class Look { Normal, Hovered, Pressed, Disabled };
 
 /// The look of the button an element is part of (its own or an ancestor's).
-Look LookOf(const GameObject& object, int frame, const GameObject* hovered) {
-    const Button* button = object.GetComponentInParent<Button>();
+Look LookOf(const Button* button, int frame, const GameObject* hovered) {
     if (!button) return Look::Normal;
     if (!button->CanBePressed()) return Look::Disabled;
     if (button->lastPressFrame >= 0 && frame - button->lastPressFrame < UiPainter::kPressedFrames)
@@ -66,8 +65,7 @@ void PaintImage(const UiElement& e, const Image& image, Look look, CanvasDraw& d
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     const SDL_Rect src{0, 0, static_cast<int>(w * std::clamp(image.fillAmount, 0.0f, 1.0f)), h};
-    const SDL_FRect dst = CanvasDraw::ToTarget(area);
-    SDL_RenderCopyF(draw.renderer(), texture, &src, &dst);
+    draw.Copy(texture, &src, area);
 }
 
 void PaintSlider(const UiElement& e, const Slider& slider, CanvasDraw& draw) {
@@ -98,17 +96,18 @@ void PaintToggle(const UiElement& e, const Toggle& toggle, CanvasDraw& draw) {
 
 }  // namespace
 
-void UiPainter::Paint(const std::vector<UiElement>& elements, int frame, CanvasDraw& draw, TextPainter& text,
+void UiPainter::Paint(const UiElementList& list, int frame, CanvasDraw& draw, TextPainter& text,
                       SpriteCache& sprites) {
-    for (const UiElement& e : elements) {
-        const Look look = LookOf(*e.object, frame, highlights_.hovered);
-        for (const Image* image : e.object->GetComponents<Image>())
+    const std::vector<UiElement>& elements = list.elements();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const UiElement& e = elements[i];
+        const UiElementParts& parts = list.parts(i);
+        const Look look = LookOf(parts.button, frame, highlights_.hovered);
+        for (const Image* image : parts.images)
             if (image->enabled()) PaintImage(e, *image, look, draw, sprites);
-        if (const Slider* slider = e.object->GetComponent<Slider>(); slider && slider->enabled())
-            PaintSlider(e, *slider, draw);
-        if (const Toggle* toggle = e.object->GetComponent<Toggle>(); toggle && toggle->enabled())
-            PaintToggle(e, *toggle, draw);
-        for (const Text* t : e.object->GetComponents<Text>()) {
+        if (parts.slider && parts.slider->enabled()) PaintSlider(e, *parts.slider, draw);
+        if (parts.toggle && parts.toggle->enabled()) PaintToggle(e, *parts.toggle, draw);
+        for (const Text* t : parts.texts) {
             if (!t->enabled()) continue;
             const float opacity = look == Look::Disabled ? 0.55f : look == Look::Pressed ? 0.8f : 1.0f;
             text.Draw(t->text, t->richText, t->color, t->fontSize, t->alignment, e.area, opacity);

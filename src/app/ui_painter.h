@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/ui_elements.h"
+#include "app/ui_element_list.h"
 
 namespace citydrive {
 
@@ -25,7 +25,7 @@ class UiPainter {
     };
     void SetHighlights(Highlights highlights) { highlights_ = highlights; }
 
-    void Paint(const std::vector<UiElement>& elements, int frame, CanvasDraw& draw, TextPainter& text,
+    void Paint(const UiElementList& list, int frame, CanvasDraw& draw, TextPainter& text,
                SpriteCache& sprites);
 
   private:

@@ -58,7 +58,7 @@ void Component::LateUpdate() {
 void Component::SetLive(bool live) {
     static_assert(kAllFrameHooks == (Scene::kFixedUpdateHook | Scene::kUpdateHook | Scene::kLateUpdateHook));
     live_ = live;
-    GameObject::NoteStructureChange();
+    Scene::NoteLivenessChanged();
     // A component known to use no per-frame hook is in no list: switching it (a collider, a body) costs
     // nothing.
     if (gameObject_ && unusedHooks_ != kAllFrameHooks) gameObject_->scene().UpdateHookMembership(*this);
@@ -77,7 +77,7 @@ void Component::NoteHookUnused(unsigned hookBit) {
 
 void Component::MarkDestroyed() {
     destroyed_ = true;
-    GameObject::NoteStructureChange();
+    Scene::NoteContentsChanged();
     SetLive(false);
     if (gameObject_) gameObject_->scene().compactPending_ = true;
     for (auto& clear : instanceClearers_) clear();

@@ -350,7 +350,7 @@ void Engine::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree)
         for (const auto& c : o->components_) DestroyNow(*c);
     for (GameObject* o : subtree) o->destroyed_ = true;
-    GameObject::NoteStructureChange();
+    Scene::NoteContentsChanged();
     object.scene().compactPending_ = true;
     object.transform().DetachFromParent();
     object.scene().RemoveRoot(object);

@@ -12,6 +12,11 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    Scene::NoteContentsChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (!t->gameObject().activeSelf_) return false;
@@ -21,7 +26,6 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
-    NoteStructureChange();
     if (scene_->awake()) RefreshSubtree();
 }
 
@@ -37,7 +41,6 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
-    NoteStructureChange();
     scene_->RegisterComponent(c);
     if (scene_->awake()) c.RefreshLive(activeInHierarchy());
     return c;
@@ -64,7 +67,7 @@ void GameObject::OnParentChanging(Transform* newParent) {
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
-    NoteStructureChange();
+    Scene::NoteContentsChanged();
     if (!transform_.parent()) scene_->AddRoot(*this);
     if (scene_->awake() && wasActiveInHierarchy != activeInHierarchy()) RefreshSubtree();
 }

@@ -23,10 +23,7 @@ class GameObject {
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) {
-        name_ = std::move(name);
-        NoteStructureChange();
-    }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -94,12 +91,6 @@ class GameObject {
     Component* GetComponentByType(const std::string& typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    /// Grows whenever what the scenes hold changes in shape anywhere: a component added, switched on or off
-    /// or destroyed, an object activated, deactivated, renamed, re-parented or moved to another scene. An
-    /// unchanged value means the same live components sit on the same objects in the same hierarchy, so
-    /// what a front end has sorted them into still holds (their fields and poses may have changed).
-    static uint64_t structureEpoch() { return structureEpoch_; }
-
     /// How the scene loader built this object, so Instantiate can build it again.
     const std::shared_ptr<const Blueprint>& blueprint() const { return blueprint_; }
     void SetBlueprint(std::shared_ptr<const Blueprint> blueprint) { blueprint_ = std::move(blueprint); }
@@ -108,9 +99,6 @@ class GameObject {
     friend class Transform;
     friend class Scene;
     friend class Engine;
-    friend class Component;
-    static void NoteStructureChange() { ++structureEpoch_; }
-    static inline uint64_t structureEpoch_ = 0;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

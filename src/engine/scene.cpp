@@ -17,6 +17,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    NoteContentsChanged();
     roots_.push_back(&o);
     if (parent) o.transform().SetParent(parent, false);
     return o;
@@ -25,6 +26,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 GameObject& Scene::CreateDetachedObject(std::string name) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    NoteContentsChanged();
     o.SetActive(false);
     return o;
 }
@@ -85,6 +87,7 @@ void Scene::Activate() {
 void Scene::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    NoteContentsChanged();
     engine_->ForgetScene(*this);
     for (Component* c : components_) {
         if (c->destroyed_) continue;
@@ -100,7 +103,6 @@ void Scene::Unload() {
         if (woke) c->OnDestroy();
     }
     for (const auto& o : objects_) o->destroyed_ = true;
-    GameObject::NoteStructureChange();
 }
 
 size_t Scene::liveObjectCount() const {
@@ -118,7 +120,7 @@ void Scene::RemoveRoot(GameObject& o) {
 
 void Scene::TransferSubtree(GameObject& root, Scene& target) {
     if (&target == this) return;
-    GameObject::NoteStructureChange();
+    NoteContentsChanged();
     std::vector<GameObject*> subtree;
     auto collect = [&](auto&& self, GameObject& o) -> void {
         subtree.push_back(&o);
@@ -145,6 +147,7 @@ void Scene::TransferSubtree(GameObject& root, Scene& target) {
 }
 
 void Scene::RegisterComponent(Component& c) {
+    NoteContentsChanged();
     components_.push_back(&c);
     c.sceneOrder_ = nextSceneOrder_++;
 }

@@ -54,8 +54,8 @@ void GlFramePainter::ToggleView(PreferenceStore& preferences) {
     }
 }
 
-void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int width, int height,
-                                GLuint target, float dt) {
+ViewMatrices GlFramePainter::PrepareWorld(Engine& engine, const GameObject* player, int width, int height,
+                                          float dt) {
     const double start = ThreadCpuMicros();
     reader_.Read(engine, scene_);
     const auto* driving = player ? player->GetComponent<VehicleDriving>() : nullptr;
@@ -66,15 +66,41 @@ void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int wi
     const Application& app = engine.services().application();
     world_.SetRenderScale(app.RenderScaleX(), app.RenderScaleY());
     worldCpuMicros_ = ThreadCpuMicros() - start;
-    world_.Draw(view, width, height, target);
+    return view;
+}
+
+void GlFramePainter::PaintWorld(Engine& engine, const GameObject* player, int width, int height,
+                                GLuint target, float dt) {
+    world_.Draw(PrepareWorld(engine, player, width, height, dt), width, height, target);
+    world_.Resolve(width, height, target);
 }
 
 void GlFramePainter::Paint(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
                            int height, GLuint target, float dt) {
-    PaintWorld(engine, player, width, height, target, dt);
-    const double start = ThreadCpuMicros();
-    overlay_.Draw(engine, overlays, player, width, height);
-    overlayCpuMicros_ = ThreadCpuMicros() - start;
+    const ViewMatrices view = PrepareWorld(engine, player, width, height, dt);
+    // The 2D layer is painted in memory on the worker while this thread hands the world to the driver (which
+    // reads nothing of the engine) and the driver's threads draw it.
+    double paintMicros = 0;
+    overlayWorker_.Start([&] {
+        const double start = ThreadCpuMicros();
+        overlay_.Paint(engine, overlays, player, width, height);
+        paintMicros = ThreadCpuMicros() - start;
+    });
+    try {
+        world_.Draw(view, width, height, target);
+    } catch (...) {
+        overlayWorker_.Wait();  // the job refers to this frame's arguments
+        throw;
+    }
+    overlayWorker_.Wait();
+    world_.Resolve(width, height, target);
+    const double present = ThreadCpuMicros();
+    overlay_.Present(width, height);
+    overlayCpuMicros_ = paintMicros + ThreadCpuMicros() - present;
+}
+
+void GlFramePainter::SetSamples(int samples) {
+    world_.SetSamples(samples);
 }
 
 }  // namespace citydrive

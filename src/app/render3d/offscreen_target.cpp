@@ -11,11 +11,17 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    // A depth buffer lets a picture with one sample be drawn straight into this target.
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 }
 
 OffscreenTarget::~OffscreenTarget() {
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &color_);
+    glDeleteRenderbuffers(1, &depth_);
 }
 
 SDL_Surface* OffscreenTarget::Read() const {

@@ -7,7 +7,7 @@
 
 namespace citydrive {
 
-/// A colour framebuffer in GPU memory that frames are resolved into and read back from.
+/// A framebuffer (colour and depth) in GPU memory that frames are drawn or resolved into and read back from.
 class OffscreenTarget {
   public:
     OffscreenTarget(int width, int height);
@@ -22,7 +22,7 @@ class OffscreenTarget {
     SDL_Surface* Read() const;
 
   private:
-    GLuint fbo_ = 0, color_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_, height_;
 };
 

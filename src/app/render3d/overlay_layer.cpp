@@ -36,6 +36,10 @@ bool OverlayLayer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The picture's bytes come in SDL's ARGB8888 order (blue first), which its software renderer blends
+    // fastest; the texture reads them back as red, green, blue.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
     return true;
 }
 
@@ -51,7 +55,7 @@ bool OverlayLayer::Resize(int width, int height) {
     area_ = {static_cast<int>(std::lround(mapping.left())), static_cast<int>(std::lround(mapping.top())),
              std::max(1, static_cast<int>(std::lround(mapping.width()))),
              std::max(1, static_cast<int>(std::lround(mapping.height())))};
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         FrontEndNotef("The 2D layer cannot be painted: {}", SDL_GetError());
@@ -60,29 +64,36 @@ bool OverlayLayer::Resize(int width, int height) {
     if (mapping.scale() != 1.0f) SDL_RenderSetScale(renderer_, mapping.scale(), mapping.scale());
     painter_ = std::make_unique<FramePainter>(renderer_);
     painter_->SetPixelScale(mapping.scale());
+    painter_->SetTargetFormat(SDL_PIXELFORMAT_ARGB8888);
     width_ = width;
     height_ = height;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area_.w, area_.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    textureSized_ = false;  // by Present, on the thread that has the context
     tiles_.Resize(area_.w, area_.h);
     return true;
 }
 
-void OverlayLayer::Draw(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
-                        int height) {
+void OverlayLayer::Paint(Engine& engine, const OverlayState& overlays, const GameObject* player, int width,
+                         int height) {
+    painted_ = false;
     if (!Resize(width, height)) return;
     tiles_.ClearPainted(*surface_);
     painter_->SetUiHighlights(highlights_);
     painter_->SetTouchControls(touch_);
     painter_->PaintOverlay(engine, overlays, player);
     SDL_RenderFlush(renderer_);
-    tiles_.Find(*surface_);
-    UploadAndDraw(width, height);
+    float scale = 1.0f, unused = 1.0f;
+    SDL_RenderGetScale(renderer_, &scale, &unused);
+    tiles_.Find(*surface_, painter_->painted(), scale);
+    painted_ = true;
 }
 
-void OverlayLayer::UploadAndDraw(int width, int height) {
-    if (tiles_.runs().empty()) return;
+void OverlayLayer::Present(int width, int height) {
+    if (!painted_ || width != width_ || height != height_ || tiles_.runs().empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
+    if (!textureSized_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area_.w, area_.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        textureSized_ = true;
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, surface_->pitch / 4);
     cornerScratch_.clear();
     const float w = static_cast<float>(area_.w), h = static_cast<float>(area_.h);

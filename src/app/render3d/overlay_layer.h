@@ -34,12 +34,19 @@ class OverlayLayer {
     void SetUiHighlights(UiPainter::Highlights highlights) { highlights_ = highlights; }
     void SetTouchControls(const TouchControls* controls) { touch_ = controls; }
     /// Paints the 2D layer for an output of `width` x `height` and lays it over the bound framebuffer.
-    void Draw(Engine& engine, const OverlayState& overlays, const GameObject* player, int width, int height);
+    void Draw(Engine& engine, const OverlayState& overlays, const GameObject* player, int width, int height) {
+        Paint(engine, overlays, player, width, height);
+        Present(width, height);
+    }
+    /// The CPU's part: paints the layer in memory and finds what holds anything. It makes no GL call, so it
+    /// can run on a thread without the context while the driver draws the world.
+    void Paint(Engine& engine, const OverlayState& overlays, const GameObject* player, int width, int height);
+    /// Hands the painted runs to the texture and lays them over the bound framebuffer (`width` x `height`,
+    /// the size last painted for).
+    void Present(int width, int height);
 
   private:
     bool Resize(int width, int height);
-    /// Hands the painted runs to the texture and lays them over the bound framebuffer (`width` x `height`).
-    void UploadAndDraw(int width, int height);
 
     ShaderProgram program_;
     GLuint texture_ = 0, vao_ = 0, corners_ = 0;
@@ -49,6 +56,8 @@ class OverlayLayer {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FramePainter> painter_;
     int width_ = 0, height_ = 0;  ///< the output
+    bool painted_ = false;        ///< the picture holds the last Paint's layer
+    bool textureSized_ = false;   ///< the texture has the picture's size
     SDL_Rect area_{0, 0, 0, 0};   ///< where the canvas lies in it, rows from the top
     UiPainter::Highlights highlights_;
     const TouchControls* touch_ = nullptr;

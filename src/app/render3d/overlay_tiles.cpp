@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/painted_area.h"
+
 namespace citydrive {
 
 void OverlayTiles::Resize(int width, int height) {
@@ -22,31 +24,62 @@ void OverlayTiles::ClearPainted(SDL_Surface& surface) const {
 }
 
 void OverlayTiles::Find(const SDL_Surface& surface) {
+    candidates_.assign(static_cast<size_t>(columns_) * rows_, 1);
+    FindAmongCandidates(surface);
+}
+
+void OverlayTiles::Find(const SDL_Surface& surface, const PaintedArea& painted, float scale) {
+    if (painted.everything()) {
+        Find(surface);
+        return;
+    }
+    candidates_.assign(static_cast<size_t>(columns_) * rows_, 0);
+    // A margin of pixels round each rectangle for the renderer's rounding of its edges.
+    constexpr float kMargin = 2.0f;
+    for (const SDL_FRect& r : painted.rects()) {
+        const float left = r.x * scale - kMargin, top = r.y * scale - kMargin;
+        const float right = (r.x + r.w) * scale + kMargin, bottom = (r.y + r.h) * scale + kMargin;
+        if (!(right > 0 && bottom > 0 && left < width_ && top < height_))
+            continue;  // off the picture (or NaN)
+        const int c0 = std::max(0, static_cast<int>(left) / kTile);
+        const int c1 = std::min(columns_ - 1, static_cast<int>(right) / kTile);
+        const int r0 = std::max(0, static_cast<int>(top) / kTile);
+        const int r1 = std::min(rows_ - 1, static_cast<int>(bottom) / kTile);
+        for (int row = r0; row <= r1; ++row)
+            std::fill_n(candidates_.begin() + static_cast<ptrdiff_t>(row) * columns_ + c0, c1 - c0 + 1, 1);
+    }
+    FindAmongCandidates(surface);
+}
+
+void OverlayTiles::FindAmongCandidates(const SDL_Surface& surface) {
     runs_.clear();
     const int width = std::min(width_, surface.w), height = std::min(height_, surface.h);
-    std::vector<uint32_t> any(static_cast<size_t>(columns_));
+    any_.assign(static_cast<size_t>(columns_), 0u);
     for (int row = 0; row < rows_; ++row) {
+        const uint8_t* candidate = candidates_.data() + static_cast<size_t>(row) * columns_;
+        if (std::find(candidate, candidate + columns_, 1) == candidate + columns_) continue;
         const int top = row * kTile, bottom = std::min(height, top + kTile);
-        // Every pixel of the row of tiles or-ed together per tile: a loop the compiler turns into wide
-        // instructions, where stopping at the first painted pixel would not be.
-        std::fill(any.begin(), any.end(), 0u);
+        // Every pixel of a tile or-ed together: a loop the compiler turns into wide instructions, where
+        // stopping at the first painted pixel would not be.
+        std::fill(any_.begin(), any_.end(), 0u);
         for (int y = top; y < bottom; ++y) {
             const auto* pixels = reinterpret_cast<const uint32_t*>(
                 static_cast<const uint8_t*>(surface.pixels) + static_cast<size_t>(y) * surface.pitch);
             for (int column = 0; column < columns_; ++column) {
+                if (!candidate[column]) continue;
                 const int left = column * kTile, right = std::min(width, left + kTile);
                 uint32_t bits = 0;
                 for (int x = left; x < right; ++x) bits |= pixels[x];
-                any[static_cast<size_t>(column)] |= bits;
+                any_[static_cast<size_t>(column)] |= bits;
             }
         }
         for (int column = 0; column < columns_;) {
-            if (!any[static_cast<size_t>(column)]) {
+            if (!any_[static_cast<size_t>(column)]) {
                 ++column;
                 continue;
             }
             int end = column;
-            while (end < columns_ && any[static_cast<size_t>(end)]) ++end;
+            while (end < columns_ && any_[static_cast<size_t>(end)]) ++end;
             const int left = column * kTile;
             runs_.push_back({left, top, std::min(width, end * kTile) - left, bottom - top});
             column = end;

@@ -9,6 +9,8 @@
 
 namespace citydrive {
 
+class PaintedArea;
+
 class OverlayTiles {
   public:
     /// Side of a tile, pixels.
@@ -25,11 +27,19 @@ class OverlayTiles {
     void ClearPainted(SDL_Surface& surface) const;
     /// Looks for the tiles of `surface` with any pixel that is not wholly clear.
     void Find(const SDL_Surface& surface);
+    /// The same, looking only at the tiles `painted` touches (its rectangles times `scale` are pixels): the
+    /// rest of the picture is known to be clear.
+    void Find(const SDL_Surface& surface, const PaintedArea& painted, float scale);
     const std::vector<Run>& runs() const { return runs_; }
 
   private:
+    /// Looks at the tiles marked in `candidates_`.
+    void FindAmongCandidates(const SDL_Surface& surface);
+
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
     std::vector<Run> runs_;
+    std::vector<uint8_t> candidates_;  ///< per tile, row by row: may hold paint
+    std::vector<uint32_t> any_;        ///< per tile of a row: its pixels or-ed together
 };
 
 }  // namespace citydrive

@@ -224,9 +224,9 @@ float SceneReader::SpeedOf(Motion& m, Vec3 position, float dt, int frame) {
 }
 
 bool SceneReader::SourcesHold(Engine& engine, const FrameScene& out) {
-    if (walks_ == 0 || engine_ != &engine || epoch_ != GameObject::structureEpoch() ||
-        scenes_[0] != &engine.activeScene() || scenes_[1] != &engine.persistentScene() ||
-        out.stillKey != stillKey_)
+    if (walks_ == 0 || engine_ != &engine || contentsEpoch_ != Scene::contentsEpoch() ||
+        livenessEpoch_ != Scene::livenessEpoch() || scenes_[0] != &engine.activeScene() ||
+        scenes_[1] != &engine.persistentScene() || out.stillKey != stillKey_)
         return false;
     if (poseEpoch_ == Transform::watchedPoseEpoch()) return true;
     // Only now is it safe to look at the sources: nothing they point at has gone. Something watched moved,
@@ -262,19 +262,17 @@ void SceneReader::Walk(Engine& engine, FrameScene& out) {
     engine_ = &engine;
     scenes_[0] = &engine.activeScene();
     scenes_[1] = &engine.persistentScene();
-    epoch_ = GameObject::structureEpoch();
-    out.ground.clear();
-    out.buildings.clear();
-    out.stillSources.clear();
+    contentsEpoch_ = Scene::contentsEpoch();
+    livenessEpoch_ = Scene::livenessEpoch();
     lanes_.clear();
     particles_.clear();
     displayCars_.clear();
     props_.clear();
     actors_.clear();
     still_.clear();
+    stillPicks_.clear();
     seenActors_.clear();
     uint64_t key = 1469598103934665603ull;
-    int order = 0;
     // One walk over every component, each told apart by its class's role.
     for (const Scene* scene : scenes_) {
         for (Component* component : scene->components()) {
@@ -316,46 +314,60 @@ void SceneReader::Walk(Engine& engine, FrameScene& out) {
                 continue;
             }
             const Vec3 p = t.position();
-            const float yaw = YawOf(t.rotation());
-            const Vec2 size = WorldSize(*r);
-            const Color color = r->drawColor();
             still_.push_back({&t, t.poseStamp()});
             for (const Transform* a = &t; a; a = a->parent()) a->WatchPose();
-            out.stillSources.push_back(r);
-            if (ground) {
-                GroundPiece g;
-                g.kind = GroundKindOf(*r, color, size);
-                g.center = p;
-                g.size = size;
-                g.yawDegrees = yaw;
-                g.color = color;
-                g.order = order++;
-                g.label = r->label;
-                g.circle = r->renderShape() == RenderShape::Circle;
-                out.ground.push_back(g);
-                key = Mix(Mix(Mix(key, reinterpret_cast<uintptr_t>(r)), Bits(p.x)), Bits(p.z));
-                continue;
-            }
-            BuildingPiece b;
-            b.center = p;
-            b.size = {size.x, solidHeight, size.y};
-            b.yawDegrees = yaw;
-            b.color = color;
-            b.label = r->label;
-            b.wall = std::min(size.x, size.y) < kWallThickness;
-            out.buildings.push_back(b);
-            key = Mix(Mix(Mix(Mix(key, reinterpret_cast<uintptr_t>(r)), Bits(p.x)), Bits(p.z)),
-                      Bits(solidHeight));
+            stillPicks_.push_back({r, p, solidHeight, ground});
+            key = Mix(Mix(Mix(key, reinterpret_cast<uintptr_t>(r)), Bits(p.x)), Bits(p.z));
+            if (!ground) key = Mix(key, Bits(solidHeight));
         }
     }
     // A FrameScene is new to the still city while its key is 0, so the key never is.
-    out.stillKey = stillKey_ = key ? key : 1;
+    stillKey_ = key ? key : 1;
     poseEpoch_ = Transform::watchedPoseEpoch();
+    // The pieces are made only for a still city `out` does not hold yet: a walk for a change elsewhere (a car
+    // come, a body switched off) keeps them.
+    if (out.stillKey != stillKey_) ReadStill(out);
     // Figures that are gone take their steps with them, once there are many: one only hidden a while keeps
     // its last step, however often the walks come.
     if (motion_.size() > 2 * seenActors_.size() + 256)
         for (auto it = motion_.begin(); it != motion_.end();)
             it = seenActors_.count(it->first) ? std::next(it) : motion_.erase(it);
+}
+
+void SceneReader::ReadStill(FrameScene& out) const {
+    out.ground.clear();
+    out.buildings.clear();
+    out.stillSources.clear();
+    int order = 0;
+    for (const StillPick& pick : stillPicks_) {
+        const Renderer& r = *pick.renderer;
+        const float yaw = YawOf(r.transform().rotation());
+        const Vec2 size = WorldSize(r);
+        const Color color = r.drawColor();
+        out.stillSources.push_back(&r);
+        if (pick.ground) {
+            GroundPiece g;
+            g.kind = GroundKindOf(r, color, size);
+            g.center = pick.position;
+            g.size = size;
+            g.yawDegrees = yaw;
+            g.color = color;
+            g.order = order++;
+            g.label = r.label;
+            g.circle = r.renderShape() == RenderShape::Circle;
+            out.ground.push_back(g);
+            continue;
+        }
+        BuildingPiece b;
+        b.center = pick.position;
+        b.size = {size.x, pick.solidHeight, size.y};
+        b.yawDegrees = yaw;
+        b.color = color;
+        b.label = r.label;
+        b.wall = std::min(size.x, size.y) < kWallThickness;
+        out.buildings.push_back(b);
+    }
+    out.stillKey = stillKey_;
 }
 
 bool SceneReader::ReadProps(std::vector<PropItem>& out) const {

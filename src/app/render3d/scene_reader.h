@@ -13,9 +13,10 @@
 //   - live particle systems become puffs.
 // Sorting a big city's components into those kinds is most of the work, and it only changes with the
 // scene's shape, so it is done in a walk over every component that is kept (the sources) and repeated only
-// when GameObject::structureEpoch moves, a piece of the still city moves or a prop grows into a building.
-// Each frame then reads the sources' poses, colours and states alone. The fields a renderer is sorted by
-// (layer, shape, size, its colliders' trigger flags) come from the scene file and do not change in play.
+// when Scene::contentsEpoch or Scene::livenessEpoch moves, a piece of the still city moves or a prop grows
+// into a building. Each frame then reads the sources' poses, colours and states alone. The fields a renderer
+// is sorted by (layer, shape, size, its colliders' trigger flags) come from the scene file and do not change
+// in play.
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
@@ -86,6 +87,13 @@ class SceneReader {
         const Transform* transform;
         uint64_t stamp;
     };
+    /// A renderer of the still city as the walk found it.
+    struct StillPick {
+        const Renderer* renderer;
+        Vec3 position;
+        float solidHeight;
+        bool ground;  ///< a ground piece, else a building
+    };
     struct PropSource {
         const Renderer* renderer;
         const BoxCollider* solid;  ///< its solid box collider, whose height it stands to
@@ -113,6 +121,8 @@ class SceneReader {
     /// Sorts every component into the sources and fills the still city's lists of `out`.
     void Walk(Engine& engine, FrameScene& out);
     void AddActor(const GameObject& actor);
+    /// Makes the still city's pieces of `out` from the walk's picks.
+    void ReadStill(FrameScene& out) const;
     /// Fills the lists that change each frame from the sources; false when a prop has grown into a
     /// building, so the sources no longer hold.
     bool ReadMoving(FrameScene& out, bool inMission, int frame);
@@ -126,7 +136,7 @@ class SceneReader {
 
     const Engine* engine_ = nullptr;
     const Scene* scenes_[2] = {nullptr, nullptr};
-    uint64_t epoch_ = 0;
+    uint64_t contentsEpoch_ = 0, livenessEpoch_ = 0;
     uint64_t poseEpoch_ = 0;  ///< Transform::watchedPoseEpoch when the still city was last seen in place
     uint64_t stillKey_ = 0;
     int walks_ = 0;
@@ -136,6 +146,7 @@ class SceneReader {
     std::vector<PropSource> props_;
     std::vector<ActorSource> actors_;
     std::vector<StillSource> still_;  ///< watched, with their ancestors
+    std::vector<StillPick> stillPicks_;
 };
 
 /// The model for a vehicle type key ("taxi", "police", "bus", "van", "moto"...) and handling preset.

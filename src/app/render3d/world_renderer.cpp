@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/front_end_notes.h"
 #include "app/render3d/city_builder.h"
 #include "app/render3d/figure_model.h"
+#include "app/render3d/sample_count.h"
 #include "app/render3d/shader_sources.h"
 
 namespace citydrive {
@@ -141,6 +144,11 @@ bool WorldRenderer::Init(std::string& error) {
     if (!depth_.Build("depth", shader_sources::kDepthVertex, shader_sources::kDepthFragment, error))
         return false;
     if (!signs_.Build(error)) return false;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string note;
+    SetSamples(
+        SampleCount::Choose(renderer ? renderer : "", std::getenv(SampleCount::kOverrideVariable), note));
+    if (!note.empty()) FrontEndNotef("{}", note);
     auto upload = [&](int batch, const MeshBuilder& m) {
         meshes_[batch] = std::make_unique<GpuMesh>();
         meshes_[batch]->Upload(m);
@@ -191,8 +199,12 @@ bool WorldRenderer::Init(std::string& error) {
     return true;
 }
 
+void WorldRenderer::SetSamples(int samples) {
+    samples_ = std::max(1, samples);
+}
+
 void WorldRenderer::EnsureTargets(int width, int height) {
-    if (width == targetWidth_ && height == targetHeight_ && msaaFbo_) return;
+    if (width == targetWidth_ && height == targetHeight_ && samples_ == targetSamples_ && msaaFbo_) return;
     if (!msaaFbo_) {
         glGenFramebuffers(1, &msaaFbo_);
         glGenRenderbuffers(1, &msaaColor_);
@@ -200,7 +212,8 @@ void WorldRenderer::EnsureTargets(int width, int height) {
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(kSamples, std::max(0, maxSamples));
+    // One sample is a plain target (no samples to resolve).
+    const int samples = samples_ > 1 ? std::min(samples_, std::max(0, maxSamples)) : 0;
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
@@ -210,6 +223,7 @@ void WorldRenderer::EnsureTargets(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
     targetWidth_ = width;
     targetHeight_ = height;
+    targetSamples_ = samples_;
 }
 
 void WorldRenderer::SetRenderScale(float x, float y) {
@@ -219,31 +233,38 @@ void WorldRenderer::SetRenderScale(float x, float y) {
 }
 
 void WorldRenderer::Resolve(int width, int height, GLuint target) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    if (targetWidth_ == width && targetHeight_ == height) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (drawnInTarget_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         return;
     }
-    // Samples resolve only into a target of their own size; the stretch is a second, filtered copy.
-    if (!resolveFbo_) {
-        glGenFramebuffers(1, &resolveFbo_);
-        glGenRenderbuffers(1, &resolveColor_);
-    }
-    if (resolveWidth_ != targetWidth_ || resolveHeight_ != targetHeight_) {
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth_, targetHeight_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    GLuint stretchFrom = msaaFbo_;
+    if (targetSamples_ > 1 && (targetWidth_ != width || targetHeight_ != height)) {
+        // Samples resolve only into a target of their own size; the stretch is a second, filtered copy.
+        if (!resolveFbo_) {
+            glGenFramebuffers(1, &resolveFbo_);
+            glGenRenderbuffers(1, &resolveColor_);
+        }
+        if (resolveWidth_ != targetWidth_ || resolveHeight_ != targetHeight_) {
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth_, targetHeight_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      resolveColor_);
+            resolveWidth_ = targetWidth_;
+            resolveHeight_ = targetHeight_;
+        }
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-        resolveWidth_ = targetWidth_;
-        resolveHeight_ = targetHeight_;
+        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        stretchFrom = resolveFbo_;
     }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stretchFrom);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    const bool same = targetWidth_ == width && targetHeight_ == height;
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
 void WorldRenderer::RebuildStill(const FrameScene& scene) {
@@ -520,6 +541,13 @@ void WorldRenderer::Prepare(const FrameScene& scene, const ViewMatrices& view) {
     for (int b = 0; b < kOpaqueEnd; ++b) stats_.instances += static_cast<int>(batches_[b].size());
 }
 
+bool WorldRenderer::HasDepth(GLuint framebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits >= 16;
+}
+
 void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint target) {
     stats_.drawCalls = 0;
     Upload();
@@ -545,16 +573,28 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // 2. Opaque.
-    EnsureTargets(std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScaleX_))),
-                  std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScaleY_))));
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-    glViewport(0, 0, targetWidth_, targetHeight_);
+    sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScaleX_)));
+    sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScaleY_)));
+    // With one sample at the output's size there is nothing to resolve: the scene goes straight into the
+    // caller's framebuffer when it has a depth buffer.
+    drawnInTarget_ = samples_ == 1 && sceneWidth_ == width && sceneHeight_ == height && HasDepth(target);
+    if (drawnInTarget_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    } else {
+        EnsureTargets(sceneWidth_, sceneHeight_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    }
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glClearColor(kSky.x, kSky.y, kSky.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 viewProjection = view.projection * view.view;
     UseLit(viewProjection, light, view, kSky);
+    // Each part goes to the driver's threads as soon as it is issued, so they draw it while this thread
+    // shades the next part's vertices.
     stats_.drawCalls += still_.Draw(cameraFrustum_, false);
+    glFlush();
     DrawBatches(0, kOpaqueEnd, false);
+    glFlush();
 
     // 3. Signs.
     const float reach = view.farPlane + glm::length(view.eye - view.focus) * 0.3f;
@@ -573,10 +613,8 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-
-    Resolve(width, height, target);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glBindVertexArray(0);
+    glFlush();
 }
 
 }  // namespace citydrive

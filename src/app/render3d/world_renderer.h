@@ -6,8 +6,10 @@
 //   3. signs: the place names and marker labels in one or two draws;
 //   4. translucent: skid marks, light columns of markers, particle puffs (no depth writes);
 //   5. goal arrows over everything, so no car hides them.
-// All of it goes into a 4x multisampled target that is resolved into the caller's framebuffer. At a render
-// scale below 1 that target is smaller than the output and the resolved picture is stretched over it. What
+// All of it goes into the scene's own target (multisampled as SampleCount chooses), which Resolve then copies
+// into the caller's framebuffer; the driver starts on the passes at the end of Draw, so the caller can do
+// other work (the 2D layer) while they are drawn. At a render scale below 1 that target is smaller than the
+// output and the resolved picture is stretched over it. What
 // neither the camera nor the shadow map can see is left out on the CPU: the still city by cells, the rest
 // one by one.
 #include <array>
@@ -37,8 +39,6 @@ struct RenderStats {
 
 class WorldRenderer {
   public:
-    /// Samples of the multisampled target.
-    static constexpr int kSamples = 4;
     /// Texels of the shadow map a side: it covers only the ground round the view (a few hundred metres at
     /// most, much less from above), so this keeps a texel within a few centimetres up close.
     static constexpr int kShadowMapSize = 1024;
@@ -51,19 +51,29 @@ class WorldRenderer {
     /// Compiles the programs and makes the models; needs a current context. False with the reason.
     bool Init(std::string& error);
     /// Draws the scene and resolves it into `target` (a framebuffer of `width` x `height`, 0 for a window):
-    /// Prepare (the CPU's part: the still city when it changed, the instance lists) then Draw.
+    /// Prepare (the CPU's part: the still city when it changed, the instance lists), Draw, then Resolve.
     void Render(const FrameScene& scene, const ViewMatrices& view, int width, int height, GLuint target) {
         Prepare(scene, view);
         Draw(view, width, height, target);
+        Resolve(width, height, target);
     }
     void Prepare(const FrameScene& scene, const ViewMatrices& view);
+    /// Issues every pass for `target`, an output of `width` x `height`, and hands them to the driver, which
+    /// draws them while this thread goes on. The passes go into the scene's own target, or straight into
+    /// `target` when that needs no resolving (one sample, full scale, `target` has a depth buffer).
     void Draw(const ViewMatrices& view, int width, int height, GLuint target);
+    /// Copies the drawn scene into `target` (the driver finishing it first), stretched when the scene is
+    /// smaller than the output; leaves `target` bound.
+    void Resolve(int width, int height, GLuint target);
+    /// Samples a pixel of the scene gets (1: no multisampling); Init chooses them for the driver.
+    int samples() const { return samples_; }
+    void SetSamples(int samples);
     const RenderStats& stats() const { return stats_; }
     /// Share of the output's pixels the scene is drawn at, across and down (each kept within (0, 1]).
     void SetRenderScale(float x, float y);
-    /// Size in pixels of the scene's own target in the last Draw.
-    int sceneWidth() const { return targetWidth_; }
-    int sceneHeight() const { return targetHeight_; }
+    /// Size in pixels the scene was drawn at in the last Draw.
+    int sceneWidth() const { return sceneWidth_; }
+    int sceneHeight() const { return sceneHeight_; }
 
   private:
     enum Batch : int {
@@ -87,8 +97,8 @@ class WorldRenderer {
     };
 
     void EnsureTargets(int width, int height);
-    /// Resolves the scene's samples into `target`, stretched when the scene is smaller than the output.
-    void Resolve(int width, int height, GLuint target);
+    /// Whether `framebuffer` has a depth buffer; leaves it bound.
+    static bool HasDepth(GLuint framebuffer);
     void RebuildStill(const FrameScene& scene);
     void Collect(const FrameScene& scene, const ViewMatrices& view);
     void CollectVehicle(const VehicleItem& v, float dt);
@@ -118,6 +128,9 @@ class WorldRenderer {
 
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
+    int samples_ = 1, targetSamples_ = 0;  ///< asked for; those the target was made with
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    bool drawnInTarget_ = false;                ///< the last Draw went straight into the caller's framebuffer
     GLuint resolveFbo_ = 0, resolveColor_ = 0;  ///< the scene's picture before it is stretched
     int resolveWidth_ = 0, resolveHeight_ = 0;
     float renderScaleX_ = 1, renderScaleY_ = 1;
