@@ -100,8 +100,9 @@ void OverlayLayer::Present(int width, int height) {
     for (const OverlayTiles::Run& run : tiles_.runs()) {
         const auto* first = static_cast<const uint8_t*>(surface_->pixels) +
                             static_cast<size_t>(run.y) * surface_->pitch + static_cast<size_t>(run.x) * 4;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, run.x, run.y, run.width, run.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        first);
+        if (run.changed)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, run.x, run.y, run.width, run.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            first);
         const float x0 = static_cast<float>(run.x) / w, x1 = static_cast<float>(run.x + run.width) / w;
         const float top = 1.0f - static_cast<float>(run.y) / h;
         const float bottom = 1.0f - static_cast<float>(run.y + run.height) / h;
@@ -109,6 +110,7 @@ void OverlayLayer::Present(int width, int height) {
             cornerScratch_.push_back(v);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    tiles_.NotePresented();
     glBindBuffer(GL_ARRAY_BUFFER, corners_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerScratch_.size() * sizeof(float)),
                  cornerScratch_.data(), GL_STREAM_DRAW);

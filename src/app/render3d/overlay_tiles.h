@@ -1,7 +1,8 @@
 #pragma once
 // Which parts of the 2D layer's picture hold anything. The layer is mostly clear (the HUD keeps to the
 // edges, the map to a corner), so only the runs of square tiles that were painted are cleared for the next
-// frame, handed to the driver and laid over the world.
+// frame and laid over the world, and of those only the ones that differ from the picture the driver was
+// handed last are handed over again.
 #include <SDL.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@ class OverlayTiles {
     /// A run of painted tiles in one row of tiles, as pixels of the picture (rows from the top).
     struct Run {
         int x = 0, y = 0, width = 0, height = 0;
+        bool changed = true;  ///< differs from the picture last presented: to be handed to the driver again
     };
 
     /// A picture of a new size: all of it counts as painted until the next Find.
@@ -31,15 +33,25 @@ class OverlayTiles {
     /// rest of the picture is known to be clear.
     void Find(const SDL_Surface& surface, const PaintedArea& painted, float scale);
     const std::vector<Run>& runs() const { return runs_; }
+    /// The runs found last were handed to the driver: the next Find marks as changed only the runs where the
+    /// picture differs from them (without this call, every run).
+    void NotePresented() { presented_ = true; }
 
   private:
     /// Looks at the tiles marked in `candidates_`.
     void FindAmongCandidates(const SDL_Surface& surface);
+    /// Brings the copy of tile (`column`, `row`) up to date with `surface`; true when it differed.
+    bool KeepTile(const SDL_Surface& surface, int column, int row);
+    /// Clears the copy of a tile that no longer holds paint.
+    void ForgetTile(int column, int row);
 
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
     std::vector<Run> runs_;
     std::vector<uint8_t> candidates_;  ///< per tile, row by row: may hold paint
     std::vector<uint32_t> any_;        ///< per tile of a row: its pixels or-ed together
+    std::vector<uint32_t> shown_;      ///< the picture as Find last saw it, `width_` pixels a row
+    std::vector<uint8_t> shownPaint_;  ///< per tile: `shown_` holds paint there
+    bool presented_ = false;           ///< what Find last saw was handed to the driver
 };
 
 }  // namespace citydrive

@@ -4,23 +4,21 @@ namespace citydrive::shader_sources {
 
 namespace {
 
-#define CITYDRIVE_INSTANCE_INPUTS \
-    "in vec3 aPosition;\n"        \
-    "in vec3 aNormal;\n"          \
-    "in vec4 aColor;\n"           \
-    "in float aSurface;\n"        \
-    "in vec4 aRow0;\n"            \
-    "in vec4 aRow1;\n"            \
-    "in vec4 aRow2;\n"            \
-    "in vec4 aTint;\n"            \
-    "in vec4 aParams;\n"          \
-    "mat4 Model() { return transpose(mat4(aRow0, aRow1, aRow2, vec4(0.0, 0.0, 0.0, 1.0))); }\n"
-
-}  // namespace
-
-const char* const kLitVertex = R"(#version 300 es
+// The lit programs share one source; each kind of mesh compiles only the part it needs (the software
+// rasteriser runs every branch of a shader for every vertex and pixel, taken or not).
+const char* const kLitVertexBody = R"(
 precision highp float;
-)" CITYDRIVE_INSTANCE_INPUTS R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec4 aColor;
+in float aSurface;
+#if THINGS
+in vec4 aRow0;
+in vec4 aRow1;
+in vec4 aRow2;
+in vec4 aTint;
+in vec4 aParams;
+#endif
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uTime;
@@ -36,10 +34,13 @@ uniform vec3 uFogColor;
 out vec3 vLit;
 out vec3 vSun;
 out vec3 vShadow;
+#if THINGS
 out float vAlpha;
-// On a facade: where the pixel is on the wall (metres from its left edge, right edge, foot, top; x below
-// zero elsewhere) and the light its window glass would get, split as colour * (vPaneLight + vPaneSun *
-// shadow) + vPaneAdd + vPaneGlint * shadow, so the fragment shader can pick the glass's colour.
+#endif
+#if FACADES
+// Where the pixel is on the wall (metres from its left edge, right edge, foot, top) and the light its window
+// glass would get, split as colour * (vPaneLight + vPaneSun * shadow) + vPaneAdd + vPaneGlint * shadow, so
+// the fragment shader can pick the glass's colour.
 in vec4 aFacade;
 out vec4 vFacade;
 out vec3 vPaneLight;
@@ -48,14 +49,22 @@ out vec3 vPaneAdd;
 out float vPaneGlint;
 // Facade coordinates come in 1/32 m (kFacadeUnit).
 const float kFacadeUnit = 32.0;
+#endif
 void main() {
-    mat4 model = Model();
+#if THINGS
+    mat4 model = transpose(mat4(aRow0, aRow1, aRow2, vec4(0.0, 0.0, 0.0, 1.0)));
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(model) * aNormal);
+#else
+    // The still city lies in world coordinates already.
+    vec4 world = vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormal);
+#endif
     int surface = int(aSurface + 0.5);
     vec4 color = aColor;
     vec3 emit = vec3(0.0);
     float lit = 1.0;
+#if THINGS
     if (surface == 1 || surface == 6) color *= aTint;
     if (surface == 6) { emit = color.rgb * 0.85; lit = 0.25; }
     if (surface == 2 && aParams.x > 0.5) { color.rgb = vec3(1.0, 0.12, 0.08); emit = vec3(1.0, 0.1, 0.05); lit = 0.2; }
@@ -71,58 +80,61 @@ void main() {
         color.rgb *= 0.4 + 0.6 * on;
         lit = 1.0 - 0.8 * on;
     }
+#endif
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float sun = max(dot(n, uSunDirection), 0.0);
     vec3 base = color.rgb * mix(vec3(1.0), ambient, lit) + emit;
     vec3 sunPart = color.rgb * uSunColor * sun * lit;
+#if THINGS || FACADES
     // Glass: the sky mirrored, more at grazing angles, and a glint of the sun.
-    vec3 reflected = vec3(0.0);
-    float glint = 0.0;
-    if (surface == 7 || surface == 9) {
-        vec3 toEye = normalize(uEye - world.xyz);
-        float facing = 1.0 - max(dot(n, toEye), 0.0);
-        reflected = uSkyAmbient * (0.18 + 0.45 * facing * facing);
-        float h = max(dot(n, normalize(toEye + uSunDirection)), 0.0);
-        h *= h; h *= h; h *= h; h *= h;
-        glint = h * h;
-    }
+    vec3 toEye = normalize(uEye - world.xyz);
+    float facing = 1.0 - max(dot(n, toEye), 0.0);
+    vec3 reflected = uSkyAmbient * (0.18 + 0.45 * facing * facing);
+    float h = max(dot(n, normalize(toEye + uSunDirection)), 0.0);
+    h *= h; h *= h; h *= h; h *= h;
+    float glint = h * h;
+#endif
+#if THINGS
     if (surface == 7) {
         base += reflected;
         sunPart += vec3(glint);
     }
+#endif
     float fog = smoothstep(uFog.x, uFog.y, length(world.xyz - uEye));
     vLit = mix(base, uFogColor, fog);
     vSun = sunPart * (1.0 - fog);
-    vFacade = vec4(-1000.0);
-    vPaneLight = vPaneSun = vPaneAdd = vec3(0.0);
-    vPaneGlint = 0.0;
-    if (surface == 9) {
-        vFacade = aFacade / kFacadeUnit;
-        vPaneLight = ambient * (1.0 - fog);
-        vPaneSun = uSunColor * sun * (1.0 - fog);
-        vPaneAdd = reflected * (1.0 - fog) + uFogColor * fog;
-        vPaneGlint = glint * (1.0 - fog);
-    }
+#if FACADES
+    vFacade = aFacade / kFacadeUnit;
+    vPaneLight = ambient * (1.0 - fog);
+    vPaneSun = uSunColor * sun * (1.0 - fog);
+    vPaneAdd = reflected * (1.0 - fog) + uFogColor * fog;
+    vPaneGlint = glint * (1.0 - fog);
+#endif
+#if THINGS
     vAlpha = color.a;
+#endif
     vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kLitFragment = R"(#version 300 es
+const char* const kLitFragmentBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vLit;
 in vec3 vSun;
 in vec3 vShadow;
+#if THINGS
 in float vAlpha;
+#endif
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+#if FACADES
 in vec4 vFacade;
 in vec3 vPaneLight;
 in vec3 vPaneSun;
 in vec3 vPaneAdd;
 in float vPaneGlint;
-uniform sampler2DShadow uShadowMap;
-out vec4 fragColor;
 
 // Glass panes, and the shop fronts' lighter glass.
 const vec3 kPane = vec3(0.2, 0.3, 0.42);
@@ -155,6 +167,7 @@ vec2 Glass(vec4 f, vec2 blur) {
     float glass = max(shop, pane);
     return vec2(glass, glass > 0.0 ? shop / glass : 0.0);
 }
+#endif
 
 void main() {
     // One filtered lookup: the comparison blended over the four nearest texels softens the edges. Outside
@@ -162,23 +175,50 @@ void main() {
     float shadow = 1.0;
     if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)))) shadow = texture(uShadowMap, vShadow);
     vec3 color = vLit + vSun * shadow;
-    // Derivatives outside any branch: how far a pixel reaches across the wall, to soften the panes' edges.
+#if FACADES
+    // How far a pixel reaches across the wall, to soften the panes' edges.
     vec2 blur = max(fwidth(vFacade.xz), vec2(1e-3));
-    if (vFacade.x > -1.0) {
-        vec2 glass = Glass(vFacade, blur);
-        vec3 tint = mix(kPane, kShopFront, glass.y);
-        vec3 pane = tint * (vPaneLight + vPaneSun * shadow) + vPaneAdd + vPaneGlint * shadow;
-        color = mix(color, pane, glass.x);
-    }
+    vec2 glass = Glass(vFacade, blur);
+    vec3 tint = mix(kPane, kShopFront, glass.y);
+    vec3 pane = tint * (vPaneLight + vPaneSun * shadow) + vPaneAdd + vPaneGlint * shadow;
+    color = mix(color, pane, glass.x);
+#endif
+#if THINGS
     fragColor = vec4(color, vAlpha);
+#else
+    fragColor = vec4(color, 1.0);
+#endif
 }
 )";
 
+std::string LitSource(LitKind kind, const char* body) {
+    std::string source = "#version 300 es\n";
+    source += kind == LitKind::Things ? "#define THINGS 1\n" : "#define THINGS 0\n";
+    source += kind == LitKind::Facades ? "#define FACADES 1\n" : "#define FACADES 0\n";
+    return source + body;
+}
+
+}  // namespace
+
+std::string LitVertex(LitKind kind) {
+    return LitSource(kind, kLitVertexBody);
+}
+
+std::string LitFragment(LitKind kind) {
+    return LitSource(kind, kLitFragmentBody);
+}
+
 const char* const kDepthVertex = R"(#version 300 es
 precision highp float;
-)" CITYDRIVE_INSTANCE_INPUTS R"(
+in vec3 aPosition;
+in vec4 aRow0;
+in vec4 aRow1;
+in vec4 aRow2;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * (Model() * vec4(aPosition, 1.0)); }
+void main() {
+    mat4 model = transpose(mat4(aRow0, aRow1, aRow2, vec4(0.0, 0.0, 0.0, 1.0)));
+    gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+}
 )";
 
 const char* const kDepthFragment = R"(#version 300 es
@@ -246,7 +286,5 @@ uniform sampler2D uPicture;
 out vec4 fragColor;
 void main() { fragColor = texture(uPicture, vUv); }
 )";
-
-#undef CITYDRIVE_INSTANCE_INPUTS
 
 }  // namespace citydrive::shader_sources

@@ -1,11 +1,18 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer's programs.
+#include <string>
 
 namespace citydrive::shader_sources {
 
-/// Lit meshes (still city and instances): sun with a shadow map, sky and ground ambient, lamps, fog.
-extern const char* const kLitVertex;
-extern const char* const kLitFragment;
+/// What a lit program draws.
+enum class LitKind {
+    Things,   ///< instanced models: paint tinted per instance, lamps, sirens, glass, translucency
+    Still,    ///< the still city but its walls: plain surfaces in world coordinates, opaque
+    Facades,  ///< the still city's walls with their windows
+};
+/// Lit meshes: sun with a shadow map, sky and ground ambient, fog, and what `kind` needs beside.
+std::string LitVertex(LitKind kind);
+std::string LitFragment(LitKind kind);
 /// Depth only, for the shadow map.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;

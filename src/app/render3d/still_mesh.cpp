@@ -14,7 +14,7 @@ Vec3 PositionOf(const MeshVertex& v) {
 
 }  // namespace
 
-void StillMesh::SortIntoCells(const MeshBuilder& mesh, size_t begin, size_t end,
+void StillMesh::SortIntoCells(const MeshBuilder& mesh, const std::vector<size_t>& triangles,
                               std::vector<uint32_t>& indices, std::vector<Cell>& cells) {
     const std::vector<uint32_t>& source = mesh.indices();
     const std::vector<MeshVertex>& vertices = mesh.vertices();
@@ -25,8 +25,8 @@ void StillMesh::SortIntoCells(const MeshBuilder& mesh, size_t begin, size_t end,
         size_t at;
     };
     std::vector<Placed> placed;
-    placed.reserve((end - begin) / 3);
-    for (size_t i = begin; i + 2 < end; i += 3) {
+    placed.reserve(triangles.size());
+    for (size_t i : triangles) {
         const Vec3 centre = (PositionOf(vertices[source[i]]) + PositionOf(vertices[source[i + 1]]) +
                              PositionOf(vertices[source[i + 2]])) /
                             3.0f;
@@ -56,28 +56,37 @@ void StillMesh::SortIntoCells(const MeshBuilder& mesh, size_t begin, size_t end,
 }
 
 void StillMesh::Upload(const MeshBuilder& mesh, size_t casterIndices) {
-    const size_t total = mesh.indices().size();
-    casterIndices = std::min(casterIndices, total);
+    const std::vector<uint32_t>& source = mesh.indices();
+    std::array<std::vector<size_t>, static_cast<size_t>(StillPart::Count)> triangles;
+    for (size_t i = 0; i + 2 < source.size(); i += 3) {
+        const auto surface = static_cast<Surface>(mesh.vertices()[source[i]].surface[0]);
+        const StillPart part = surface == Surface::Facade  ? StillPart::Walls
+                               : surface != Surface::Plain ? StillPart::Shiny
+                               : i < casterIndices         ? StillPart::Casters
+                                                           : StillPart::Ground;
+        triangles[static_cast<size_t>(part)].push_back(i);
+    }
     std::vector<uint32_t> indices;
-    indices.reserve(total);
-    casters_.clear();
-    ground_.clear();
-    SortIntoCells(mesh, 0, casterIndices, indices, casters_);
-    SortIntoCells(mesh, casterIndices, total, indices, ground_);
+    indices.reserve(source.size());
+    for (size_t p = 0; p < parts_.size(); ++p) {
+        parts_[p].clear();
+        SortIntoCells(mesh, triangles[p], indices, parts_[p]);
+    }
     mesh_.Upload(mesh.vertices(), indices);
 }
 
-int StillMesh::DrawCells(const std::vector<Cell>& cells, const ViewFrustum& frustum) const {
+template <class Keep>
+int StillMesh::DrawCells(const std::vector<Cell>& cells, Keep drawn, bool depthOnly) const {
     int draws = 0;
     size_t runFirst = 0, runCount = 0;
     auto flush = [&] {
         if (runCount == 0) return;
-        mesh_.Draw(runFirst, runCount);
+        mesh_.Draw(runFirst, runCount, depthOnly);
         ++draws;
         runCount = 0;
     };
     for (const Cell& cell : cells) {
-        if (!frustum.Sees(cell.low, cell.high)) {
+        if (!drawn(cell)) {
             flush();
             continue;
         }
@@ -93,9 +102,26 @@ int StillMesh::DrawCells(const std::vector<Cell>& cells, const ViewFrustum& frus
     return draws;
 }
 
-int StillMesh::Draw(const ViewFrustum& frustum, bool castersOnly) const {
-    const int draws = DrawCells(casters_, frustum);
-    return castersOnly ? draws : draws + DrawCells(ground_, frustum);
+int StillMesh::Draw(const ViewFrustum& frustum, StillPart part, bool depthOnly) const {
+    return DrawCells(
+        parts_[static_cast<size_t>(part)],
+        [&](const Cell& cell) { return frustum.Sees(cell.low, cell.high); }, depthOnly);
+}
+
+int StillMesh::DrawCasters(const ViewFrustum& light, const ViewFrustum& camera, Vec3 towardsSun) const {
+    // A cell's shadow lies within its box swept away from the sun until its top reaches the ground.
+    const float up = std::max(towardsSun.y, 0.05f);
+    auto casts = [&](const Cell& cell) {
+        if (!light.Sees(cell.low, cell.high)) return false;
+        const Vec3 sweep = -towardsSun * (std::max(cell.high.y, 0.0f) / up);
+        Vec3 low = glm::min(cell.low, cell.low + sweep), high = glm::max(cell.high, cell.high + sweep);
+        low.y = std::min(low.y, 0.0f);
+        return camera.Sees(low, high);
+    };
+    int draws = 0;
+    for (StillPart part : {StillPart::Walls, StillPart::Casters})
+        draws += DrawCells(parts_[static_cast<size_t>(part)], casts, true);
+    return draws;
 }
 
 }  // namespace citydrive

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -140,7 +141,12 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::Init(std::string& error) {
-    if (!lit_.Build("lit", shader_sources::kLitVertex, shader_sources::kLitFragment, error)) return false;
+    using shader_sources::LitKind;
+    for (auto [program, name, kind] :
+         {std::tuple{&lit_, "lit", LitKind::Things}, std::tuple{&stillLit_, "still", LitKind::Still},
+          std::tuple{&wallLit_, "walls", LitKind::Facades}})
+        if (!program->Build(name, shader_sources::LitVertex(kind), shader_sources::LitFragment(kind), error))
+            return false;
     if (!depth_.Build("depth", shader_sources::kDepthVertex, shader_sources::kDepthFragment, error))
         return false;
     if (!signs_.Build(error)) return false;
@@ -488,10 +494,9 @@ void WorldRenderer::Upload() {
 }
 
 void WorldRenderer::DrawBatches(int first, int end, bool shadowPass) {
-    (void)shadowPass;
     for (int b = first; b < end; ++b) {
         if (batches_[b].empty()) continue;
-        meshes_[b]->DrawInstanced(instanceBuffer_, firsts_[b], batches_[b].size());
+        meshes_[b]->DrawInstanced(instanceBuffer_, firsts_[b], batches_[b].size(), shadowPass);
         ++stats_.drawCalls;
     }
 }
@@ -510,22 +515,22 @@ glm::mat4 WorldRenderer::LightViewProjection(const ViewMatrices& view) const {
     return projection * lightView;
 }
 
-void WorldRenderer::UseLit(const glm::mat4& viewProjection, const glm::mat4& light, const ViewMatrices& view,
-                           Vec3 fog) {
-    glUseProgram(lit_.id());
-    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
-    glUniform1f(lit_.Uniform("uTime"), now_);
+void WorldRenderer::UseLit(const ShaderProgram& lit, const glm::mat4& viewProjection, const glm::mat4& light,
+                           const ViewMatrices& view, Vec3 fog) {
+    glUseProgram(lit.id());
+    glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniformMatrix4fv(lit.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
+    glUniform1f(lit.Uniform("uTime"), now_);
     const Vec3 sun = glm::normalize(kSunDirection);
-    glUniform3f(lit_.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
-    glUniform3f(lit_.Uniform("uSunColor"), kSunColor.x, kSunColor.y, kSunColor.z);
-    glUniform3f(lit_.Uniform("uSkyAmbient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-    glUniform3f(lit_.Uniform("uGroundAmbient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-    glUniform3f(lit_.Uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
-    glUniform3f(lit_.Uniform("uFogColor"), fog.x, fog.y, fog.z);
+    glUniform3f(lit.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
+    glUniform3f(lit.Uniform("uSunColor"), kSunColor.x, kSunColor.y, kSunColor.z);
+    glUniform3f(lit.Uniform("uSkyAmbient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+    glUniform3f(lit.Uniform("uGroundAmbient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+    glUniform3f(lit.Uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
+    glUniform3f(lit.Uniform("uFogColor"), fog.x, fog.y, fog.z);
     const float reach = view.farPlane + glm::length(view.eye - view.focus) * 0.3f;
-    glUniform2f(lit_.Uniform("uFog"), reach * 0.6f, reach);
-    glUniform1i(lit_.Uniform("uShadowMap"), 1);
+    glUniform2f(lit.Uniform("uFog"), reach * 0.6f, reach);
+    glUniform1i(lit.Uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -568,7 +573,8 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
-    stats_.drawCalls += still_.Draw(lightFrustum_, true);  // the ground casts no shadow
+    // The ground casts no shadow, and of the buildings only what shades something in sight.
+    stats_.drawCalls += still_.DrawCasters(lightFrustum_, cameraFrustum_, glm::normalize(kSunDirection));
     DrawBatches(0, kOpaqueEnd, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -588,13 +594,20 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glClearColor(kSky.x, kSky.y, kSky.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 viewProjection = view.projection * view.view;
-    UseLit(viewProjection, light, view, kSky);
-    // Each part goes to the driver's threads as soon as it is issued, so they draw it while this thread
-    // shades the next part's vertices.
-    stats_.drawCalls += still_.Draw(cameraFrustum_, false);
+    // Each part with the program its surfaces need; the ground last, under what stands on it. Each goes to
+    // the driver's threads as soon as it is issued, so they draw it while this thread shades the next part's
+    // vertices.
+    UseLit(wallLit_, viewProjection, light, view, kSky);
+    stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Walls);
+    UseLit(stillLit_, viewProjection, light, view, kSky);
+    stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Casters);
     glFlush();
+    UseLit(lit_, viewProjection, light, view, kSky);
     DrawBatches(0, kOpaqueEnd, false);
+    stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Shiny);
     glFlush();
+    UseLit(stillLit_, viewProjection, light, view, kSky);
+    stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Ground);
 
     // 3. Signs.
     const float reach = view.farPlane + glm::length(view.eye - view.focus) * 0.3f;
@@ -604,7 +617,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
 
     // 4. Translucent.
     glDepthMask(GL_FALSE);
-    UseLit(viewProjection, light, view, kSky);
+    UseLit(lit_, viewProjection, light, view, kSky);
     DrawBatches(kOpaqueEnd, kTranslucentEnd, false);
 
     // 5. Goal arrows on top of everything.

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a FrameScene in 3D on the current OpenGL ES 3.0 context. A frame is a list of named passes:
 //   1. shadow map: depth of the still city and every opaque instance from the sun;
-//   2. opaque: the still city (one mesh), then one instanced draw per model (each vehicle kind, wheels,
+//   2. opaque: the still city (one mesh in parts), then one instanced draw per model (each vehicle kind,
+//   wheels,
 //      riders, figure parts and blocks, trees, coins, marker rings);
 //   3. signs: the place names and marker labels in one or two draws;
 //   4. translucent: skid marks, light columns of markers, particle puffs (no depth writes);
@@ -111,9 +112,11 @@ class WorldRenderer {
     void Upload();
     void DrawBatches(int first, int end, bool shadowPass);
     glm::mat4 LightViewProjection(const ViewMatrices& view) const;
-    void UseLit(const glm::mat4& viewProjection, const glm::mat4& light, const ViewMatrices& view, Vec3 fog);
+    void UseLit(const ShaderProgram& lit, const glm::mat4& viewProjection, const glm::mat4& light,
+                const ViewMatrices& view, Vec3 fog);
 
     ShaderProgram lit_, depth_;
+    ShaderProgram stillLit_, wallLit_;  ///< lighter programs for the still city's parts
     SignPainter signs_;
     StillMesh still_;
     std::array<std::unique_ptr<GpuMesh>, kBatchCount> meshes_;

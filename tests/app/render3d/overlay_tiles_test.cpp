@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace citydrive::testing {
 namespace {
@@ -55,6 +56,46 @@ TEST(OverlayTiles, RunsCoverEveryPaintedPixelAndNeighbouringTilesJoin) {
     EXPECT_TRUE(AllClear(*picture));
     tiles.Find(*picture);
     EXPECT_TRUE(tiles.runs().empty()) << "a clear picture has nothing to hand over";
+}
+
+TEST(OverlayTiles, OnlyRunsThatDifferFromThePicturePresentedLastAreChanged) {
+    constexpr int kTile = OverlayTiles::kTile;
+    const Surface picture = ClearPicture(4 * kTile, 2 * kTile);
+    ASSERT_TRUE(picture);
+    OverlayTiles tiles;
+    tiles.Resize(picture->w, picture->h);
+    const auto changed = [&] {
+        std::vector<bool> out;
+        for (const OverlayTiles::Run& run : tiles.runs()) out.push_back(run.changed);
+        return out;
+    };
+    Paint(*picture, 5, 5);                  // tile (0, 0)
+    Paint(*picture, 3 * kTile, kTile + 1);  // tile (3, 1)
+    tiles.Find(*picture);
+    EXPECT_EQ(changed(), (std::vector<bool>{true, true})) << "nothing presented yet";
+    tiles.NotePresented();
+    tiles.Find(*picture);
+    EXPECT_EQ(changed(), (std::vector<bool>{false, false})) << "the same picture again";
+    tiles.NotePresented();
+    Paint(*picture, 3 * kTile + 2, kTile + 1, 0xff0000ffu);
+    tiles.Find(*picture);
+    EXPECT_EQ(changed(), (std::vector<bool>{false, true})) << "one pixel more in the second";
+    tiles.Find(*picture);
+    EXPECT_EQ(changed(), (std::vector<bool>{true, true})) << "the last find was not presented";
+    tiles.NotePresented();
+
+    // A tile that went clear and is painted again as before has to be handed over again.
+    Paint(*picture, 5, 5, 0);
+    tiles.Find(*picture);
+    ASSERT_EQ(tiles.runs().size(), 1u);
+    tiles.NotePresented();
+    Paint(*picture, 5, 5);
+    tiles.Find(*picture);
+    EXPECT_EQ(changed(), (std::vector<bool>{true, false}));
+    tiles.NotePresented();
+    tiles.Resize(picture->w, picture->h);
+    tiles.Find(*picture);
+    EXPECT_EQ(changed(), (std::vector<bool>{true, true})) << "a new picture size starts afresh";
 }
 
 }  // namespace
