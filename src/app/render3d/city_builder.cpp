@@ -150,7 +150,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
         if (g.circle) {
             mesh.Cylinder(frame * glm::scale(glm::translate(glm::mat4(1.0f), {0, top * 0.5f, 0}),
                                              {g.size.x, top, g.size.y}),
-                          24, color, surface);
+                          24, color, surface, Underside::Open);
             return;
         }
         // Four sides (the kerb faces) and a top in cells; no bottom, nobody sees it.
@@ -296,8 +296,9 @@ void CityBuilder::Crossings(const std::vector<GroundPiece>& ground, MeshBuilder&
 void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vector<SignPlace>& signs) {
     const glm::mat4 frame = PlaceYaw({b.center.x, 0, b.center.z}, b.yawDegrees);
     const Color wall = Brighten(b.color, 1.3f, 0.1f);
+    // Every piece of a building stands on the ground or on the building: none shows its underside.
     auto box = [&](Vec3 c, Vec3 s, Color color, Surface surface = Surface::Plain) {
-        mesh.Box(frame * glm::scale(glm::translate(glm::mat4(1.0f), c), s), color, surface);
+        mesh.Box(frame * glm::scale(glm::translate(glm::mat4(1.0f), c), s), color, surface, Underside::Open);
     };
     const float w = b.size.x, h = b.size.y, l = b.size.z;
     if (b.wall) {
@@ -320,7 +321,12 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
     box({0, h + 0.25f, -l * 0.5f + 0.15f}, {w, 0.5f, 0.3f}, edge);
     box({w * 0.5f - 0.15f, h + 0.25f, 0}, {0.3f, 0.5f, l}, edge);
     box({-w * 0.5f + 0.15f, h + 0.25f, 0}, {0.3f, 0.5f, l}, edge);
-    box({0, h + 0.02f, 0}, {w - 0.5f, 0.04f, l - 0.5f}, kRoofs[(seed >> 5) % std::size(kRoofs)]);
+    // The deck's edges lie inside the parapet, so only its top shows.
+    const Vec3 deck[4] = {Vec3(frame * glm::vec4(-(w - 0.5f) * 0.5f, h + 0.04f, -(l - 0.5f) * 0.5f, 1)),
+                          Vec3(frame * glm::vec4(-(w - 0.5f) * 0.5f, h + 0.04f, (l - 0.5f) * 0.5f, 1)),
+                          Vec3(frame * glm::vec4((w - 0.5f) * 0.5f, h + 0.04f, (l - 0.5f) * 0.5f, 1)),
+                          Vec3(frame * glm::vec4((w - 0.5f) * 0.5f, h + 0.04f, -(l - 0.5f) * 0.5f, 1))};
+    mesh.Quad(deck[0], deck[1], deck[2], deck[3], {0, 1, 0}, kRoofs[(seed >> 5) % std::size(kRoofs)]);
     const float ox = (static_cast<float>(seed % 100) / 100.0f - 0.5f) * (w - 5.0f);
     const float oz = (static_cast<float>((seed / 100) % 100) / 100.0f - 0.5f) * (l - 5.0f);
     box({ox, h + 0.6f, oz}, {2.4f, 1.2f, 1.8f}, {0.72f, 0.73f, 0.75f, 1});
@@ -328,7 +334,7 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
     if (seed % 3 == 0) {
         const glm::mat4 tank = glm::scale(glm::translate(glm::mat4(1.0f), {-ox * 0.6f, h + 1.1f, -oz * 0.7f}),
                                           {2.0f, 2.2f, 2.0f});
-        mesh.Cylinder(frame * tank, 10, {0.55f, 0.38f, 0.25f, 1});
+        mesh.Cylinder(frame * tank, 10, {0.55f, 0.38f, 0.25f, 1}, Surface::Plain, Underside::Open);
     }
     if (!b.label.empty()) {
         // The name on a board standing on the roof, leant back to face the top-down view from the south.

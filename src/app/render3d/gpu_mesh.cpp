@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace citydrive {
 
@@ -10,6 +13,42 @@ namespace {
 
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
+}
+
+/// The bytes of a value as a key (MeshVertex has no padding: its fields fill its 32 bytes).
+template <class T>
+std::string_view BytesOf(const T& value) {
+    return {reinterpret_cast<const char*>(&value), sizeof(T)};
+}
+
+/// Welds vertices that are equal to the last byte: `indices` are renamed to the welded list, returned.
+std::vector<MeshVertex> Weld(const std::vector<MeshVertex>& vertices, std::vector<uint32_t>& indices) {
+    std::vector<MeshVertex> welded;
+    welded.reserve(vertices.size());
+    std::vector<uint32_t> renamed(vertices.size());
+    std::unordered_map<std::string_view, uint32_t> seen;
+    seen.reserve(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const auto [at, added] = seen.try_emplace(BytesOf(vertices[i]), static_cast<uint32_t>(welded.size()));
+        if (added) welded.push_back(vertices[i]);
+        renamed[i] = at->second;
+    }
+    for (uint32_t& index : indices) index = renamed[index];
+    return welded;
+}
+
+/// The same triangles with every corner naming the first vertex at its position.
+std::vector<uint32_t> ByPosition(const std::vector<MeshVertex>& vertices,
+                                 const std::vector<uint32_t>& indices) {
+    std::vector<uint32_t> first(vertices.size());
+    std::unordered_map<std::string_view, uint32_t> seen;
+    seen.reserve(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i)
+        first[i] = seen.try_emplace(BytesOf(vertices[i].position), static_cast<uint32_t>(i)).first->second;
+    std::vector<uint32_t> out;
+    out.reserve(indices.size());
+    for (uint32_t index : indices) out.push_back(first[index]);
+    return out;
 }
 
 }  // namespace
@@ -45,7 +84,10 @@ GpuMesh::~GpuMesh() {
     if (indices_) glDeleteBuffers(1, &indices_);
 }
 
-void GpuMesh::Upload(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices) {
+void GpuMesh::Upload(const std::vector<MeshVertex>& source, const std::vector<uint32_t>& sourceIndices) {
+    std::vector<uint32_t> indices = sourceIndices;
+    const std::vector<MeshVertex> vertices = Weld(source, indices);
+    const std::vector<uint32_t> depthIndices = ByPosition(vertices, indices);
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vertices_);
@@ -75,13 +117,20 @@ void GpuMesh::Upload(const std::vector<MeshVertex>& vertices, const std::vector<
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    // Both lists in one buffer: the depth-only one after the other.
+    const size_t listBytes = indices.size() * sizeof(uint32_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * listBytes), nullptr, GL_STATIC_DRAW);
+    if (listBytes > 0) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(listBytes), indices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(listBytes),
+                        static_cast<GLsizeiptr>(listBytes), depthIndices.data());
+    }
     glBindVertexArray(0);
     indexCount_ = static_cast<GLsizei>(indices.size());
+    vertexCount_ = vertices.size();
 }
 
-void GpuMesh::Draw(size_t first, size_t count) const {
+void GpuMesh::Draw(size_t first, size_t count, bool depthOnly) const {
     const size_t total = static_cast<size_t>(indexCount_);
     if (first >= total) return;
     count = std::min(count, total - first);
@@ -93,12 +142,13 @@ void GpuMesh::Draw(size_t first, size_t count) const {
     glVertexAttrib4f(kAttrRow2, 0, 0, 1, 0);
     glVertexAttrib4f(kAttrTint, 1, 1, 1, 1);
     glVertexAttrib4f(kAttrParams, 0, 0, 0, 0);
+    if (depthOnly) first += total;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    Offset(first * sizeof(uint32_t)));
     glBindVertexArray(0);
 }
 
-void GpuMesh::DrawInstanced(GLuint instances, size_t first, size_t count) const {
+void GpuMesh::DrawInstanced(GLuint instances, size_t first, size_t count, bool depthOnly) const {
     if (empty() || count == 0) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances);
@@ -115,7 +165,9 @@ void GpuMesh::DrawInstanced(GLuint instances, size_t first, size_t count) const 
     glEnableVertexAttribArray(kAttrParams);
     glVertexAttribPointer(kAttrParams, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(MeshInstance, params)));
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    const size_t list = depthOnly ? static_cast<size_t>(indexCount_) * sizeof(uint32_t) : 0;
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, Offset(list),
+                            static_cast<GLsizei>(count));
     glBindVertexArray(0);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // A mesh on the GPU (vertex and index buffers in a vertex array) and the per-instance record that
 // instanced draws read beside it: a 3x4 model matrix, a colour and four parameters (lamps, siren phase).
+// The driver shades a vertex once for all the triangles of a draw that name it, so the upload welds equal
+// vertices into one, and keeps a second list of the same triangles for depth-only drawing in which every
+// corner names the first vertex at its position (a box's 24 corners are 8 points to the shadow map).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,14 +52,18 @@ class GpuMesh {
     bool empty() const { return indexCount_ == 0; }
     size_t triangles() const { return static_cast<size_t>(indexCount_) / 3; }
 
-    /// One copy with the identity transform and a white tint of `count` indices from `first`.
-    void Draw(size_t first, size_t count) const;
+    /// One copy with the identity transform and a white tint of `count` indices from `first`; `depthOnly`
+    /// for a program that reads nothing but the position (the shadow map's).
+    void Draw(size_t first, size_t count, bool depthOnly = false) const;
     /// `count` copies whose records start at `first` in `instances` (a buffer of MeshInstance).
-    void DrawInstanced(GLuint instances, size_t first, size_t count) const;
+    void DrawInstanced(GLuint instances, size_t first, size_t count, bool depthOnly = false) const;
+    /// Vertices kept on the GPU after welding.
+    size_t vertices() const { return vertexCount_; }
 
   private:
     GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
-    GLsizei indexCount_ = 0;
+    GLsizei indexCount_ = 0;  ///< of each of the two lists (shading, depth only)
+    size_t vertexCount_ = 0;
 };
 
 }  // namespace citydrive

@@ -96,14 +96,16 @@ void MeshBuilder::Facade(Vec3 bottomLeft, Vec3 bottomRight, float height, float 
                 indices_.push_back(i);
 }
 
-void MeshBuilder::AddHull(const Hull& k, Color color, Surface surface) {
-    // Faces as corner quadruples; each normal is taken from the face itself and turned outwards.
+void MeshBuilder::AddHull(const Hull& k, Color color, Surface surface, Underside underside) {
+    // Faces as corner quadruples, the bottom first; each normal is taken from the face itself and turned
+    // outwards.
     static constexpr int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
                                          {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     Vec3 middle{0};
     for (const Vec3& p : k) middle += p;
     middle /= 8.0f;
     for (const auto& f : kFaces) {
+        if (&f == &kFaces[0] && underside == Underside::Open) continue;
         const Vec3 a = k[f[0]], b = k[f[1]], c = k[f[2]], d = k[f[3]];
         Vec3 n = glm::cross(c - a, d - b);
         if (glm::length(n) < 1e-9f) continue;
@@ -113,13 +115,13 @@ void MeshBuilder::AddHull(const Hull& k, Color color, Surface surface) {
     }
 }
 
-void MeshBuilder::Box(const glm::mat4& m, Color color, Surface surface) {
+void MeshBuilder::Box(const glm::mat4& m, Color color, Surface surface, Underside underside) {
     Hull k;
     int i = 0;
     for (float y : {-0.5f, 0.5f})
         for (Vec2 xz : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{0.5f, 0.5f}, Vec2{-0.5f, 0.5f}})
             k[i++] = Apply(m, {xz.x, y, xz.y});
-    AddHull(k, color, surface);
+    AddHull(k, color, surface, underside);
 }
 
 void MeshBuilder::Box(Vec3 center, Vec3 size, Color color, Surface surface) {
@@ -136,7 +138,7 @@ void MeshBuilder::TaperedBox(Vec3 c, Vec3 s, Vec2 topScale, float topShift, Colo
             color, surface);
 }
 
-void MeshBuilder::Cylinder(const glm::mat4& m, int sides, Color color, Surface surface) {
+void MeshBuilder::Cylinder(const glm::mat4& m, int sides, Color color, Surface surface, Underside underside) {
     sides = std::max(3, sides);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
     auto ring = [&](int i, float y) {
@@ -149,7 +151,7 @@ void MeshBuilder::Cylinder(const glm::mat4& m, int sides, Color color, Surface s
         const Vec3 side = normalMatrix * (Vec3{a0.x + a1.x, 0, a0.z + a1.z});
         Quad(Apply(m, a0), Apply(m, a1), Apply(m, b1), Apply(m, b0), side, color, surface);
         Triangle(top, Apply(m, b1), Apply(m, b0), color, surface);
-        Triangle(bottom, Apply(m, a0), Apply(m, a1), color, surface);
+        if (underside == Underside::Closed) Triangle(bottom, Apply(m, a0), Apply(m, a1), color, surface);
     }
 }
 

@@ -39,6 +39,10 @@ struct MeshVertex {
 };
 static_assert(sizeof(MeshVertex) == 32);
 
+/// Whether a piece gets the face under it: what stands on the ground or on another piece never shows its
+/// underside (no camera goes below the ground), so the still city leaves those out.
+enum class Underside : uint8_t { Closed, Open };
+
 class MeshBuilder {
   public:
     /// Eight corners of a hull: bottom four then top four, each counter-clockwise seen from above starting
@@ -46,17 +50,20 @@ class MeshBuilder {
     using Hull = std::array<Vec3, 8>;
 
     /// A unit cube (-0.5..0.5) through `transform`.
-    void Box(const glm::mat4& transform, Color color, Surface surface = Surface::Plain);
+    void Box(const glm::mat4& transform, Color color, Surface surface = Surface::Plain,
+             Underside underside = Underside::Closed);
     /// An axis-aligned box from its centre and full size.
     void Box(Vec3 center, Vec3 size, Color color, Surface surface = Surface::Plain);
     /// Any six-sided hull, each face flat.
-    void AddHull(const Hull& corners, Color color, Surface surface = Surface::Plain);
+    void AddHull(const Hull& corners, Color color, Surface surface = Surface::Plain,
+                 Underside underside = Underside::Closed);
     /// A box whose top face is `topScale` of the bottom (x, z) and shifted by `topShift` along z: car
     /// cabins, roofs.
     void TaperedBox(Vec3 center, Vec3 size, Vec2 topScale, float topShift, Color color,
                     Surface surface = Surface::Plain);
     /// A unit cylinder (radius 0.5, height 1, centred, axis y) of `sides` sides through `transform`.
-    void Cylinder(const glm::mat4& transform, int sides, Color color, Surface surface = Surface::Plain);
+    void Cylinder(const glm::mat4& transform, int sides, Color color, Surface surface = Surface::Plain,
+                  Underside underside = Underside::Closed);
     /// A flat quadrilateral facing `normal`; corners in order round it.
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color color, Surface surface = Surface::Plain);
     /// A horizontal rectangle at height y, turned by `yawDegrees`.

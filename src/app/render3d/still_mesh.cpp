@@ -75,17 +75,18 @@ void StillMesh::Upload(const MeshBuilder& mesh, size_t casterIndices) {
     mesh_.Upload(mesh.vertices(), indices);
 }
 
-int StillMesh::DrawCells(const std::vector<Cell>& cells, const ViewFrustum& frustum) const {
+template <class Keep>
+int StillMesh::DrawCells(const std::vector<Cell>& cells, Keep drawn, bool depthOnly) const {
     int draws = 0;
     size_t runFirst = 0, runCount = 0;
     auto flush = [&] {
         if (runCount == 0) return;
-        mesh_.Draw(runFirst, runCount);
+        mesh_.Draw(runFirst, runCount, depthOnly);
         ++draws;
         runCount = 0;
     };
     for (const Cell& cell : cells) {
-        if (!frustum.Sees(cell.low, cell.high)) {
+        if (!drawn(cell)) {
             flush();
             continue;
         }
@@ -101,8 +102,26 @@ int StillMesh::DrawCells(const std::vector<Cell>& cells, const ViewFrustum& frus
     return draws;
 }
 
-int StillMesh::Draw(const ViewFrustum& frustum, StillPart part) const {
-    return DrawCells(parts_[static_cast<size_t>(part)], frustum);
+int StillMesh::Draw(const ViewFrustum& frustum, StillPart part, bool depthOnly) const {
+    return DrawCells(
+        parts_[static_cast<size_t>(part)],
+        [&](const Cell& cell) { return frustum.Sees(cell.low, cell.high); }, depthOnly);
+}
+
+int StillMesh::DrawCasters(const ViewFrustum& light, const ViewFrustum& camera, Vec3 towardsSun) const {
+    // A cell's shadow lies within its box swept away from the sun until its top reaches the ground.
+    const float up = std::max(towardsSun.y, 0.05f);
+    auto casts = [&](const Cell& cell) {
+        if (!light.Sees(cell.low, cell.high)) return false;
+        const Vec3 sweep = -towardsSun * (std::max(cell.high.y, 0.0f) / up);
+        Vec3 low = glm::min(cell.low, cell.low + sweep), high = glm::max(cell.high, cell.high + sweep);
+        low.y = std::min(low.y, 0.0f);
+        return camera.Sees(low, high);
+    };
+    int draws = 0;
+    for (StillPart part : {StillPart::Walls, StillPart::Casters})
+        draws += DrawCells(parts_[static_cast<size_t>(part)], casts, true);
+    return draws;
 }
 
 }  // namespace citydrive

@@ -28,8 +28,12 @@ class StillMesh {
 
     /// Uploads `mesh`, whose first `casterIndices` indices are the shadow casters.
     void Upload(const MeshBuilder& mesh, size_t casterIndices);
-    /// Draws the cells of `part` that `frustum` sees; returns the draw calls made.
-    int Draw(const ViewFrustum& frustum, StillPart part) const;
+    /// Draws the cells of `part` that `frustum` sees (`depthOnly` for the shadow map's program); returns the
+    /// draw calls made.
+    int Draw(const ViewFrustum& frustum, StillPart part, bool depthOnly = false) const;
+    /// Draws the casters (walls and the rest) for the shadow map, depth only: the cells in the sun's view
+    /// `light` whose shadows (cast away from `towardsSun`, down to the ground) can fall into `camera`'s.
+    int DrawCasters(const ViewFrustum& light, const ViewFrustum& camera, Vec3 towardsSun) const;
     size_t triangles() const { return mesh_.triangles(); }
 
   private:
@@ -41,7 +45,9 @@ class StillMesh {
     /// cells.
     static void SortIntoCells(const MeshBuilder& mesh, const std::vector<size_t>& triangles,
                               std::vector<uint32_t>& indices, std::vector<Cell>& cells);
-    int DrawCells(const std::vector<Cell>& cells, const ViewFrustum& frustum) const;
+    /// Draws the cells `drawn` keeps, neighbours in one call.
+    template <class Keep>
+    int DrawCells(const std::vector<Cell>& cells, Keep drawn, bool depthOnly) const;
 
     GpuMesh mesh_;
     std::array<std::vector<Cell>, static_cast<size_t>(StillPart::Count)> parts_;

@@ -494,10 +494,9 @@ void WorldRenderer::Upload() {
 }
 
 void WorldRenderer::DrawBatches(int first, int end, bool shadowPass) {
-    (void)shadowPass;
     for (int b = first; b < end; ++b) {
         if (batches_[b].empty()) continue;
-        meshes_[b]->DrawInstanced(instanceBuffer_, firsts_[b], batches_[b].size());
+        meshes_[b]->DrawInstanced(instanceBuffer_, firsts_[b], batches_[b].size(), shadowPass);
         ++stats_.drawCalls;
     }
 }
@@ -574,8 +573,8 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
-    for (StillPart part : {StillPart::Walls, StillPart::Casters})  // the ground casts no shadow
-        stats_.drawCalls += still_.Draw(lightFrustum_, part);
+    // The ground casts no shadow, and of the buildings only what shades something in sight.
+    stats_.drawCalls += still_.DrawCasters(lightFrustum_, cameraFrustum_, glm::normalize(kSunDirection));
     DrawBatches(0, kOpaqueEnd, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 

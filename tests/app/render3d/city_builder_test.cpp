@@ -1,4 +1,4 @@
-// The still city's mesh: what the paint on the roads does at junctions.
+// The still city's mesh: what the paint on the roads does at junctions, and which faces it leaves out.
 #include "app/render3d/city_builder.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +76,66 @@ GroundPiece Piece(GroundKind kind, Vec2 centre, Vec2 size, Color color) {
     return g;
 }
 
+FrameScene ShippedCity() {
+    Engine engine;
+    EXPECT_TRUE(engine.sceneManager().LoadScene("City"))
+        << ::testing::PrintToString(engine.sceneManager().lastErrors());
+    engine.StepFrames(2);
+    FrameScene city;
+    SceneReader().Read(engine, city);
+    return city;
+}
+
+TEST(CityBuilder, NoFaceLooksDownwardsYetEveryBuildingIsClosedOnTopOnAFixtureAndInTheShippedCity) {
+    // Everything stands on the ground or on a building and no camera goes below the ground: an underside
+    // would only cost the driver its vertices and its share of the shadow map.
+    FrameScene fixture;
+    BuildingPiece block;
+    block.center = {0, 0, 0};
+    block.size = {12, 16, 10};
+    block.color = {0.7f, 0.6f, 0.5f, 1};
+    BuildingPiece wall = block;
+    wall.center = {30, 0, 0};
+    wall.size = {20, 2, 0.4f};
+    wall.wall = true;
+    fixture.buildings = {block, wall};
+    GroundPiece pond = Piece(GroundKind::Water, {0, 30}, {8, 8}, {0.2f, 0.4f, 0.8f, 1});
+    pond.circle = true;
+    fixture.ground = {pond, Piece(GroundKind::Pavement, {0, -30}, {10, 6}, {0.6f, 0.6f, 0.6f, 1})};
+
+    const FrameScene city = ShippedCity();
+    ASSERT_FALSE(city.buildings.empty());
+    for (const auto& [name, scene] : {std::pair<const char*, const FrameScene*>{"the fixture", &fixture},
+                                      std::pair<const char*, const FrameScene*>{"the shipped city", &city}}) {
+        MeshBuilder mesh;
+        std::vector<SignPlace> signs;
+        size_t casters = 0;
+        CityBuilder::Build(*scene, mesh, signs, casters);
+        const auto& v = mesh.vertices();
+        const auto& idx = mesh.indices();
+        int down = 0;
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) down += v[idx[i]].normal[1] < -64;
+        EXPECT_EQ(down, 0) << name;
+        // Over the middle of every building's roof some face looks up, at its height or higher.
+        for (const BuildingPiece& b : scene->buildings) {
+            bool closed = false;
+            for (size_t i = 0; i + 2 < casters && !closed; i += 3) {
+                const MeshVertex& a = v[idx[i]];
+                if (a.normal[1] < 120 || a.position[1] < b.size.y - 1e-3f) continue;
+                float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+                for (int k = 0; k < 3; ++k) {
+                    x0 = std::min(x0, v[idx[i + k]].position[0]);
+                    x1 = std::max(x1, v[idx[i + k]].position[0]);
+                    z0 = std::min(z0, v[idx[i + k]].position[2]);
+                    z1 = std::max(z1, v[idx[i + k]].position[2]);
+                }
+                closed = x0 <= b.center.x && b.center.x <= x1 && z0 <= b.center.z && b.center.z <= z1;
+            }
+            EXPECT_TRUE(closed) << name << ": the building at " << b.center.x << ", " << b.center.z;
+        }
+    }
+}
+
 TEST(CityBuilder, LinesAlongARoadStopAtEveryJunctionOnAFixtureAndInTheShippedCity) {
     // A cross of two roads, each with a centre line its whole length.
     FrameScene cross;
@@ -85,12 +145,7 @@ TEST(CityBuilder, LinesAlongARoadStopAtEveryJunctionOnAFixtureAndInTheShippedCit
                     Piece(GroundKind::Marking, {0, 0}, {190, 0.3f}, kYellow),
                     Piece(GroundKind::Marking, {0, 0}, {0.3f, 190}, kYellow)};
 
-    Engine engine;
-    ASSERT_TRUE(engine.sceneManager().LoadScene("City"))
-        << ::testing::PrintToString(engine.sceneManager().lastErrors());
-    engine.StepFrames(2);
-    FrameScene city;
-    SceneReader().Read(engine, city);
+    const FrameScene city = ShippedCity();
     ASSERT_FALSE(Junctions(city).empty());
 
     for (const auto& [name, scene] : {std::pair<const char*, const FrameScene*>{"a cross", &cross},
