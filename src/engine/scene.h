@@ -66,10 +66,14 @@ class Scene {
     void Unload();
 
     size_t objectCount() const { return objects_.size(); }
-    /// Grows whenever any scene gains, loses or moves an object or a component (made, destroyed, re-parented,
-    /// carried to another scene, unloaded), so a list drawn from scenes' contents knows when to look again.
-    /// Objects switched on or off and components enabled or disabled do not count.
+    /// Grows whenever any scene gains, loses, renames or moves an object or a component (made, destroyed,
+    /// re-parented, carried to another scene, unloaded), so a list drawn from scenes' contents knows when to
+    /// look again. Objects switched on or off and components enabled or disabled do not count.
     static uint64_t contentsEpoch() { return contentsEpoch_; }
+    /// Grows whenever a component anywhere starts or stops being live (enabled on an active object): switched
+    /// on or off, its object or an ancestor activated or deactivated, destroyed. With contentsEpoch unchanged
+    /// too, the same live components sit in the same places, so a sorting of them still holds.
+    static uint64_t livenessEpoch() { return livenessEpoch_; }
     size_t liveObjectCount() const;
     const std::vector<Component*>& components() const { return components_; }
 
@@ -101,8 +105,10 @@ class Scene {
     void TransferSubtree(GameObject& root, Scene& target);
     void CompactDestroyed();
     static void NoteContentsChanged() { ++contentsEpoch_; }
+    static void NoteLivenessChanged() { ++livenessEpoch_; }
 
     static inline uint64_t contentsEpoch_ = 0;
+    static inline uint64_t livenessEpoch_ = 0;
 
     Engine* engine_;
     std::string name_;

@@ -89,16 +89,25 @@ class Transform {
     /// Grows on every re-parenting and every scale change anywhere, which is what relative layouts of
     /// shapes and the search for an owning body depend on beyond the poses.
     static uint64_t layoutEpoch() { return layoutEpoch_; }
+    /// From now on every change to this transform's pose moves watchedPoseEpoch. Watching a set of
+    /// transforms that seldom move, and their ancestors, lets one number tell whether any of them moved,
+    /// where their stamps would have to be visited one by one.
+    void WatchPose() const { watched_ = true; }
+    static uint64_t watchedPoseEpoch() { return watchedPoseEpoch_; }
 
   private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
     void DetachFromParent();
-    void Touch() { stamp_ = ++stampCounter_; }
+    void Touch() {
+        stamp_ = ++stampCounter_;
+        if (watched_) ++watchedPoseEpoch_;
+    }
 
     static inline uint64_t stampCounter_ = 0;
     static inline uint64_t layoutEpoch_ = 0;
+    static inline uint64_t watchedPoseEpoch_ = 0;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -107,6 +116,7 @@ class Transform {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint64_t stamp_ = ++stampCounter_;
+    mutable bool watched_ = false;
 };
 
 }  // namespace citydrive

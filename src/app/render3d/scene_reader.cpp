@@ -132,11 +132,10 @@ void ReadParticles(const ParticleSystem& ps, std::vector<ParticleItem>& out) {
 
 /// A road's exit node at a traffic light: the light's head for that approach, on the right-hand kerb a
 /// little before the node, facing the cars that come.
-void ReadSignal(const LaneNode& node, std::vector<SignalItem>& out) {
-    const auto* light = dynamic_cast<const TrafficLight*>(node.junction);
-    if (!light || light->destroyed() || !node.gameObject().activeInHierarchy()) return;
-    const Vec3 at = node.transform().position();
-    Vec3 toCentre = light->transform().position() - at;
+void ReadSignal(const LaneNode& node, const TrafficLight& light, std::vector<SignalItem>& out) {
+    if (light.destroyed() || !node.gameObject().activeInHierarchy()) return;
+    const Vec3 at = node.position();
+    Vec3 toCentre = light.transform().position() - at;
     toCentre.y = 0;
     if (glm::length(toCentre) < 1e-3f) return;
     const Vec3 travel = glm::normalize(toCentre);
@@ -147,7 +146,7 @@ void ReadSignal(const LaneNode& node, std::vector<SignalItem>& out) {
     signal.position = at + right * kToKerb - travel * kBeforeLine;
     signal.position.y = 0;
     signal.yawDegrees = glm::degrees(std::atan2(-travel.x, -travel.z));
-    switch (light->State(node.signalPhase)) {
+    switch (light.State(node.signalPhase)) {
         case SignalState::Green:
             signal.lamp = SignalLamp::Green;
             break;
@@ -212,8 +211,7 @@ VehicleKind VehicleKindOf(const std::string& carType, const std::string& handlin
     return VehicleKind::Car;
 }
 
-float SceneReader::SpeedOf(const void* id, Vec3 position, float dt, int frame) {
-    Motion& m = motion_[id];
+float SceneReader::SpeedOf(Motion& m, Vec3 position, float dt, int frame) {
     if (m.seenFrame >= 0 && frame != m.seenFrame && dt > 0) {
         const float d = glm::length(Vec2{position.x - m.last.x, position.z - m.last.z});
         m.speed = d < 5.0f ? d / dt : 0.0f;  // a teleport is no walk
@@ -225,188 +223,280 @@ float SceneReader::SpeedOf(const void* id, Vec3 position, float dt, int frame) {
     return m.speed;
 }
 
-void SceneReader::Read(Engine& engine, FrameScene& out) {
-    out.ground.clear();
-    out.buildings.clear();
-    out.vehicles.clear();
-    out.figures.clear();
-    out.props.clear();
-    out.particles.clear();
-    out.signals.clear();
-    out.stillSources.clear();
-    out.time = engine.time().elapsed();
-    out.deltaTime = engine.time().delta();
-    const int frame = engine.time().frames();
-    if (const Camera* camera = Camera::Main()) out.sky = camera->background;
+bool SceneReader::SourcesHold(Engine& engine, const FrameScene& out) {
+    if (walks_ == 0 || engine_ != &engine || contentsEpoch_ != Scene::contentsEpoch() ||
+        livenessEpoch_ != Scene::livenessEpoch() || scenes_[0] != &engine.activeScene() ||
+        scenes_[1] != &engine.persistentScene() || out.stillKey != stillKey_)
+        return false;
+    if (poseEpoch_ == Transform::watchedPoseEpoch()) return true;
+    // Only now is it safe to look at the sources: nothing they point at has gone. Something watched moved,
+    // though not necessarily a piece of the still city (an ancestor's old child, say).
+    for (const StillSource& s : still_)
+        if (s.transform->poseStamp() != s.stamp) return false;
+    poseEpoch_ = Transform::watchedPoseEpoch();
+    return true;
+}
 
-    const AllMissionsManager* hub = MissionHub();
-    const bool inMission = hub && hub->inMission;
-    uint64_t key = 1469598103934665603ull;
-    int order = 0;
-    std::vector<const GameObject*> actors;
+void SceneReader::AddActor(const GameObject& actor) {
+    ActorSource a{};
+    a.object = &actor;
+    a.body = actor.GetComponent<Renderer>();
+    a.car = actor.GetComponent<CarComponents>();
+    a.bike = actor.GetComponent<BikeComponents>();
+    if (a.car || a.bike) {
+        a.driving = actor.GetComponent<VehicleDriving>();
+        a.ai = actor.GetComponent<AiDriving>();
+    } else {
+        a.mesh = a.body ? a.body : actor.GetComponentInChildren<Renderer>();
+        a.pedestrian = actor.GetComponent<PedestrianController>();
+        a.street = actor.GetComponent<StreetPedestrian>();
+        a.animator = actor.GetComponentInChildren<Animator>();
+        a.animation = actor.GetComponentInChildren<AnimationPlayer>();
+        a.motion = &motion_[&actor];
+    }
+    actors_.push_back(a);
+}
 
+void SceneReader::Walk(Engine& engine, FrameScene& out) {
+    ++walks_;
+    engine_ = &engine;
+    scenes_[0] = &engine.activeScene();
+    scenes_[1] = &engine.persistentScene();
+    contentsEpoch_ = Scene::contentsEpoch();
+    livenessEpoch_ = Scene::livenessEpoch();
+    lanes_.clear();
+    particles_.clear();
+    displayCars_.clear();
+    props_.clear();
+    actors_.clear();
+    still_.clear();
+    stillPicks_.clear();
     seenActors_.clear();
+    uint64_t key = 1469598103934665603ull;
     // One walk over every component, each told apart by its class's role.
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
+    for (const Scene* scene : scenes_) {
         for (Component* component : scene->components()) {
             if (component->destroyed()) continue;
             const uint8_t role = RoleOf(*component) & kRoleMask;
             if (role == kOther) continue;
             if (role == kLaneNode) {
-                ReadSignal(static_cast<const LaneNode&>(*component), out.signals);
+                const auto& node = static_cast<const LaneNode&>(*component);
+                if (const auto* light = dynamic_cast<const TrafficLight*>(node.junction))
+                    lanes_.push_back({&node, light});
                 continue;
             }
             if (!component->isActiveAndEnabled()) continue;
             if (role == kParticles) {
-                const auto& ps = static_cast<const ParticleSystem&>(*component);
-                if (ps.IsAlive() && std::isfinite(ps.elapsed())) ReadParticles(ps, out.particles);
+                particles_.push_back(static_cast<const ParticleSystem*>(component));
                 continue;
             }
-            auto* r = static_cast<Renderer*>(component);
+            const auto* r = static_cast<const Renderer*>(component);
             const GameObject& object = r->gameObject();
             // The object a renderer belongs to when it is part of a vehicle or a figure.
             const Ancestry ancestry = AncestryOf(object);
             if (const GameObject* actor = ancestry.actor) {
                 // Each vehicle or figure once, whichever of its renderers comes first.
-                if (seenActors_.insert(actor).second) actors.push_back(actor);
+                if (seenActors_.insert(actor).second) AddActor(*actor);
+                continue;
+            }
+            if (const GameObject* display = DisplayCarOf(*r)) {
+                if (display == &object) displayCars_.push_back(r);  // else its cabin, drawn with it
                 continue;
             }
             const Transform& t = r->transform();
-            const Vec3 p = t.position();
-            const float yaw = YawOf(t.rotation());
-            const Vec2 size = WorldSize(*r);
-            const Color color = r->drawColor();
-            if (const GameObject* display = DisplayCarOf(*r)) {
-                if (display != &object) continue;  // its cabin
-                VehicleItem v;
-                v.kind = r->label == "Roadster" || r->label == "Supercar" ? VehicleKind::SportsCar
-                                                                          : VehicleKind::Car;
-                v.id = &object;
-                v.pose =
-                    glm::rotate(glm::translate(glm::mat4(1.0f), Vec3{p.x, 0, p.z}), glm::radians(yaw), kUp);
-                v.paint = color;
-                v.size = size;
-                v.label = r->label;
-                out.vehicles.push_back(v);
-                continue;
-            }
             const BoxCollider* solid = SolidBox(object);
             const float solidHeight = solid ? solid->size.y * std::abs(t.lossyScale().y) : 0.0f;
             const bool still = !ancestry.moves;
-            if (r->layer <= 1 && still && r->shape != kArrowShape) {
-                GroundPiece g;
-                g.kind = GroundKindOf(*r, color, size);
-                g.center = p;
-                g.size = size;
-                g.yawDegrees = yaw;
-                g.color = color;
-                g.order = order++;
-                g.label = r->label;
-                g.circle = r->renderShape() == RenderShape::Circle;
-                out.ground.push_back(g);
-                out.stillSources.push_back(r);
-                key = Mix(Mix(Mix(key, reinterpret_cast<uintptr_t>(r)), Bits(p.x)), Bits(p.z));
+            const bool ground = r->layer <= 1 && still && r->shape != kArrowShape;
+            if (!ground && !(r->layer == 2 && still && solid && solidHeight >= kBuildingHeight &&
+                             r->renderShape() == RenderShape::Box)) {
+                props_.push_back({r, solid, HasTrigger(object), still});
                 continue;
             }
-            if (r->layer == 2 && still && solid && solidHeight >= kBuildingHeight &&
-                r->renderShape() == RenderShape::Box) {
-                BuildingPiece b;
-                b.center = p;
-                b.size = {size.x, solidHeight, size.y};
-                b.yawDegrees = yaw;
-                b.color = color;
-                b.label = r->label;
-                b.wall = std::min(size.x, size.y) < kWallThickness;
-                out.buildings.push_back(b);
-                out.stillSources.push_back(r);
-                key = Mix(Mix(Mix(Mix(key, reinterpret_cast<uintptr_t>(r)), Bits(p.x)), Bits(p.z)),
-                          Bits(solidHeight));
-                continue;
-            }
-            PropItem prop;
-            prop.position = p;
-            prop.size = size;
-            prop.yawDegrees = yaw;
-            prop.color = color;
-            prop.label = r->label;
-            const bool circle = r->renderShape() == RenderShape::Circle;
-            prop.round = circle;
-            if (r->shape == kArrowShape) {
-                prop.kind = PropKind::Arrow;
-            } else if (color.a < 0.95f && (circle || HasTrigger(object))) {
-                prop.kind = PropKind::Marker;
-            } else if (circle && HasTrigger(object)) {
-                prop.kind = PropKind::Coin;
-            } else if (circle && color.g > color.r + 0.15f && color.g > color.b + 0.1f &&
-                       Luminance(color) < 0.4f) {
-                prop.kind = PropKind::Tree;
-            } else if (circle) {
-                prop.kind = PropKind::Disc;
-                prop.height = std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
-            } else {
-                prop.kind = PropKind::Block;
-                prop.height =
-                    solidHeight > 0 ? solidHeight : std::clamp(std::min(size.x, size.y) * 0.6f, 0.05f, 1.0f);
-                if (color.a < 0.95f) prop.height = 0.05f;
-            }
-            out.props.push_back(prop);
+            const Vec3 p = t.position();
+            still_.push_back({&t, t.poseStamp()});
+            for (const Transform* a = &t; a; a = a->parent()) a->WatchPose();
+            stillPicks_.push_back({r, p, solidHeight, ground});
+            key = Mix(Mix(Mix(key, reinterpret_cast<uintptr_t>(r)), Bits(p.x)), Bits(p.z));
+            if (!ground) key = Mix(key, Bits(solidHeight));
         }
     }
-    out.stillKey = key;
+    // A FrameScene is new to the still city while its key is 0, so the key never is.
+    stillKey_ = key ? key : 1;
+    poseEpoch_ = Transform::watchedPoseEpoch();
+    // The pieces are made only for a still city `out` does not hold yet: a walk for a change elsewhere (a car
+    // come, a body switched off) keeps them.
+    if (out.stillKey != stillKey_) ReadStill(out);
+    // Figures that are gone take their steps with them, once there are many: one only hidden a while keeps
+    // its last step, however often the walks come.
+    if (motion_.size() > 2 * seenActors_.size() + 256)
+        for (auto it = motion_.begin(); it != motion_.end();)
+            it = seenActors_.count(it->first) ? std::next(it) : motion_.erase(it);
+}
 
-    for (const GameObject* actor : actors) {
-        const Transform& t = actor->transform();
-        const Vec3 p = t.position();
-        const float yaw = YawOf(t.rotation());
-        const Renderer* body = actor->GetComponent<Renderer>();
-        const Color color = body ? body->drawColor() : Color::White();
-        if (auto* car = actor->GetComponent<CarComponents>(); car || actor->GetComponent<BikeComponents>()) {
-            const auto* bike = actor->GetComponent<BikeComponents>();
-            const auto* driving = actor->GetComponent<VehicleDriving>();
-            const auto* ai = actor->GetComponent<AiDriving>();
-            VehicleItem v;
-            v.id = actor;
-            v.kind = VehicleKindOf(car ? car->carType : bike->carType, driving ? driving->handling : "");
-            v.pose =
-                glm::rotate(glm::translate(glm::mat4(1.0f), Vec3{p.x, p.y, p.z}), glm::radians(yaw), kUp);
-            v.paint = IsTrafficColour(color) ? TrafficPaint(actor) : color;
-            if (body) v.size = WorldSize(*body);
-            if (driving) {
-                v.steerDegrees = driving->steerInput * driving->maxSteerAngle;
-                v.forwardSpeed = driving->forwardSpeed;
-                v.braking = driving->brakeInput > 0.1f ||
-                            (driving->throttleInput < -0.1f && driving->forwardSpeed > 0.3f);
-                v.skidding = driving->isSkidding;
-            }
-            const bool driven = ai && ai->vehicleStatus == VehicleStatus::Player;
-            v.siren = v.kind == VehicleKind::Police && driven && inMission;
-            v.ridden = driven || (ai && (ai->vehicleStatus == VehicleStatus::AI ||
-                                         ai->vehicleStatus == VehicleStatus::MissionAi));
-            out.vehicles.push_back(v);
+void SceneReader::ReadStill(FrameScene& out) const {
+    out.ground.clear();
+    out.buildings.clear();
+    out.stillSources.clear();
+    int order = 0;
+    for (const StillPick& pick : stillPicks_) {
+        const Renderer& r = *pick.renderer;
+        const float yaw = YawOf(r.transform().rotation());
+        const Vec2 size = WorldSize(r);
+        const Color color = r.drawColor();
+        out.stillSources.push_back(&r);
+        if (pick.ground) {
+            GroundPiece g;
+            g.kind = GroundKindOf(r, color, size);
+            g.center = pick.position;
+            g.size = size;
+            g.yawDegrees = yaw;
+            g.color = color;
+            g.order = order++;
+            g.label = r.label;
+            g.circle = r.renderShape() == RenderShape::Circle;
+            out.ground.push_back(g);
             continue;
         }
-        FigureItem f;
-        f.id = actor;
-        f.position = p;
-        f.yawDegrees = yaw;
-        const Renderer* mesh = body ? body : actor->GetComponentInChildren<Renderer>();
-        f.clothes = mesh ? mesh->drawColor() : Color::White();
-        const float speed = SpeedOf(actor, p, out.deltaTime, frame);
-        std::string motion;
-        if (const auto* pc = actor->GetComponent<PedestrianController>()) motion = pc->currentAnimtion;
-        if (motion.empty())
-            if (const auto* anim = actor->GetComponentInChildren<Animator>()) motion = anim->state();
-        if (motion.empty() || motion == "idle")
-            if (const auto* player = actor->GetComponentInChildren<AnimationPlayer>();
-                player && player->isPlaying())
-                motion = player->currentClip();
-        if (const auto* sp = actor->GetComponent<StreetPedestrian>(); sp && sp->runOver)
-            f.pose = FigurePose::Down;
-        else if (motion == "wave")
-            f.pose = FigurePose::Wave;
-        else if (motion == "walk" || speed > 0.4f)
-            f.pose = FigurePose::Walk;
-        out.figures.push_back(f);
+        BuildingPiece b;
+        b.center = pick.position;
+        b.size = {size.x, pick.solidHeight, size.y};
+        b.yawDegrees = yaw;
+        b.color = color;
+        b.label = r.label;
+        b.wall = std::min(size.x, size.y) < kWallThickness;
+        out.buildings.push_back(b);
+    }
+    out.stillKey = stillKey_;
+}
+
+bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
+    for (const PropSource& source : props_) {
+        const Renderer& r = *source.renderer;
+        const Transform& t = r.transform();
+        const BoxCollider* solid = source.solid;
+        const float solidHeight = solid ? solid->size.y * std::abs(t.lossyScale().y) : 0.0f;
+        if (source.still && r.layer == 2 && solid && solidHeight >= kBuildingHeight &&
+            r.renderShape() == RenderShape::Box)
+            return false;  // scaled up into a building
+        const Vec2 size = WorldSize(r);
+        const Color color = r.drawColor();
+        PropItem prop;
+        prop.position = t.position();
+        prop.size = size;
+        prop.yawDegrees = YawOf(t.rotation());
+        prop.color = color;
+        prop.label = r.label;
+        const bool circle = r.renderShape() == RenderShape::Circle;
+        prop.round = circle;
+        if (r.shape == kArrowShape) {
+            prop.kind = PropKind::Arrow;
+        } else if (color.a < 0.95f && (circle || source.trigger)) {
+            prop.kind = PropKind::Marker;
+        } else if (circle && source.trigger) {
+            prop.kind = PropKind::Coin;
+        } else if (circle && color.g > color.r + 0.15f && color.g > color.b + 0.1f &&
+                   Luminance(color) < 0.4f) {
+            prop.kind = PropKind::Tree;
+        } else if (circle) {
+            prop.kind = PropKind::Disc;
+            prop.height = std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
+        } else {
+            prop.kind = PropKind::Block;
+            prop.height =
+                solidHeight > 0 ? solidHeight : std::clamp(std::min(size.x, size.y) * 0.6f, 0.05f, 1.0f);
+            if (color.a < 0.95f) prop.height = 0.05f;
+        }
+        out.push_back(prop);
+    }
+    return true;
+}
+
+void SceneReader::ReadActor(const ActorSource& a, FrameScene& out, bool inMission, int frame) const {
+    const Transform& t = a.object->transform();
+    const Vec3 p = t.position();
+    const float yaw = YawOf(t.rotation());
+    const Color color = a.body ? a.body->drawColor() : Color::White();
+    if (a.car || a.bike) {
+        VehicleItem v;
+        v.id = a.object;
+        v.kind =
+            VehicleKindOf(a.car ? a.car->carType : a.bike->carType, a.driving ? a.driving->handling : "");
+        v.pose = glm::rotate(glm::translate(glm::mat4(1.0f), Vec3{p.x, p.y, p.z}), glm::radians(yaw), kUp);
+        v.paint = IsTrafficColour(color) ? TrafficPaint(a.object) : color;
+        if (a.body) v.size = WorldSize(*a.body);
+        if (const VehicleDriving* driving = a.driving) {
+            v.steerDegrees = driving->steerInput * driving->maxSteerAngle;
+            v.forwardSpeed = driving->forwardSpeed;
+            v.braking = driving->brakeInput > 0.1f ||
+                        (driving->throttleInput < -0.1f && driving->forwardSpeed > 0.3f);
+            v.skidding = driving->isSkidding;
+        }
+        const bool driven = a.ai && a.ai->vehicleStatus == VehicleStatus::Player;
+        v.siren = v.kind == VehicleKind::Police && driven && inMission;
+        v.ridden = driven || (a.ai && (a.ai->vehicleStatus == VehicleStatus::AI ||
+                                       a.ai->vehicleStatus == VehicleStatus::MissionAi));
+        out.vehicles.push_back(v);
+        return;
+    }
+    FigureItem f;
+    f.id = a.object;
+    f.position = p;
+    f.yawDegrees = yaw;
+    f.clothes = a.mesh ? a.mesh->drawColor() : Color::White();
+    const float speed = SpeedOf(*a.motion, p, out.deltaTime, frame);
+    static const std::string kNoMotion;
+    const std::string* motion = a.pedestrian ? &a.pedestrian->currentAnimtion : &kNoMotion;
+    if (motion->empty() && a.animator) motion = &a.animator->state();
+    if ((motion->empty() || *motion == "idle") && a.animation && a.animation->isPlaying())
+        motion = &a.animation->currentClip();
+    if (a.street && a.street->runOver)
+        f.pose = FigurePose::Down;
+    else if (*motion == "wave")
+        f.pose = FigurePose::Wave;
+    else if (*motion == "walk" || speed > 0.4f)
+        f.pose = FigurePose::Walk;
+    out.figures.push_back(f);
+}
+
+bool SceneReader::ReadMoving(FrameScene& out, bool inMission, int frame) {
+    out.vehicles.clear();
+    out.figures.clear();
+    out.props.clear();
+    out.particles.clear();
+    out.signals.clear();
+    if (!ReadProps(out.props)) return false;
+    for (const LaneSource& lane : lanes_) ReadSignal(*lane.node, *lane.light, out.signals);
+    for (const ParticleSystem* ps : particles_)
+        if (ps->IsAlive() && std::isfinite(ps->elapsed())) ReadParticles(*ps, out.particles);
+    for (const Renderer* r : displayCars_) {
+        const Transform& t = r->transform();
+        const Vec3 p = t.position();
+        VehicleItem v;
+        v.kind = r->label == "Roadster" || r->label == "Supercar" ? VehicleKind::SportsCar : VehicleKind::Car;
+        v.id = &r->gameObject();
+        v.pose = glm::rotate(glm::translate(glm::mat4(1.0f), Vec3{p.x, 0, p.z}),
+                             glm::radians(YawOf(t.rotation())), kUp);
+        v.paint = r->drawColor();
+        v.size = WorldSize(*r);
+        v.label = r->label;
+        out.vehicles.push_back(v);
+    }
+    for (const ActorSource& a : actors_) ReadActor(a, out, inMission, frame);
+    return true;
+}
+
+void SceneReader::Read(Engine& engine, FrameScene& out) {
+    out.time = engine.time().elapsed();
+    out.deltaTime = engine.time().delta();
+    const int frame = engine.time().frames();
+    if (const Camera* camera = Camera::Main()) out.sky = camera->background;
+    const AllMissionsManager* hub = MissionHub();
+    const bool inMission = hub && hub->inMission;
+    if (!SourcesHold(engine, out)) Walk(engine, out);
+    if (!ReadMoving(out, inMission, frame)) {
+        Walk(engine, out);
+        ReadMoving(out, inMission, frame);
     }
 }
 
