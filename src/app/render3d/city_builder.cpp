@@ -389,7 +389,10 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
                        Vec3(frame * glm::vec4(w * 0.5f, 0, l * 0.5f, 1)),
                        Vec3(frame * glm::vec4(w * 0.5f, 0, -l * 0.5f, 1))};
     for (int i = 0; i < 4; ++i) mesh.Facade(k[i], k[(i + 1) % 4], h, kFogCell, wall);
-    box({0, 0.35f, 0}, {w + 0.12f, 0.7f, l + 0.12f}, Scale(wall, 0.7f));  // plinth
+    // The plinth's shadow falls within the building's own.
+    mesh.CastShadows(false);
+    box({0, 0.35f, 0}, {w + 0.12f, 0.7f, l + 0.12f}, Scale(wall, 0.7f));
+    mesh.CastShadows(true);
     // Roof: parapet, a darker deck, and a vent box or a water tank placed by the building's own hash.
     const Color edge = Scale(wall, 0.82f);
     box({0, h + 0.25f, l * 0.5f - 0.15f}, {w, 0.5f, 0.3f}, edge);

@@ -42,6 +42,7 @@ uint32_t MeshBuilder::Vertex(Vec3 p, Vec3 n, Color c, Surface s, const uint16_t*
     v.color[2] = ColorByte(c.b);
     v.color[3] = ColorByte(c.a);
     v.surface[0] = static_cast<uint8_t>(s);
+    v.surface[1] = castsShadows_ ? 0 : 1;
     if (facade)
         for (int i = 0; i < 4; ++i) v.facade[i] = facade[i];
     vertices_.push_back(v);

@@ -33,7 +33,7 @@ struct MeshVertex {
     float position[3];
     int8_t normal[4];    ///< normalised to -127..127, fourth unused
     uint8_t color[4];    ///< RGBA
-    uint8_t surface[4];  ///< Surface code, then unused
+    uint8_t surface[4];  ///< Surface code, then 1 where the vertex's triangles cast no shadow, then unused
     /// On a facade: how far the vertex is from the wall's left edge, its right edge, its foot and its top
     /// (seen from outside), in 1/kFacadeUnit metres; zero elsewhere.
     uint16_t facade[4];
@@ -83,6 +83,10 @@ class MeshBuilder {
     /// The side of a unit cylinder without caps, its colour fading from `bottom` to `top` (light columns).
     void Tube(int sides, Color bottom, Color top, Surface surface);
 
+    /// Whether the pieces made from now on cast shadows (on unless turned off): details that lie within
+    /// the shadow of the rest (a wheel's hub inside its tyre) cost the shadow map work for nothing.
+    void CastShadows(bool on) { castsShadows_ = on; }
+
     const std::vector<MeshVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     bool empty() const { return indices_.empty(); }
@@ -96,6 +100,7 @@ class MeshBuilder {
     void Triangle(Vec3 a, Vec3 b, Vec3 c, Color color, Surface surface);
 
     std::vector<MeshVertex> vertices_;
+    bool castsShadows_ = true;
     std::vector<uint32_t> indices_;
 };
 
