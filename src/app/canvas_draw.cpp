@@ -33,19 +33,26 @@ SDL_FRect CanvasDraw::ToTarget(const RectTransform::Rect& r) {
 
 void CanvasDraw::Clear(Color color) {
     const SDL_Color c = ToSdl(color);
+    if (recording_) {
+        recording_->Clear(c);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
-    if (painted_) painted_->AddEverything();
 }
 
 void CanvasDraw::FillRect(const RectTransform::Rect& rect, Color color) {
     if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
     const SDL_Color c = ToSdl(color);
+    const SDL_FRect r = ToTarget(rect);
+    if (recording_) {
+        recording_->FillRect(r, c, BlendFor(c));
+        NotePainted(r);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, BlendFor(c));
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    const SDL_FRect r = ToTarget(rect);
     SDL_RenderFillRectF(renderer_, &r);
-    NotePainted(r);
 }
 
 void CanvasDraw::OutlineRect(const RectTransform::Rect& rect, Color color, float t) {
@@ -71,6 +78,11 @@ void CanvasDraw::FillPolygon(const Vec2* corners, size_t count, Color color) {
         low = {std::min(low.x, at.x), std::min(low.y, at.y)};
         high = {std::max(high.x, at.x), std::max(high.y, at.y)};
     }
+    if (recording_) {
+        recording_->FillPolygon(vertices_.data(), vertices_.size(), BlendFor(c));
+        NotePainted({low.x, low.y, high.x - low.x, high.y - low.y});
+        return;
+    }
     for (int i = 1; i + 1 < static_cast<int>(count); ++i) {
         indices_.push_back(0);
         indices_.push_back(i);
@@ -79,7 +91,6 @@ void CanvasDraw::FillPolygon(const Vec2* corners, size_t count, Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, BlendFor(c));
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
-    NotePainted({low.x, low.y, high.x - low.x, high.y - low.y});
 }
 
 void CanvasDraw::FillCircle(Vec2 center, float radius, Color color) {
@@ -102,29 +113,44 @@ void CanvasDraw::Line(Vec2 from, Vec2 to, Color color, float thickness) {
     FillPolygon(corners, 4, color);
 }
 
-void CanvasDraw::Copy(SDL_Texture* texture, const SDL_Rect* source, const RectTransform::Rect& rect) {
-    const SDL_FRect target = ToTarget(rect);
+void CanvasDraw::Copy(SDL_Texture* texture, const SDL_Rect* source, const RectTransform::Rect& rect,
+                      SDL_Color tint) {
+    CopyToTarget(texture, source, ToTarget(rect), tint);
+}
+
+void CanvasDraw::CopyToTarget(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target,
+                              SDL_Color tint) {
+    if (recording_) {
+        recording_->Copy(texture, source, target, tint);
+        NotePainted(target);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_RenderCopyF(renderer_, texture, source, &target);
-    NotePainted(target);
 }
 
 void CanvasDraw::NotePainted(const SDL_FRect& rect) {
-    if (!painted_) return;
+    if (!recording_) return;
     if (!clipped_) {
-        painted_->Add(rect);
+        recording_->painted().Add(rect);
         return;
     }
     const float left = std::max(rect.x, clip_.x), top = std::max(rect.y, clip_.y);
     const float right = std::min(rect.x + rect.w, clip_.x + clip_.w);
     const float bottom = std::min(rect.y + rect.h, clip_.y + clip_.h);
-    if (right >= left && bottom >= top) painted_->Add({left, top, right - left, bottom - top});
+    if (right >= left && bottom >= top) recording_->painted().Add({left, top, right - left, bottom - top});
 }
 
 void CanvasDraw::Clip(const RectTransform::Rect& rect) {
     const SDL_FRect f = ToTarget(rect);
     const SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
                      static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    if (recording_) {
+        recording_->Clip(r);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
     clipped_ = true;
     clip_ = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
              static_cast<float>(r.h)};
@@ -132,7 +158,11 @@ void CanvasDraw::Clip(const RectTransform::Rect& rect) {
 
 void CanvasDraw::ClearClip() {
     clipped_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (recording_) {
+        recording_->ClearClip();
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
 }
 
 }  // namespace citydrive

@@ -55,6 +55,7 @@ void ColorPickerPainter::Paint(Engine& engine, CanvasDraw& draw) {
             width_ = image.width;
             height_ = image.height;
             shown_.clear();
+            ++changes_;
         }
         // The picture is made again only when it is another picker's or its pixels changed.
         if (picker != shownPicker_ || image.pixels != shown_) {
@@ -70,6 +71,7 @@ void ColorPickerPainter::Paint(Engine& engine, CanvasDraw& draw) {
                     out[3] = c.a;
                 }
             SDL_UpdateTexture(texture_, nullptr, rows_.data(), image.width * 4);
+            ++changes_;
             shownPicker_ = picker;
             shown_ = image.pixels;
         }

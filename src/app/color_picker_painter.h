@@ -24,6 +24,8 @@ class ColorPickerPainter {
     ColorPickerPainter& operator=(const ColorPickerPainter&) = delete;
 
     void Paint(Engine& engine, CanvasDraw& draw);
+    /// Counts the times the picture's texture was made or filled anew.
+    uint64_t changes() const { return changes_; }
 
   private:
     SDL_Renderer* renderer_;
@@ -37,6 +39,7 @@ class ColorPickerPainter {
     const Scene* active_ = nullptr;
     const Scene* persistent_ = nullptr;
     bool found_ = false;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace citydrive

@@ -58,9 +58,18 @@ void FramePainter::PaintWorld(Engine& engine, float scaleX, float scaleY) {
 }
 
 void FramePainter::PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player) {
-    painted_.Clear();
-    CanvasDraw draw(renderer_, &painted_);
-    text_.SetPaintedArea(&painted_);
+    RecordOverlay(engine, overlays, player);
+    ReplayOverlay();
+}
+
+bool FramePainter::RecordOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player) {
+    current_ = 1 - current_;
+    CanvasRecording& recording = recordings_[current_];
+    // Words destroyed since, or a picker's picture filled anew, may leave the same calls meaning another
+    // picture.
+    recording.Reset(text_.forgotten() + colorPickers_.changes());
+    CanvasDraw draw(renderer_, &recording);
+    text_.SetRecording(&recording);
     const MinimapPainter::Options map{overlays.fullMap, overlays.mapNorthUp};
     if (!map.fullMap) minimap_.Paint(engine, player, map, draw, &text_);
     uiElements_.Refresh(engine);
@@ -69,8 +78,11 @@ void FramePainter::PaintOverlay(Engine& engine, const OverlayState& overlays, co
     colorPickers_.Paint(engine, draw);
     if (touch_) PaintTouchControls(*touch_, draw, text_);
     overlays_.Paint(overlays, draw, text_);
-    text_.SetPaintedArea(nullptr);
+    text_.SetRecording(nullptr);
     text_.EndFrame();
+    const bool same = recorded_ && recording.SameAs(recordings_[1 - current_]);
+    recorded_ = true;
+    return !same;
 }
 
 }  // namespace citydrive

@@ -1,10 +1,10 @@
 #pragma once
 #include <SDL.h>
 
+#include "app/canvas_recording.h"
 #include "app/color_picker_painter.h"
 #include "app/minimap_painter.h"
 #include "app/overlay_painter.h"
-#include "app/painted_area.h"
 #include "app/sprite_cache.h"
 #include "app/text_painter.h"
 #include "app/ui_painter.h"
@@ -35,12 +35,17 @@ class FramePainter {
     /// Everything but the world: the minimap, the UI canvas and the overlays, on a target cleared by the
     /// caller (the layer over the 3D view).
     void PaintOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player);
+    /// PaintOverlay in two steps: works out what it would paint, without painting; false when that is what
+    /// the call before worked out (the same picture).
+    bool RecordOverlay(Engine& engine, const OverlayState& overlays, const GameObject* player);
+    /// Paints what RecordOverlay worked out last.
+    void ReplayOverlay() { recordings_[current_].Replay(renderer_); }
     /// Target pixels per canvas unit, so texts are rendered at the size they are shown (default 1).
     void SetPixelScale(float scale) { text_.SetPixelScale(scale); }
     /// The pixel format of the renderer's target (SDL_PIXELFORMAT_RGBA32 unless told).
     void SetTargetFormat(Uint32 format) { text_.SetTargetFormat(format); }
     /// Where the last PaintOverlay painted, in canvas units (rows from the top).
-    const PaintedArea& painted() const { return painted_; }
+    const PaintedArea& painted() const { return recordings_[current_].painted(); }
 
   private:
     void PaintWorld(Engine& engine, float scaleX, float scaleY);
@@ -57,7 +62,9 @@ class FramePainter {
     ColorPickerPainter colorPickers_;
     const TouchControls* touch_ = nullptr;
     OverlayPainter overlays_;
-    PaintedArea painted_;
+    CanvasRecording recordings_[2];  ///< the overlay of this frame and of the one before
+    int current_ = 0;
+    bool recorded_ = false;
 };
 
 }  // namespace citydrive

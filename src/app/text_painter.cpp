@@ -84,6 +84,7 @@ void TextPainter::SetPixelScale(float scale) {
     if (scale == pixelScale_) return;
     pixelScale_ = scale;
     for (auto& [key, r] : words_) SDL_DestroyTexture(r.texture);
+    forgotten_ += words_.size();
     words_.clear();
 }
 
@@ -95,6 +96,7 @@ void TextPainter::SetTargetFormat(Uint32 format) {
     if (word == wordFormat_) return;
     wordFormat_ = word;
     for (auto& [key, r] : words_) SDL_DestroyTexture(r.texture);
+    forgotten_ += words_.size();
     words_.clear();
 }
 
@@ -178,6 +180,7 @@ void TextPainter::Draw(const std::string& text, bool richText, Color base, int f
     TTF_Font* font = ScaledFont(size, false);
     if (!font) return;
     const float lineSkip = static_cast<float>(TTF_FontLineSkip(font)) / pixelScale_;
+    CanvasDraw draw(renderer_, recording_);
     const float blockHeight = lineSkip * static_cast<float>(lines.size());
     // Canvas y of the top of the first line.
     float top = area.y + area.height * 0.5f + blockHeight * 0.5f;
@@ -189,16 +192,12 @@ void TextPainter::Draw(const std::string& text, bool richText, Color base, int f
             const Rendered* r = Word(piece.text, size, piece.run->bold);
             if (!r) continue;
             if (r->texture) {
-                const SDL_Color c = CanvasDraw::ToSdl(piece.run->color);
-                SDL_SetTextureColorMod(r->texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(
-                    r->texture, static_cast<Uint8>(std::lround(c.a * std::clamp(opacity, 0.0f, 1.0f))));
-                const SDL_FRect dst{x, RectTransform::kCanvasHeight - top, r->width, r->height};
-                SDL_RenderCopyF(renderer_, r->texture, nullptr, &dst);
-                if (painted_) painted_->Add(dst);
+                SDL_Color c = CanvasDraw::ToSdl(piece.run->color);
+                c.a = static_cast<Uint8>(std::lround(c.a * std::clamp(opacity, 0.0f, 1.0f)));
+                draw.CopyToTarget(r->texture, nullptr,
+                                  {x, RectTransform::kCanvasHeight - top, r->width, r->height}, c);
             }
             if (!piece.run->link.empty() && !piece.space) {
-                CanvasDraw draw(renderer_, painted_);
                 Color c = piece.run->color;
                 c.a *= opacity;
                 draw.FillRect({x, top - lineSkip + 2.0f, r->width, std::max(1.0f, size / 14.0f)}, c);
@@ -221,6 +220,7 @@ void TextPainter::EndFrame() {
     for (auto it = words_.begin(); it != words_.end();) {
         if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
             SDL_DestroyTexture(it->second.texture);
+            ++forgotten_;
             it = words_.erase(it);
         } else {
             ++it;

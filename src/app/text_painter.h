@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "app/painted_area.h"
+#include "app/canvas_recording.h"
 #include "engine/math.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -38,8 +38,10 @@ class TextPainter {
     void SetPixelScale(float scale);
     /// The pixel format of the renderer's target (SDL_PIXELFORMAT_RGBA32 unless told).
     void SetTargetFormat(Uint32 format);
-    /// Where drawn words are noted (null: nowhere).
-    void SetPaintedArea(PaintedArea* painted) { painted_ = painted; }
+    /// Where texts go to be painted later (null: painted at once).
+    void SetRecording(CanvasRecording* recording) { recording_ = recording; }
+    /// Counts the rendered words destroyed so far (a word drawn later may get a destroyed one's texture).
+    uint64_t forgotten() const { return forgotten_; }
     /// Forgets rendered words not used for a while; call once per painted frame.
     void EndFrame();
 
@@ -66,7 +68,8 @@ class TextPainter {
     long long frame_ = 0;
     float pixelScale_ = 1.0f;
     Uint32 wordFormat_ = SDL_PIXELFORMAT_ARGB8888;
-    PaintedArea* painted_ = nullptr;
+    CanvasRecording* recording_ = nullptr;
+    uint64_t forgotten_ = 0;
     bool ttfStarted_ = false;
 };
 

@@ -59,13 +59,10 @@ void PaintImage(const UiElement& e, const Image& image, Look look, CanvasDraw& d
         draw.FillRect(area, color);
         return;
     }
-    const SDL_Color c = CanvasDraw::ToSdl(color);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     const SDL_Rect src{0, 0, static_cast<int>(w * std::clamp(image.fillAmount, 0.0f, 1.0f)), h};
-    draw.Copy(texture, &src, area);
+    draw.Copy(texture, &src, area, CanvasDraw::ToSdl(color));
 }
 
 void PaintSlider(const UiElement& e, const Slider& slider, CanvasDraw& draw) {

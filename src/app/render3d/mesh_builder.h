@@ -4,6 +4,7 @@
 // takes the instance's colour, lamps that light up, glowing markers...).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/math.h"
@@ -69,9 +70,10 @@ class MeshBuilder {
     /// A horizontal rectangle at height y, turned by `yawDegrees`.
     void GroundRect(Vec3 center, Vec2 size, float yawDegrees, Color color, Surface surface = Surface::Plain);
     /// The same as cells of at most `cell` units a side, so that what is worked out per vertex (fog) is
-    /// close enough everywhere on a long road.
+    /// close enough everywhere on a long road. When `keep` is given, a cell is made only if it keeps the
+    /// cell's bounds on the ground (low and high x and z).
     void GroundGrid(Vec3 center, Vec2 size, float yawDegrees, float cell, Color color,
-                    Surface surface = Surface::Plain);
+                    Surface surface = Surface::Plain, const std::function<bool(Vec2, Vec2)>& keep = {});
     /// A building's wall standing on the line from `bottomLeft` to `bottomRight` (as seen from outside),
     /// `height` tall, in pieces of at most `cell` units a side (for the per-vertex fog). Its windows are no
     /// geometry: the lit shader paints them from the facade coordinates.

@@ -76,10 +76,17 @@ void OverlayLayer::Paint(Engine& engine, const OverlayState& overlays, const Gam
                          int height) {
     painted_ = false;
     if (!Resize(width, height)) return;
-    tiles_.ClearPainted(*surface_);
     painter_->SetUiHighlights(highlights_);
     painter_->SetTouchControls(touch_);
-    painter_->PaintOverlay(engine, overlays, player);
+    // A layer drawn as the frame before (the HUD of a player standing still, a menu over a paused game) is
+    // in the picture and the texture already.
+    if (!painter_->RecordOverlay(engine, overlays, player)) {
+        tiles_.KeepRuns();
+        painted_ = true;
+        return;
+    }
+    tiles_.ClearPainted(*surface_);
+    painter_->ReplayOverlay();
     SDL_RenderFlush(renderer_);
     float scale = 1.0f, unused = 1.0f;
     SDL_RenderGetScale(renderer_, &scale, &unused);

@@ -55,6 +55,12 @@ void OverlayTiles::Find(const SDL_Surface& surface, const PaintedArea& painted, 
     FindAmongCandidates(surface);
 }
 
+void OverlayTiles::KeepRuns() {
+    if (presented_)
+        for (Run& run : runs_) run.changed = false;
+    presented_ = false;
+}
+
 bool OverlayTiles::KeepTile(const SDL_Surface& surface, int column, int row) {
     const int left = column * kTile, right = std::min(std::min(width_, surface.w), left + kTile);
     const int top = row * kTile, bottom = std::min(std::min(height_, surface.h), top + kTile);

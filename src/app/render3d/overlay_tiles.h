@@ -33,6 +33,9 @@ class OverlayTiles {
     /// rest of the picture is known to be clear.
     void Find(const SDL_Surface& surface, const PaintedArea& painted, float scale);
     const std::vector<Run>& runs() const { return runs_; }
+    /// The picture is as Find last saw it (nothing was painted since): the runs stay, changed only where the
+    /// driver has not been handed them yet.
+    void KeepRuns();
     /// The runs found last were handed to the driver: the next Find marks as changed only the runs where the
     /// picture differs from them (without this call, every run).
     void NotePresented() { presented_ = true; }

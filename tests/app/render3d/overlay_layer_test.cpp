@@ -10,7 +10,9 @@
 #include "engine/engine.h"
 #include "engine/models/camera.h"
 #include "engine/models/renderer.h"
+#include "engine/scene_manager.h"
 #include "engine/ui/image.h"
+#include "frontend/color_picker.h"
 #include "render3d_test_support.h"
 
 namespace citydrive::testing {
@@ -62,8 +64,14 @@ TEST_F(OverlayLayerTest, AnElementMadeAfterTheFirstFrameShowsAndLeavesNothingOnc
     rect.pivot = {0, 0};
     rect.anchoredPosition = {area.x, area.y};
     rect.sizeDelta = {area.width, area.height};
-    badge.AddComponent<Image>().color = {1, 0, 1, 1};
+    Image& image = badge.AddComponent<Image>();
+    image.color = {1, 0, 1, 1};
     EXPECT_NEAR(CountIn(*paint(), area, magenta), pixels, pixels * 0.03) << "made after the first frame";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(CountIn(*paint(), area, magenta), pixels, pixels * 0.03) << "the same frame again";
+    image.color = {0, 1, 0, 1};
+    EXPECT_NEAR(CountIn(*paint(), area, {0, 255, 0}), pixels, pixels * 0.03) << "only its colour changed";
+    image.color = {1, 0, 1, 1};
     badge.SetActive(false);
     EXPECT_EQ(CountIn(*paint(), area, magenta), 0) << "switched off";
     badge.SetActive(true);
@@ -72,6 +80,35 @@ TEST_F(OverlayLayerTest, AnElementMadeAfterTheFirstFrameShowsAndLeavesNothingOnc
     engine.StepFrames(1);
     EXPECT_EQ(CountIn(*paint(), area, magenta), 0) << "destroyed";
 }
+
+#ifdef CITYDRIVE_DEVELOPER_TOOLS
+// The picker's picture is a texture filled from its pixels: filled anew, it shows though every call that
+// draws it stays the same.
+TEST_F(OverlayLayerTest, AColourPickersPictureFilledAnewShowsThoughNothingElseChanged) {
+    Engine engine;
+    ASSERT_TRUE(engine.sceneManager().LoadSceneFile(CITYDRIVE_TEST_DATA "/app/color_picker.json"));
+    engine.StepFrames(2);
+    ColorPicker* picker = engine.activeScene().FindById("picker")->GetComponent<ColorPicker>();
+    picker->showPicker = true;
+    engine.StepFrames(1);
+    GlFramePainter painter;
+    std::string error;
+    ASSERT_TRUE(painter.Init(error)) << error;
+    OffscreenTarget target(1280, 720);
+    const auto probe = [&] {
+        painter.Paint(engine, OverlayState{}, nullptr, 1280, 720, target.framebuffer(), 1.0f / 60);
+        const Picture picture(target.Read());
+        return picture.At(1280 - 160 + 40, 719 - 20);  // column 40, row 20 of the picker's picture
+    };
+    const Rgb8 before = probe();
+    for (Color& pixel : picker->picker.pixels) pixel = {1, 0, 1, 1};
+    const Rgb8 after = probe();
+    EXPECT_FALSE(before.r == 255 && before.g == 0 && before.b == 255);
+    EXPECT_EQ(after.r, 255);
+    EXPECT_EQ(after.g, 0);
+    EXPECT_EQ(after.b, 255);
+}
+#endif
 
 }  // namespace
 }  // namespace citydrive::testing

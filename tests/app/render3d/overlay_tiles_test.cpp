@@ -96,6 +96,14 @@ TEST(OverlayTiles, OnlyRunsThatDifferFromThePicturePresentedLastAreChanged) {
     tiles.Resize(picture->w, picture->h);
     tiles.Find(*picture);
     EXPECT_EQ(changed(), (std::vector<bool>{true, true})) << "a new picture size starts afresh";
+
+    // Nothing painted since the last find: the same runs, to be handed over only if they were not yet.
+    tiles.KeepRuns();
+    EXPECT_EQ(changed(), (std::vector<bool>{true, true}));
+    tiles.NotePresented();
+    tiles.KeepRuns();
+    EXPECT_EQ(changed(), (std::vector<bool>{false, false}));
+    ASSERT_EQ(tiles.runs().size(), 2u);
 }
 
 }  // namespace
