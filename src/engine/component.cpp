@@ -58,7 +58,7 @@ void Component::LateUpdate() {
 void Component::SetLive(bool live) {
     static_assert(kAllFrameHooks == (Scene::kFixedUpdateHook | Scene::kUpdateHook | Scene::kLateUpdateHook));
     live_ = live;
-    Scene::NoteLivenessChanged();
+    if (livenessWatched_) Scene::NoteWatchedLivenessChanged();
     // A component known to use no per-frame hook is in no list: switching it (a collider, a body) costs
     // nothing.
     if (gameObject_ && unusedHooks_ != kAllFrameHooks) gameObject_->scene().UpdateHookMembership(*this);

@@ -43,6 +43,9 @@ class Component {
     bool isActiveAndEnabled() const { return live_; }
     bool destroyed() const { return destroyed_; }
     bool started() const { return started_; }
+    /// From now on this component starting or stopping being live moves Scene::watchedLivenessEpoch, so a
+    /// front end that sorted some components by it can tell when to look again without visiting them.
+    void WatchLiveness() const { livenessWatched_ = true; }
     bool awoken() const { return awoken_; }
 
     /// Registered type of this component (null for unregistered helper classes).
@@ -114,6 +117,7 @@ class Component {
     bool started_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    mutable bool livenessWatched_ = false;
     static constexpr unsigned char kAllFrameHooks = 7;  // the three hook bits of Scene
     unsigned char unusedHooks_ = 0;
     uint64_t sceneOrder_ = 0;  // position in its scene's component order (grows with each registration)

@@ -26,6 +26,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
+    Scene::NoteActivationChanged();
     if (scene_->awake()) RefreshSubtree();
 }
 

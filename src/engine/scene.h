@@ -70,10 +70,12 @@ class Scene {
     /// re-parented, carried to another scene, unloaded), so a list drawn from scenes' contents knows when to
     /// look again. Objects switched on or off and components enabled or disabled do not count.
     static uint64_t contentsEpoch() { return contentsEpoch_; }
-    /// Grows whenever a component anywhere starts or stops being live (enabled on an active object): switched
-    /// on or off, its object or an ancestor activated or deactivated, destroyed. With contentsEpoch unchanged
-    /// too, the same live components sit in the same places, so a sorting of them still holds.
-    static uint64_t livenessEpoch() { return livenessEpoch_; }
+    /// Grows whenever an object anywhere is activated or deactivated.
+    static uint64_t activationEpoch() { return activationEpoch_; }
+    /// Grows whenever a component marked with Component::WatchLiveness starts or stops being live (enabled
+    /// on an active object), whatever the reason. With the other two epochs unchanged as well, every watched
+    /// component is live or not as before and every object is where it was, active or not as before.
+    static uint64_t watchedLivenessEpoch() { return watchedLivenessEpoch_; }
     size_t liveObjectCount() const;
     const std::vector<Component*>& components() const { return components_; }
 
@@ -105,10 +107,12 @@ class Scene {
     void TransferSubtree(GameObject& root, Scene& target);
     void CompactDestroyed();
     static void NoteContentsChanged() { ++contentsEpoch_; }
-    static void NoteLivenessChanged() { ++livenessEpoch_; }
+    static void NoteActivationChanged() { ++activationEpoch_; }
+    static void NoteWatchedLivenessChanged() { ++watchedLivenessEpoch_; }
 
     static inline uint64_t contentsEpoch_ = 0;
-    static inline uint64_t livenessEpoch_ = 0;
+    static inline uint64_t activationEpoch_ = 0;
+    static inline uint64_t watchedLivenessEpoch_ = 0;
 
     Engine* engine_;
     std::string name_;

@@ -21,6 +21,8 @@ constexpr Color kWater{0.15f, 0.45f, 0.75f, 1};
 constexpr Color kSignInk{1, 1, 1, 1};
 /// Largest side of a cell of the long flat pieces (roads, the land), world units.
 constexpr float kFogCell = 40.0f;
+/// How far a cover must reach past what it hides: nearer its edge a low view could look in beneath it.
+constexpr float kCoverMargin = 1.0f;
 
 Color Scale(Color c, float k) {
     return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
@@ -68,6 +70,30 @@ int LayerOf(GroundKind kind) {
 bool AxisAligned(float yaw) {
     const float r = std::fmod(std::abs(yaw), 90.0f);
     return r < 0.5f || r > 89.5f;
+}
+
+/// Height of a ground piece's top; pieces of one kind are lifted apart by their order so none fight.
+float TopOf(const GroundPiece& g) {
+    const float lift = 0.0015f * static_cast<float>(g.order % 8);
+    switch (g.kind) {
+        case GroundKind::Ground:
+            return -0.02f;
+        case GroundKind::Road:
+            return CityBuilder::kRoadTop;
+        case GroundKind::Marking:
+            return CityBuilder::kRoadTop + 0.012f;
+        case GroundKind::Pavement:
+            return CityBuilder::kPavementTop;
+        case GroundKind::Grass:
+            return CityBuilder::kPavementTop + 0.02f + lift;
+        case GroundKind::Water:
+            return 0.05f + lift;
+        case GroundKind::Lot:
+            return CityBuilder::kPavementTop + 0.01f + lift;
+        case GroundKind::Decal:
+            return CityBuilder::kPavementTop + 0.03f + lift;
+    }
+    return 0;
 }
 
 /// A road's extent on the ground as min/max x and z (axis-aligned roads only).
@@ -129,6 +155,7 @@ void CityBuilder::Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<
         if (LayerOf(a->kind) != LayerOf(b->kind)) return LayerOf(a->kind) > LayerOf(b->kind);
         return a->order > b->order;
     });
+    const std::vector<Cover> covers = Covers(scene.ground);
     bool crossingsDone = false;
     for (const GroundPiece* g : ground) {
         if (g->kind == GroundKind::Road && !crossingsDone) {
@@ -138,15 +165,64 @@ void CityBuilder::Build(const FrameScene& scene, MeshBuilder& mesh, std::vector<
         if (g->kind == GroundKind::Marking)
             Marking(*g, scene.ground, mesh);
         else
-            Ground(*g, mesh, signs);
+            Ground(*g, covers, mesh, signs);
     }
     if (!crossingsDone) Crossings(scene.ground, mesh);
 }
 
-void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<SignPlace>& signs) {
+std::vector<CityBuilder::Cover> CityBuilder::Covers(const std::vector<GroundPiece>& ground) {
+    std::vector<Cover> covers;
+    for (const GroundPiece& g : ground) {
+        const bool opaque = g.kind == GroundKind::Road || g.kind == GroundKind::Pavement ||
+                            g.kind == GroundKind::Grass || g.kind == GroundKind::Water ||
+                            g.kind == GroundKind::Lot;
+        if (!opaque || g.circle || !AxisAligned(g.yawDegrees)) continue;
+        const Rect r = Extent(g);
+        covers.push_back({r.x0, r.x1, r.z0, r.z1, TopOf(g)});
+    }
+    return covers;
+}
+
+bool CityBuilder::Hidden(Vec2 low, Vec2 high, float height, const std::vector<Cover>& covers) {
+    low -= Vec2{kCoverMargin};
+    high += Vec2{kCoverMargin};
+    // The covers above that reach into the rectangle cut it into a grid at their edges; it is hidden when
+    // some cover holds the middle of every piece of that grid.
+    std::vector<const Cover*> above;
+    std::vector<float> xs{low.x, high.x}, zs{low.y, high.y};
+    for (const Cover& c : covers) {
+        if (c.top <= height + 1e-4f || c.x1 <= low.x || c.x0 >= high.x || c.z1 <= low.y || c.z0 >= high.y)
+            continue;
+        above.push_back(&c);
+        for (float x : {c.x0, c.x1})
+            if (x > low.x && x < high.x) xs.push_back(x);
+        for (float z : {c.z0, c.z1})
+            if (z > low.y && z < high.y) zs.push_back(z);
+    }
+    if (above.empty()) return false;
+    std::sort(xs.begin(), xs.end());
+    std::sort(zs.begin(), zs.end());
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < zs.size(); ++j) {
+            const float x = (xs[i] + xs[i + 1]) * 0.5f, z = (zs[j] + zs[j + 1]) * 0.5f;
+            const bool held = std::any_of(above.begin(), above.end(), [&](const Cover* c) {
+                return c->x0 <= x && x <= c->x1 && c->z0 <= z && z <= c->z1;
+            });
+            if (!held) return false;
+        }
+    return true;
+}
+
+void CityBuilder::Ground(const GroundPiece& g, const std::vector<Cover>& covers, MeshBuilder& mesh,
+                         std::vector<SignPlace>& signs) {
     const float lift = 0.0015f * static_cast<float>(g.order % 8);
+    const float top = TopOf(g);
     const glm::mat4 frame = PlaceYaw({g.center.x, 0, g.center.z}, g.yawDegrees);
-    auto slab = [&](float top, Color color, Surface surface = Surface::Plain) {
+    // The ground's flat faces leave out the cells that other pieces lie over.
+    auto unless = [&](float height) {
+        return [&covers, height](Vec2 low, Vec2 high) { return !Hidden(low, high, height, covers); };
+    };
+    auto slab = [&](Color color, Surface surface = Surface::Plain) {
         if (g.circle) {
             mesh.Cylinder(frame * glm::scale(glm::translate(glm::mat4(1.0f), {0, top * 0.5f, 0}),
                                              {g.size.x, top, g.size.y}),
@@ -165,21 +241,21 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
             const Vec3 p = k[i], q = k[(i + 1) % 4];
             mesh.Quad(p, q, q + up, p + up, glm::cross(q - p, up), color, surface);
         }
-        mesh.GroundGrid(c + up, g.size, g.yawDegrees, kFogCell, color, surface);
+        mesh.GroundGrid(c + up, g.size, g.yawDegrees, kFogCell, color, surface, unless(top));
     };
     switch (g.kind) {
         case GroundKind::Ground:
-            mesh.GroundGrid({g.center.x, -0.02f, g.center.z}, g.size, g.yawDegrees, kFogCell,
-                            Brighten(g.color, 1.25f, 0.06f));
+            mesh.GroundGrid({g.center.x, top, g.center.z}, g.size, g.yawDegrees, kFogCell,
+                            Brighten(g.color, 1.25f, 0.06f), Surface::Plain, unless(top));
             break;
         case GroundKind::Road:
-            mesh.GroundGrid({g.center.x, kRoadTop, g.center.z}, g.size, g.yawDegrees, kFogCell,
-                            Scale(g.color, 1.05f));
+            mesh.GroundGrid({g.center.x, top, g.center.z}, g.size, g.yawDegrees, kFogCell,
+                            Scale(g.color, 1.05f), Surface::Plain, unless(top));
             break;
         case GroundKind::Marking:
             break;  // see Marking
         case GroundKind::Pavement: {
-            slab(kPavementTop, Brighten(g.color, 1.0f, -0.04f));
+            slab(Brighten(g.color, 1.0f, -0.04f));
             // A band of kerb stones round the edge.
             const float band = 0.35f;
             for (int side = 0; side < 4; ++side) {
@@ -188,27 +264,26 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
                 const Vec3 c = alongX ? Vec3{0, kPavementTop + 0.004f, sign * (g.size.y - band) * 0.5f}
                                       : Vec3{sign * (g.size.x - band) * 0.5f, kPavementTop + 0.004f, 0};
                 const Vec2 s = alongX ? Vec2{g.size.x, band} : Vec2{band, g.size.y};
-                mesh.GroundGrid(Vec3(frame * glm::vec4(c, 1)), s, g.yawDegrees, kFogCell, kKerb);
+                mesh.GroundGrid(Vec3(frame * glm::vec4(c, 1)), s, g.yawDegrees, kFogCell, kKerb,
+                                Surface::Plain, unless(kPavementTop + 0.004f));
             }
             break;
         }
         case GroundKind::Grass:
-            slab(kPavementTop + 0.02f + lift, Brighten(g.color, 1.35f, 0.08f));
+            slab(Brighten(g.color, 1.35f, 0.08f));
             break;
         case GroundKind::Water:
-            slab(0.05f + lift, Mix(kWater, g.color, 0.3f), Surface::Glass);
+            slab(Mix(kWater, g.color, 0.3f), Surface::Glass);
             break;
         case GroundKind::Lot:
-            slab(kPavementTop + 0.01f + lift, Brighten(g.color, 1.15f, g.color.r > 0.7f ? -0.08f : 0.02f));
+            slab(Brighten(g.color, 1.15f, g.color.r > 0.7f ? -0.08f : 0.02f));
             break;
         case GroundKind::Decal: {
             const Color c = Mix({0.45f, 0.45f, 0.47f, 1}, g.color, g.color.a);
             if (g.circle)
-                mesh.GroundDisc({g.center.x, kPavementTop + 0.03f + lift, g.center.z}, g.size.x * 0.5f, 24,
-                                c);
+                mesh.GroundDisc({g.center.x, top, g.center.z}, g.size.x * 0.5f, 24, c);
             else
-                mesh.GroundRect({g.center.x, kPavementTop + 0.03f + lift, g.center.z}, g.size, g.yawDegrees,
-                                c);
+                mesh.GroundRect({g.center.x, top, g.center.z}, g.size, g.yawDegrees, c);
             break;
         }
     }
@@ -228,7 +303,7 @@ void CityBuilder::Ground(const GroundPiece& g, MeshBuilder& mesh, std::vector<Si
 }
 
 void CityBuilder::Marking(const GroundPiece& g, const std::vector<GroundPiece>& ground, MeshBuilder& mesh) {
-    const float y = kRoadTop + 0.012f;
+    const float y = TopOf(g);
     const Color color = Brighten(g.color, 1.1f, 0.05f);
     if (!AxisAligned(g.yawDegrees)) {
         mesh.GroundGrid({g.center.x, y, g.center.z}, g.size, g.yawDegrees, kFogCell, color);
@@ -314,7 +389,10 @@ void CityBuilder::Building(const BuildingPiece& b, MeshBuilder& mesh, std::vecto
                        Vec3(frame * glm::vec4(w * 0.5f, 0, l * 0.5f, 1)),
                        Vec3(frame * glm::vec4(w * 0.5f, 0, -l * 0.5f, 1))};
     for (int i = 0; i < 4; ++i) mesh.Facade(k[i], k[(i + 1) % 4], h, kFogCell, wall);
-    box({0, 0.35f, 0}, {w + 0.12f, 0.7f, l + 0.12f}, Scale(wall, 0.7f));  // plinth
+    // The plinth's shadow falls within the building's own.
+    mesh.CastShadows(false);
+    box({0, 0.35f, 0}, {w + 0.12f, 0.7f, l + 0.12f}, Scale(wall, 0.7f));
+    mesh.CastShadows(true);
     // Roof: parapet, a darker deck, and a vent box or a water tank placed by the building's own hash.
     const Color edge = Scale(wall, 0.82f);
     box({0, h + 0.25f, l * 0.5f - 0.15f}, {w, 0.5f, 0.3f}, edge);

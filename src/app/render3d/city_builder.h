@@ -31,7 +31,15 @@ class CityBuilder {
                       size_t& casterIndices);
 
   private:
-    static void Ground(const GroundPiece& piece, MeshBuilder& mesh, std::vector<SignPlace>& signs);
+    /// An opaque, axis-aligned flat piece of the ground: what lies wholly under it (by a margin) never shows.
+    struct Cover {
+        float x0, x1, z0, z1, top;
+    };
+    static std::vector<Cover> Covers(const std::vector<GroundPiece>& ground);
+    /// Whether the rectangle from `low` to `high` (x and z) at `height` lies wholly under covers above it.
+    static bool Hidden(Vec2 low, Vec2 high, float height, const std::vector<Cover>& covers);
+    static void Ground(const GroundPiece& piece, const std::vector<Cover>& covers, MeshBuilder& mesh,
+                       std::vector<SignPlace>& signs);
     static void Crossings(const std::vector<GroundPiece>& ground, MeshBuilder& mesh);
     static void Marking(const GroundPiece& g, const std::vector<GroundPiece>& ground, MeshBuilder& mesh);
     static void Building(const BuildingPiece& b, MeshBuilder& mesh, std::vector<SignPlace>& signs);

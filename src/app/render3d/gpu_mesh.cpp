@@ -37,7 +37,8 @@ std::vector<MeshVertex> Weld(const std::vector<MeshVertex>& vertices, std::vecto
     return welded;
 }
 
-/// The same triangles with every corner naming the first vertex at its position.
+/// The same triangles with every corner naming the first vertex at its position; those that cast no shadow
+/// shrink to a point.
 std::vector<uint32_t> ByPosition(const std::vector<MeshVertex>& vertices,
                                  const std::vector<uint32_t>& indices) {
     std::vector<uint32_t> first(vertices.size());
@@ -47,7 +48,10 @@ std::vector<uint32_t> ByPosition(const std::vector<MeshVertex>& vertices,
         first[i] = seen.try_emplace(BytesOf(vertices[i].position), static_cast<uint32_t>(i)).first->second;
     std::vector<uint32_t> out;
     out.reserve(indices.size());
-    for (uint32_t index : indices) out.push_back(first[index]);
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const bool casts = vertices[indices[i]].surface[1] == 0;
+        for (size_t corner = 0; corner < 3; ++corner) out.push_back(first[indices[casts ? i + corner : i]]);
+    }
     return out;
 }
 

@@ -3,7 +3,9 @@
 // instanced draws read beside it: a 3x4 model matrix, a colour and four parameters (lamps, siren phase).
 // The driver shades a vertex once for all the triangles of a draw that name it, so the upload welds equal
 // vertices into one, and keeps a second list of the same triangles for depth-only drawing in which every
-// corner names the first vertex at its position (a box's 24 corners are 8 points to the shadow map).
+// corner names the first vertex at its position (a box's 24 corners are 8 points to the shadow map) and the
+// triangles that cast no shadow are left as points, which the driver drops at once (the two lists keep one
+// layout, so a range of one is the same triangles in the other).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

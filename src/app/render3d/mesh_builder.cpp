@@ -42,6 +42,7 @@ uint32_t MeshBuilder::Vertex(Vec3 p, Vec3 n, Color c, Surface s, const uint16_t*
     v.color[2] = ColorByte(c.b);
     v.color[3] = ColorByte(c.a);
     v.surface[0] = static_cast<uint8_t>(s);
+    v.surface[1] = castsShadows_ ? 0 : 1;
     if (facade)
         for (int i = 0; i < 4; ++i) v.facade[i] = facade[i];
     vertices_.push_back(v);
@@ -178,7 +179,8 @@ void MeshBuilder::GroundRect(Vec3 c, Vec2 size, float yawDegrees, Color color, S
          surface);
 }
 
-void MeshBuilder::GroundGrid(Vec3 c, Vec2 size, float yawDegrees, float cell, Color color, Surface surface) {
+void MeshBuilder::GroundGrid(Vec3 c, Vec2 size, float yawDegrees, float cell, Color color, Surface surface,
+                             const std::function<bool(Vec2, Vec2)>& keep) {
     const int nx = std::max(1, static_cast<int>(std::ceil(size.x / cell)));
     const int nz = std::max(1, static_cast<int>(std::ceil(size.y / cell)));
     const float a = glm::radians(yawDegrees);
@@ -189,9 +191,18 @@ void MeshBuilder::GroundGrid(Vec3 c, Vec2 size, float yawDegrees, float cell, Co
                forward * (size.y * (static_cast<float>(j) / static_cast<float>(nz) - 0.5f));
     };
     for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < nz; ++j)
-            Quad(corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), {0, 1, 0}, color,
-                 surface);
+        for (int j = 0; j < nz; ++j) {
+            const Vec3 k[4] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)};
+            if (keep) {
+                Vec2 low{k[0].x, k[0].z}, high = low;
+                for (const Vec3& p : k) {
+                    low = glm::min(low, Vec2{p.x, p.z});
+                    high = glm::max(high, Vec2{p.x, p.z});
+                }
+                if (!keep(low, high)) continue;
+            }
+            Quad(k[0], k[1], k[2], k[3], {0, 1, 0}, color, surface);
+        }
 }
 
 void MeshBuilder::GroundDisc(Vec3 c, float radius, int sides, Color color, Surface surface) {

@@ -4,6 +4,7 @@
 // takes the instance's colour, lamps that light up, glowing markers...).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/math.h"
@@ -32,7 +33,7 @@ struct MeshVertex {
     float position[3];
     int8_t normal[4];    ///< normalised to -127..127, fourth unused
     uint8_t color[4];    ///< RGBA
-    uint8_t surface[4];  ///< Surface code, then unused
+    uint8_t surface[4];  ///< Surface code, then 1 where the vertex's triangles cast no shadow, then unused
     /// On a facade: how far the vertex is from the wall's left edge, its right edge, its foot and its top
     /// (seen from outside), in 1/kFacadeUnit metres; zero elsewhere.
     uint16_t facade[4];
@@ -69,9 +70,10 @@ class MeshBuilder {
     /// A horizontal rectangle at height y, turned by `yawDegrees`.
     void GroundRect(Vec3 center, Vec2 size, float yawDegrees, Color color, Surface surface = Surface::Plain);
     /// The same as cells of at most `cell` units a side, so that what is worked out per vertex (fog) is
-    /// close enough everywhere on a long road.
+    /// close enough everywhere on a long road. When `keep` is given, a cell is made only if it keeps the
+    /// cell's bounds on the ground (low and high x and z).
     void GroundGrid(Vec3 center, Vec2 size, float yawDegrees, float cell, Color color,
-                    Surface surface = Surface::Plain);
+                    Surface surface = Surface::Plain, const std::function<bool(Vec2, Vec2)>& keep = {});
     /// A building's wall standing on the line from `bottomLeft` to `bottomRight` (as seen from outside),
     /// `height` tall, in pieces of at most `cell` units a side (for the per-vertex fog). Its windows are no
     /// geometry: the lit shader paints them from the facade coordinates.
@@ -80,6 +82,10 @@ class MeshBuilder {
     void GroundDisc(Vec3 center, float radius, int sides, Color color, Surface surface = Surface::Plain);
     /// The side of a unit cylinder without caps, its colour fading from `bottom` to `top` (light columns).
     void Tube(int sides, Color bottom, Color top, Surface surface);
+
+    /// Whether the pieces made from now on cast shadows (on unless turned off): details that lie within
+    /// the shadow of the rest (a wheel's hub inside its tyre) cost the shadow map work for nothing.
+    void CastShadows(bool on) { castsShadows_ = on; }
 
     const std::vector<MeshVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
@@ -94,6 +100,7 @@ class MeshBuilder {
     void Triangle(Vec3 a, Vec3 b, Vec3 c, Color color, Surface surface);
 
     std::vector<MeshVertex> vertices_;
+    bool castsShadows_ = true;
     std::vector<uint32_t> indices_;
 };
 

@@ -78,8 +78,10 @@ Vec2 WorldSize(const Renderer& r) {
     return {r.size.x * std::abs(s.x), r.size.y * std::abs(s.z)};
 }
 
+/// The box collider that gives `o` its height when it is solid and on, watched so that its switching shows.
 const BoxCollider* SolidBox(const GameObject& o) {
     const BoxCollider* box = o.GetComponent<BoxCollider>();
+    if (box) box->WatchLiveness();
     return box && !box->isTrigger && box->isActiveAndEnabled() ? box : nullptr;
 }
 
@@ -130,34 +132,33 @@ void ReadParticles(const ParticleSystem& ps, std::vector<ParticleItem>& out) {
     }
 }
 
-/// A road's exit node at a traffic light: the light's head for that approach, on the right-hand kerb a
-/// little before the node, facing the cars that come.
-void ReadSignal(const LaneNode& node, const TrafficLight& light, std::vector<SignalItem>& out) {
-    if (light.destroyed() || !node.gameObject().activeInHierarchy()) return;
+/// A road's exit node at a traffic light: where the light's head for that approach stands, on the right-hand
+/// kerb a little before the node, facing the cars that come. False when the node is at the light itself.
+bool PlaceSignal(const LaneNode& node, const TrafficLight& light, SignalItem& signal) {
     const Vec3 at = node.position();
     Vec3 toCentre = light.transform().position() - at;
     toCentre.y = 0;
-    if (glm::length(toCentre) < 1e-3f) return;
+    if (glm::length(toCentre) < 1e-3f) return false;
     const Vec3 travel = glm::normalize(toCentre);
     const Vec3 right{travel.z, 0, -travel.x};
     // The lane's middle is half a lane from the centre line; the kerb is a lane further.
     constexpr float kToKerb = 3.6f, kBeforeLine = 1.5f;
-    SignalItem signal;
     signal.position = at + right * kToKerb - travel * kBeforeLine;
     signal.position.y = 0;
     signal.yawDegrees = glm::degrees(std::atan2(-travel.x, -travel.z));
-    switch (light.State(node.signalPhase)) {
+    return true;
+}
+
+SignalLamp LampOf(SignalState state) {
+    switch (state) {
         case SignalState::Green:
-            signal.lamp = SignalLamp::Green;
-            break;
+            return SignalLamp::Green;
         case SignalState::Amber:
-            signal.lamp = SignalLamp::Amber;
-            break;
+            return SignalLamp::Amber;
         case SignalState::Red:
-            signal.lamp = SignalLamp::Red;
             break;
     }
-    out.push_back(signal);
+    return SignalLamp::Red;
 }
 
 }  // namespace
@@ -225,8 +226,9 @@ float SceneReader::SpeedOf(Motion& m, Vec3 position, float dt, int frame) {
 
 bool SceneReader::SourcesHold(Engine& engine, const FrameScene& out) {
     if (walks_ == 0 || engine_ != &engine || contentsEpoch_ != Scene::contentsEpoch() ||
-        livenessEpoch_ != Scene::livenessEpoch() || scenes_[0] != &engine.activeScene() ||
-        scenes_[1] != &engine.persistentScene() || out.stillKey != stillKey_)
+        activationEpoch_ != Scene::activationEpoch() || livenessEpoch_ != Scene::watchedLivenessEpoch() ||
+        scenes_[0] != &engine.activeScene() || scenes_[1] != &engine.persistentScene() ||
+        out.stillKey != stillKey_)
         return false;
     if (poseEpoch_ == Transform::watchedPoseEpoch()) return true;
     // Only now is it safe to look at the sources: nothing they point at has gone. Something watched moved,
@@ -263,7 +265,7 @@ void SceneReader::Walk(Engine& engine, FrameScene& out) {
     scenes_[0] = &engine.activeScene();
     scenes_[1] = &engine.persistentScene();
     contentsEpoch_ = Scene::contentsEpoch();
-    livenessEpoch_ = Scene::livenessEpoch();
+    activationEpoch_ = Scene::activationEpoch();
     lanes_.clear();
     particles_.clear();
     displayCars_.clear();
@@ -281,10 +283,18 @@ void SceneReader::Walk(Engine& engine, FrameScene& out) {
             if (role == kOther) continue;
             if (role == kLaneNode) {
                 const auto& node = static_cast<const LaneNode&>(*component);
-                if (const auto* light = dynamic_cast<const TrafficLight*>(node.junction))
-                    lanes_.push_back({&node, light});
+                const auto* light = dynamic_cast<const TrafficLight*>(node.junction);
+                if (!light || light->destroyed()) continue;
+                LaneSource lane{&node, light, node.signalPhase, node.isActiveAndEnabled(), false, {}};
+                for (const Transform* t : {&node.transform(), &light->transform()})
+                    for (const Transform* a = t; a; a = a->parent()) a->WatchPose();
+                lane.placed = PlaceSignal(node, *light, lane.signal);
+                lanes_.push_back(lane);
                 continue;
             }
+            // Whether a renderer or particle system is live decides what it is read as; a collider's or a
+            // body's switching (traffic far away turns theirs off) does not matter.
+            component->WatchLiveness();
             if (!component->isActiveAndEnabled()) continue;
             if (role == kParticles) {
                 particles_.push_back(static_cast<const ParticleSystem*>(component));
@@ -323,7 +333,8 @@ void SceneReader::Walk(Engine& engine, FrameScene& out) {
     }
     // A FrameScene is new to the still city while its key is 0, so the key never is.
     stillKey_ = key ? key : 1;
-    poseEpoch_ = Transform::watchedPoseEpoch();
+    poseEpoch_ = signalPoseEpoch_ = Transform::watchedPoseEpoch();
+    livenessEpoch_ = Scene::watchedLivenessEpoch();
     // The pieces are made only for a still city `out` does not hold yet: a walk for a change elsewhere (a car
     // come, a body switched off) keeps them.
     if (out.stillKey != stillKey_) ReadStill(out);
@@ -466,7 +477,16 @@ bool SceneReader::ReadMoving(FrameScene& out, bool inMission, int frame) {
     out.particles.clear();
     out.signals.clear();
     if (!ReadProps(out.props)) return false;
-    for (const LaneSource& lane : lanes_) ReadSignal(*lane.node, *lane.light, out.signals);
+    if (signalPoseEpoch_ != Transform::watchedPoseEpoch()) {  // something watched moved: a light, perhaps
+        for (LaneSource& lane : lanes_) lane.placed = PlaceSignal(*lane.node, *lane.light, lane.signal);
+        signalPoseEpoch_ = Transform::watchedPoseEpoch();
+    }
+    for (const LaneSource& lane : lanes_) {
+        // A live node stands on an active object until objects' activation changes, which walks again.
+        if (!lane.placed || (!lane.live && !lane.node->gameObject().activeInHierarchy())) continue;
+        SignalItem& signal = out.signals.emplace_back(lane.signal);
+        signal.lamp = LampOf(lane.light->State(lane.phase));
+    }
     for (const ParticleSystem* ps : particles_)
         if (ps->IsAlive() && std::isfinite(ps->elapsed())) ReadParticles(*ps, out.particles);
     for (const Renderer* r : displayCars_) {

@@ -13,10 +13,11 @@
 //   - live particle systems become puffs.
 // Sorting a big city's components into those kinds is most of the work, and it only changes with the
 // scene's shape, so it is done in a walk over every component that is kept (the sources) and repeated only
-// when Scene::contentsEpoch or Scene::livenessEpoch moves, a piece of the still city moves or a prop grows
-// into a building. Each frame then reads the sources' poses, colours and states alone. The fields a renderer
-// is sorted by (layer, shape, size, its colliders' trigger flags) come from the scene file and do not change
-// in play.
+// when objects come, go, move in the hierarchy or are activated or deactivated, a renderer, particle system
+// or the collider a building stands to is switched on or off, a piece of the still city moves or a prop
+// grows into a building. Each frame then reads the sources' poses, colours and states alone. The fields a
+// renderer is sorted by (layer, shape, size, its colliders' trigger flags) come from the scene file and do
+// not change in play.
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
@@ -77,10 +78,15 @@ class SceneReader {
     };
     Ancestry AncestryOf(const GameObject& object);
 
-    /// A road's exit node at a traffic light.
+    /// A road's exit node at a traffic light, with where its light's head stands (watched, so kept while
+    /// nothing watched moves).
     struct LaneSource {
         const LaneNode* node;
         const TrafficLight* light;
+        int32_t phase;
+        bool live;    ///< the node was live at the walk
+        bool placed;  ///< it has a head (it is not at the light itself)
+        SignalItem signal;
     };
     /// A renderer of the still city, with the pose stamp it was read at: a new stamp means it moved.
     struct StillSource {
@@ -136,8 +142,9 @@ class SceneReader {
 
     const Engine* engine_ = nullptr;
     const Scene* scenes_[2] = {nullptr, nullptr};
-    uint64_t contentsEpoch_ = 0, livenessEpoch_ = 0;
+    uint64_t contentsEpoch_ = 0, activationEpoch_ = 0, livenessEpoch_ = 0;
     uint64_t poseEpoch_ = 0;  ///< Transform::watchedPoseEpoch when the still city was last seen in place
+    uint64_t signalPoseEpoch_ = 0;  ///< Transform::watchedPoseEpoch when the lights' heads were placed
     uint64_t stillKey_ = 0;
     int walks_ = 0;
     std::vector<LaneSource> lanes_;

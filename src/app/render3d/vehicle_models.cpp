@@ -221,6 +221,7 @@ MeshBuilder BuildWheel() {
     MeshBuilder m;
     const glm::mat4 axisX = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), Vec3{0, 0, 1});
     m.Cylinder(axisX, 10, {0.08f, 0.08f, 0.09f, 1});
+    m.CastShadows(false);  // the hub and spokes lie within the tyre's shadow
     m.Cylinder(glm::scale(axisX, Vec3{0.6f, 1.04f, 0.6f}), 8, {0.62f, 0.63f, 0.66f, 1});
     // Two spokes on each face; they turn with the wheel.
     for (float side : {-0.53f, 0.53f}) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "app/render3d/scene_reader.h"
 #include "engine/engine.h"
@@ -133,6 +135,90 @@ TEST(CityBuilder, NoFaceLooksDownwardsYetEveryBuildingIsClosedOnTopOnAFixtureAnd
             }
             EXPECT_TRUE(closed) << name << ": the building at " << b.center.x << ", " << b.center.z;
         }
+    }
+}
+
+/// Up-facing triangles of the ground (after the casters) at or below `maxHeight`, as corner triples.
+std::vector<std::array<Vec3, 3>> GroundTops(const MeshBuilder& mesh, size_t casters, float maxHeight) {
+    std::vector<std::array<Vec3, 3>> out;
+    const auto& v = mesh.vertices();
+    const auto& idx = mesh.indices();
+    for (size_t i = casters; i + 2 < idx.size(); i += 3) {
+        if (v[idx[i]].normal[1] < 120 || v[idx[i]].position[1] > maxHeight) continue;
+        std::array<Vec3, 3> t;
+        for (int k = 0; k < 3; ++k)
+            t[k] = {v[idx[i + k]].position[0], v[idx[i + k]].position[1], v[idx[i + k]].position[2]};
+        out.push_back(t);
+    }
+    return out;
+}
+
+bool Holds(const std::array<Vec3, 3>& t, float x, float z) {
+    auto side = [&](const Vec3& a, const Vec3& b) {
+        return (b.x - a.x) * (z - a.z) - (b.z - a.z) * (x - a.x);
+    };
+    const float d0 = side(t[0], t[1]), d1 = side(t[1], t[2]), d2 = side(t[2], t[0]);
+    return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+}
+
+TEST(CityBuilder, GroundHiddenUnderOtherPiecesIsLeftOutWithoutOpeningAHoleOnAFixtureAndInTheShippedCity) {
+    // The land under a pavement block is never seen: only the land round it is made.
+    FrameScene fixture;
+    fixture.ground = {Piece(GroundKind::Ground, {0, 0}, {400, 400}, {0.4f, 0.5f, 0.3f, 1}),
+                      Piece(GroundKind::Pavement, {0, 0}, {162, 162}, {0.6f, 0.6f, 0.6f, 1})};
+    fixture.ground[1].order = 1;
+    MeshBuilder mesh;
+    std::vector<SignPlace> signs;
+    size_t casters = 0;
+    CityBuilder::Build(fixture, mesh, signs, casters);
+    int landUnderBlock = 0, land = 0;
+    for (const auto& t : GroundTops(mesh, casters, -0.01f)) {
+        ++land;
+        const Vec3 middle = (t[0] + t[1] + t[2]) / 3.0f;
+        landUnderBlock += std::abs(middle.x) < 70 && std::abs(middle.z) < 70;
+    }
+    EXPECT_GT(land, 0);
+    EXPECT_EQ(landUnderBlock, 0);
+
+    // Wherever the ground is, seen from above some face of it (at any layer) is there: no hole anywhere.
+    const FrameScene city = ShippedCity();
+    for (const auto& [name, scene] : {std::pair<const char*, const FrameScene*>{"the fixture", &fixture},
+                                      std::pair<const char*, const FrameScene*>{"the shipped city", &city}}) {
+        MeshBuilder built;
+        CityBuilder::Build(*scene, built, signs, casters);
+        const auto tops = GroundTops(built, casters, 1.0f);
+        // Triangles in buckets of 20 m by their bounds.
+        constexpr float kBucket = 20.0f;
+        std::map<std::pair<int, int>, std::vector<size_t>> buckets;
+        for (size_t i = 0; i < tops.size(); ++i) {
+            float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+            for (const Vec3& p : tops[i]) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z),
+                z1 = std::max(z1, p.z);
+            }
+            for (int bx = static_cast<int>(std::floor(x0 / kBucket));
+                 bx <= static_cast<int>(std::floor(x1 / kBucket)); ++bx)
+                for (int bz = static_cast<int>(std::floor(z0 / kBucket));
+                     bz <= static_cast<int>(std::floor(z1 / kBucket)); ++bz)
+                    buckets[{bx, bz}].push_back(i);
+        }
+        const GroundPiece* under = nullptr;
+        for (const GroundPiece& g : scene->ground)
+            if (g.kind == GroundKind::Ground) under = &g;
+        ASSERT_NE(under, nullptr) << name;
+        int holes = 0, probes = 0;
+        for (float x = under->center.x - under->size.x * 0.5f + 0.37f;
+             x < under->center.x + under->size.x * 0.5f; x += 3.1f)
+            for (float z = under->center.z - under->size.y * 0.5f + 0.53f;
+                 z < under->center.z + under->size.y * 0.5f; z += 3.1f) {
+                ++probes;
+                const auto& near = buckets[{static_cast<int>(std::floor(x / kBucket)),
+                                            static_cast<int>(std::floor(z / kBucket))}];
+                holes +=
+                    std::none_of(near.begin(), near.end(), [&](size_t i) { return Holds(tops[i], x, z); });
+            }
+        EXPECT_GT(probes, 1000) << name;
+        EXPECT_EQ(holes, 0) << name;
     }
 }
 

@@ -15,6 +15,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene_manager.h"
 #include "kit/car_components.h"
+#include "kit/lane_node.h"
+#include "kit/traffic_light.h"
 #include "world/pedestrian_controller.h"
 
 namespace citydrive::testing {
@@ -81,7 +83,7 @@ Renderer& Look(GameObject& o, Vec2 size, Color color, int layer, const char* sha
     return r;
 }
 
-/// A street with a house, a crate, a parked car and a walker.
+/// A street with a house, a crate, a car, a parked box, a walker and a traffic light.
 struct Town {
     Town() {
         Scene& scene = engine.activeScene();
@@ -112,10 +114,15 @@ struct Town {
         walker->AddComponent<PedestrianController>();
         mesh = &scene.CreateObject("Mesh", &walker->transform());
         clothes = &Look(*mesh, {0.6f, 0.6f}, {0.1f, 0.5f, 0.9f, 1}, 3, "circle");
+        light = &scene.CreateObject("Light");
+        light->transform().SetPosition({25, 0, 0});
+        LaneNode& exit = (stop = &scene.CreateObject("Stop"))->AddComponent<LaneNode>();
+        stop->transform().SetPosition({15, 0, -2});
+        exit.junction = &light->AddComponent<TrafficLight>();
         engine.StepFrames(2);
     }
     Engine engine;
-    GameObject *streets, *road, *house, *crate, *car, *top, *walker, *mesh;
+    GameObject *streets, *road, *house, *crate, *car, *top, *walker, *mesh, *light, *stop;
     Renderer* clothes;
 };
 
@@ -157,7 +164,20 @@ TEST(SceneReader, WhatChangesAfterTheFirstFrameReadsAsANewReaderReadsIt) {
          [](Town& t) {
              t.house->transform().SetPosition({3, 0, 18});
          }},
+        {"the house's collider switched off",
+         [](Town& t) { t.house->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"the walker's mesh hidden", [](Town& t) { t.mesh->SetActive(false); }},
         {"the house given a body", [](Town& t) { t.house->AddComponent<Rigidbody>().isKinematic = true; }},
+        {"the light moved",
+         [](Town& t) {
+             t.light->transform().SetPosition({25, 0, 30});
+         }},
+        {"the light's stop hidden", [](Town& t) { t.stop->SetActive(false); }},
+        {"the light's stop switched off and a moment later",
+         [](Town& t) {
+             t.stop->GetComponent<LaneNode>()->SetEnabled(false);
+             t.engine.StepFrames(600);
+         }},
         {"the streets moved",
          [](Town& t) {
              t.streets->transform().SetPosition({0, 0, -5});
