@@ -39,9 +39,9 @@ size_t MapPlaces::KindIndex(const std::string& label, Color color) {
 
 void MapPlaces::Refresh(Engine& engine) {
     Scene& scene = engine.activeScene();
-    if (&scene == scene_ && scene.objectCount() == objectCount_) return;
+    if (&scene == scene_ && Scene::contentsEpoch() == epoch_) return;
     scene_ = &scene;
-    objectCount_ = scene.objectCount();
+    epoch_ = Scene::contentsEpoch();
     roads_.clear();
     places_.clear();
     kinds_.clear();

@@ -2,7 +2,8 @@
 // What the maps draw that does not move: the streets (renderers on the roads layer) and the places a player
 // looks for, each with its icon colour and the legend line it belongs to: every mission kind's starters, the
 // showroom, the single-car vendors, the parking garage and the gate runs. Looked up once per scene (again
-// when its objects change in number); a starter is only drawn while it is shown.
+// when the scenes' contents change); a starter is only drawn while it is shown.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ class MapPlaces {
     size_t KindIndex(const std::string& label, Color color);
 
     const Scene* scene_ = nullptr;
-    size_t objectCount_ = 0;
+    uint64_t epoch_ = 0;  ///< Scene::contentsEpoch when the lists were made
     std::vector<const Renderer*> roads_;
     std::vector<Place> places_;
     std::vector<Kind> kinds_;

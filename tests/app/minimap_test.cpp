@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/map_places.h"
 #include "app/minimap_painter.h"
 #include "app/minimap_route.h"
 #include "engine/engine.h"
+#include "engine/models/renderer.h"
 #include "engine/scene_loader.h"
+#include "engine/scene_manager.h"
+#include "shop/showroom_trigger_enter.h"
 
 namespace citydrive {
 namespace {
@@ -62,6 +66,48 @@ TEST(MinimapRouteInTheCity, RunsAlongTheStreetsToTheGoalAcrossTheCity) {
         << "a shortest way along a grid is at most sqrt 2 times the straight line";
     // The same way again while neither end moves much.
     EXPECT_EQ(route.To(city, start + Vec3{3, 0, 0}, goal), points);
+}
+
+bool Lists(const MapPlaces& places, const GameObject& object) {
+    return std::any_of(places.places().begin(), places.places().end(),
+                       [&](const MapPlaces::Place& p) { return p.object == &object; });
+}
+
+TEST(MapPlaces, FollowAPlaceMadeOnAnObjectThatWasThereAndOneDestroyed) {
+    Engine engine;
+    engine.log().SetEcho(false);
+    Scene& scene = engine.activeScene();
+    scene.CreateObject("Road").AddComponent<Renderer>().layer = MapPlaces::kRoadLayer;
+    GameObject& door = scene.CreateObject("Door");
+    engine.StepFrames(1);
+    MapPlaces places;
+    places.Refresh(engine);
+    ASSERT_EQ(places.roads().size(), 1u);
+    EXPECT_FALSE(Lists(places, door));
+    door.AddComponent<ShowroomTriggerEnter>();  // no object more or less
+    places.Refresh(engine);
+    EXPECT_TRUE(Lists(places, door));
+    engine.Destroy(door);
+    engine.StepFrames(1);
+    places.Refresh(engine);
+    EXPECT_FALSE(Lists(places, door));
+}
+
+TEST(MapPlaces, TheShippedCityLeavesOutAPlaceDestroyedAfterTheFirstFrame) {
+    Engine engine;
+    engine.log().SetEcho(false);
+    ASSERT_TRUE(engine.sceneManager().LoadScene("City"));
+    engine.StepFrames(2);
+    MapPlaces places;
+    places.Refresh(engine);
+    ShowroomTriggerEnter* entrance = engine.activeScene().FindObjectOfType<ShowroomTriggerEnter>();
+    ASSERT_NE(entrance, nullptr);
+    ASSERT_TRUE(Lists(places, entrance->gameObject()));
+    GameObject& showroomDoor = entrance->gameObject();
+    engine.Destroy(*entrance);  // the component only: the object stays
+    engine.StepFrames(1);
+    places.Refresh(engine);
+    EXPECT_FALSE(Lists(places, showroomDoor));
 }
 
 }  // namespace
