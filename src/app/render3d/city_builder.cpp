@@ -213,6 +213,35 @@ bool CityBuilder::Hidden(Vec2 low, Vec2 high, float height, const std::vector<Co
     return true;
 }
 
+GridCuts CityBuilder::CutsUnder(const GroundPiece& g, float height, const std::vector<Cover>& covers) {
+    constexpr size_t kMostCuts =
+        48;  // a grid of cuts this fine a side at most (the land under a city needs more)
+    GridCuts cuts;
+    if (g.circle || !AxisAligned(g.yawDegrees)) return cuts;
+    const Rect r = Extent(g);
+    const float a = glm::radians(g.yawDegrees);
+    const Vec2 right{std::cos(a), -std::sin(a)}, forward{std::sin(a), std::cos(a)};  // x and z of each
+    // A line across the world's x (at x = at) or z is a line of the piece's own x or z, whichever lies that
+    // way.
+    auto cut = [&](float at, bool worldX) {
+        const float offset = at - (worldX ? g.center.x : g.center.z);
+        const float r0 = worldX ? right.x : right.y, f0 = worldX ? forward.x : forward.y;
+        if (std::abs(r0) > 0.5f)
+            cuts.across.push_back(offset * r0 / g.size.x + 0.5f);
+        else
+            cuts.along.push_back(offset * f0 / g.size.y + 0.5f);
+    };
+    for (const Cover& c : covers) {
+        if (c.top <= height + 1e-4f || c.x1 <= r.x0 || c.x0 >= r.x1 || c.z1 <= r.z0 || c.z0 >= r.z1) continue;
+        cut(c.x0 + kCoverMargin, true);
+        cut(c.x1 - kCoverMargin, true);
+        cut(c.z0 + kCoverMargin, false);
+        cut(c.z1 - kCoverMargin, false);
+        if (cuts.across.size() > kMostCuts || cuts.along.size() > kMostCuts) return {};
+    }
+    return cuts;
+}
+
 void CityBuilder::Ground(const GroundPiece& g, const std::vector<Cover>& covers, MeshBuilder& mesh,
                          std::vector<SignPlace>& signs) {
     const float lift = 0.0015f * static_cast<float>(g.order % 8);
@@ -241,16 +270,18 @@ void CityBuilder::Ground(const GroundPiece& g, const std::vector<Cover>& covers,
             const Vec3 p = k[i], q = k[(i + 1) % 4];
             mesh.Quad(p, q, q + up, p + up, glm::cross(q - p, up), color, surface);
         }
-        mesh.GroundGrid(c + up, g.size, g.yawDegrees, kFogCell, color, surface, unless(top));
+        mesh.GroundGrid(c + up, g.size, g.yawDegrees, kFogCell, color, surface, unless(top),
+                        CutsUnder(g, top, covers));
     };
     switch (g.kind) {
         case GroundKind::Ground:
             mesh.GroundGrid({g.center.x, top, g.center.z}, g.size, g.yawDegrees, kFogCell,
-                            Brighten(g.color, 1.25f, 0.06f), Surface::Plain, unless(top));
+                            Brighten(g.color, 1.25f, 0.06f), Surface::Plain, unless(top),
+                            CutsUnder(g, top, covers));
             break;
         case GroundKind::Road:
             mesh.GroundGrid({g.center.x, top, g.center.z}, g.size, g.yawDegrees, kFogCell,
-                            Scale(g.color, 1.05f), Surface::Plain, unless(top));
+                            Scale(g.color, 1.05f), Surface::Plain, unless(top), CutsUnder(g, top, covers));
             break;
         case GroundKind::Marking:
             break;  // see Marking

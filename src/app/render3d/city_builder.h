@@ -38,6 +38,9 @@ class CityBuilder {
     static std::vector<Cover> Covers(const std::vector<GroundPiece>& ground);
     /// Whether the rectangle from `low` to `high` (x and z) at `height` lies wholly under covers above it.
     static bool Hidden(Vec2 low, Vec2 high, float height, const std::vector<Cover>& covers);
+    /// Cuts for the grid of piece `g`'s face at `height` along the edges of the covers over it (none for a
+    /// turned or round piece, or one under too many covers), so its cells end where they start hiding it.
+    static GridCuts CutsUnder(const GroundPiece& g, float height, const std::vector<Cover>& covers);
     static void Ground(const GroundPiece& piece, const std::vector<Cover>& covers, MeshBuilder& mesh,
                        std::vector<SignPlace>& signs);
     static void Crossings(const std::vector<GroundPiece>& ground, MeshBuilder& mesh);

@@ -180,18 +180,28 @@ void MeshBuilder::GroundRect(Vec3 c, Vec2 size, float yawDegrees, Color color, S
 }
 
 void MeshBuilder::GroundGrid(Vec3 c, Vec2 size, float yawDegrees, float cell, Color color, Surface surface,
-                             const std::function<bool(Vec2, Vec2)>& keep) {
-    const int nx = std::max(1, static_cast<int>(std::ceil(size.x / cell)));
-    const int nz = std::max(1, static_cast<int>(std::ceil(size.y / cell)));
+                             const std::function<bool(Vec2, Vec2)>& keep, const GridCuts& cuts) {
+    // The grid's lines as fractions of the size: the regular ones, then the cuts between them.
+    auto lines = [](float length, float most, const std::vector<float>& extra) {
+        const int n = std::max(1, static_cast<int>(std::ceil(length / most)));
+        std::vector<float> out;
+        for (int i = 0; i <= n; ++i) out.push_back(static_cast<float>(i) / static_cast<float>(n));
+        for (float t : extra)
+            if (t > 1e-4f && t < 1.0f - 1e-4f) out.push_back(t);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end(), [](float p, float q) { return q - p < 1e-4f; }),
+                  out.end());
+        return out;
+    };
+    const std::vector<float> us = lines(size.x, cell, cuts.across), vs = lines(size.y, cell, cuts.along);
     const float a = glm::radians(yawDegrees);
     const Vec3 right{std::cos(a), 0, -std::sin(a)}, forward{std::sin(a), 0, std::cos(a)};
     // Every corner from one formula, so neighbouring cells meet exactly and no crack shows between them.
-    auto corner = [&](int i, int j) {
-        return c + right * (size.x * (static_cast<float>(i) / static_cast<float>(nx) - 0.5f)) +
-               forward * (size.y * (static_cast<float>(j) / static_cast<float>(nz) - 0.5f));
+    auto corner = [&](size_t i, size_t j) {
+        return c + right * (size.x * (us[i] - 0.5f)) + forward * (size.y * (vs[j] - 0.5f));
     };
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < nz; ++j) {
+    for (size_t i = 0; i + 1 < us.size(); ++i)
+        for (size_t j = 0; j + 1 < vs.size(); ++j) {
             const Vec3 k[4] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)};
             if (keep) {
                 Vec2 low{k[0].x, k[0].z}, high = low;

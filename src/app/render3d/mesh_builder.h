@@ -40,6 +40,13 @@ struct MeshVertex {
 };
 static_assert(sizeof(MeshVertex) == 32);
 
+/// Lines a ground grid is cut along besides its regular ones, as fractions (0..1) of its size across (its
+/// x) and along (its z): cells then end where something lying over the piece starts. The cuts run the whole
+/// width, so neighbouring cells still share every corner.
+struct GridCuts {
+    std::vector<float> across, along;
+};
+
 /// Whether a piece gets the face under it: what stands on the ground or on another piece never shows its
 /// underside (no camera goes below the ground), so the still city leaves those out.
 enum class Underside : uint8_t { Closed, Open };
@@ -73,7 +80,8 @@ class MeshBuilder {
     /// close enough everywhere on a long road. When `keep` is given, a cell is made only if it keeps the
     /// cell's bounds on the ground (low and high x and z).
     void GroundGrid(Vec3 center, Vec2 size, float yawDegrees, float cell, Color color,
-                    Surface surface = Surface::Plain, const std::function<bool(Vec2, Vec2)>& keep = {});
+                    Surface surface = Surface::Plain, const std::function<bool(Vec2, Vec2)>& keep = {},
+                    const GridCuts& cuts = {});
     /// A building's wall standing on the line from `bottomLeft` to `bottomRight` (as seen from outside),
     /// `height` tall, in pieces of at most `cell` units a side (for the per-vertex fog). Its windows are no
     /// geometry: the lit shader paints them from the facade coordinates.

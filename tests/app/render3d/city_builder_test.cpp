@@ -162,23 +162,32 @@ bool Holds(const std::array<Vec3, 3>& t, float x, float z) {
 }
 
 TEST(CityBuilder, GroundHiddenUnderOtherPiecesIsLeftOutWithoutOpeningAHoleOnAFixtureAndInTheShippedCity) {
-    // The land under a pavement block is never seen: only the land round it is made.
+    // The land under a pavement block is never seen: only the land round it is made; nor is the pavement
+    // under a lawn that lies on it (not in line with the pavement's own cells).
     FrameScene fixture;
     fixture.ground = {Piece(GroundKind::Ground, {0, 0}, {400, 400}, {0.4f, 0.5f, 0.3f, 1}),
                       Piece(GroundKind::Pavement, {0, 0}, {162, 162}, {0.6f, 0.6f, 0.6f, 1})};
     fixture.ground[1].order = 1;
+    fixture.ground.push_back(Piece(GroundKind::Grass, {10, 10}, {100, 100}, {0.3f, 0.6f, 0.3f, 1}));
     MeshBuilder mesh;
     std::vector<SignPlace> signs;
     size_t casters = 0;
     CityBuilder::Build(fixture, mesh, signs, casters);
-    int landUnderBlock = 0, land = 0;
-    for (const auto& t : GroundTops(mesh, casters, -0.01f)) {
-        ++land;
+    int landUnderBlock = 0, land = 0, pavementUnderLawn = 0, pavement = 0;
+    for (const auto& t : GroundTops(mesh, casters, CityBuilder::kPavementTop + 0.001f)) {
         const Vec3 middle = (t[0] + t[1] + t[2]) / 3.0f;
-        landUnderBlock += std::abs(middle.x) < 70 && std::abs(middle.z) < 70;
+        if (middle.y < 0) {
+            ++land;
+            landUnderBlock += std::abs(middle.x) < 70 && std::abs(middle.z) < 70;
+        } else if (std::abs(middle.y - CityBuilder::kPavementTop) < 1e-4f) {
+            ++pavement;
+            pavementUnderLawn += std::abs(middle.x - 10) < 48 && std::abs(middle.z - 10) < 48;
+        }
     }
     EXPECT_GT(land, 0);
     EXPECT_EQ(landUnderBlock, 0);
+    EXPECT_GT(pavement, 0);
+    EXPECT_EQ(pavementUnderLawn, 0);
 
     // Wherever the ground is, seen from above some face of it (at any layer) is there: no hole anywhere.
     const FrameScene city = ShippedCity();
