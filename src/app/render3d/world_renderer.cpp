@@ -496,6 +496,9 @@ void WorldRenderer::Upload() {
 void WorldRenderer::DrawBatches(int first, int end, bool shadowPass) {
     for (int b = first; b < end; ++b) {
         if (batches_[b].empty()) continue;
+        // Wheels stand under their vehicle's body, whose shadow holds theirs, and lamps inside their housing:
+        // leaving them out of the sun's view is a few hundred instances less vertex work a frame.
+        if (shadowPass && (b == kWheel || b == kLamp)) continue;
         meshes_[b]->DrawInstanced(instanceBuffer_, firsts_[b], batches_[b].size(), shadowPass);
         ++stats_.drawCalls;
     }
