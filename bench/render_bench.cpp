@@ -1,6 +1,7 @@
 // One 3D frame of the shipped city with its traffic, drawn offscreen on Mesa's software rasteriser (or
 // whatever OpenGL ES 3.0 driver EGL gives): the scene read, the instance lists made, every pass drawn, the 2D
-// layer laid over it, and the driver waited for. BM_RenderCity draws with the samples the game chooses for
+// layer laid over it, and the driver waited for; between frames the game steps one frame, untimed, so
+// traffic, walkers and the map move as in play. BM_RenderCity draws with the samples the game chooses for
 // the driver (one on a software rasteriser), BM_RenderCity4xMultisampled with four whatever the driver.
 // Counters: the renderer's own CPU time per frame (reading the scene and making the instance lists, before
 // the driver takes over), the 2D layer's, samples, draw calls and instances.
@@ -64,6 +65,10 @@ void RenderCity(benchmark::State& state, int samples) {
     glFinish();
     double cpuMicros = 0, overlayMicros = 0;
     for (auto _ : state) {
+        // The game moves on between frames (traffic, walkers, the map), as in play; that step is not timed.
+        state.PauseTiming();
+        city->engine.StepFrames(1, kFrame);
+        state.ResumeTiming();
         painter.Paint(city->engine, OverlayState{}, player, width, height, target.framebuffer(), kFrame);
         glFinish();
         cpuMicros += painter.worldCpuMicros();

@@ -222,7 +222,7 @@ void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     // The recording keeps the keys as pressed: a replay moves the focus the same way, so the press it makes
     // is not recorded as a tap of its own.
     if (recorder_) recorder_->Frame(std::move(held));
-    if (PressTarget press = navigation_.Step(CollectUiElements(*engine_), keys, Time::timeScale() == 0.0f))
+    if (PressTarget press = navigation_.Step(UiElementsNow(), keys, Time::timeScale() == 0.0f))
         taps_.push_back({press, {}, std::nullopt, {}});
     for (size_t i = 1; i < kKeys; ++i) input.SetKey(static_cast<Key>(i), keys[i]);
     ApplyDeviceAxes();
@@ -391,6 +391,11 @@ int GameRunner::Finish() {
         }
     }
     return code;
+}
+
+const std::vector<UiElement>& GameRunner::UiElementsNow() {
+    uiElements_.Refresh(*engine_);
+    return uiElements_.elements();
 }
 
 }  // namespace citydrive

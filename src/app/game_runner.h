@@ -16,9 +16,10 @@
 #include "app/gamepad_mapping.h"
 #include "app/input_recorder.h"
 #include "app/menu_navigation.h"
-#include "app/touch_controls.h"
 #include "app/run_options.h"
 #include "app/script_player.h"
+#include "app/touch_controls.h"
+#include "app/ui_element_list.h"
 #include "app/ui_pointer.h"
 #include "engine/engine.h"
 
@@ -69,6 +70,8 @@ class GameRunner {
 
     /// The keyboard and gamepad focus on the UI (the front end draws it and hides it on pointer use).
     MenuNavigation& navigation() { return navigation_; }
+    /// The UI elements shown now (what CollectUiElements gives), from a list kept until the scenes change.
+    const std::vector<UiElement>& UiElementsNow();
     /// The game controllers' state, merged with the keys and axes every frame (buttons as their keys).
     GamepadMapping& gamepad() { return gamepad_; }
     /// The on-screen touch controls (steer, gas, brake, door), merged like the pad.
@@ -107,6 +110,7 @@ class GameRunner {
 
     void ApplyDeviceAxes();
     MenuNavigation navigation_;
+    UiElementList uiElements_;
     GamepadMapping gamepad_;
     TouchControls touch_;
     bool deviceAxesSet_ = false;  ///< the pad or a touch control moved an axis last frame: they let go once

@@ -202,8 +202,7 @@ void PointerPress(GameRunner& runner, Vec2 canvas) {
         return;
     }
     if (blocked) return;
-    if (PressTarget target = FindPressTarget(CollectUiElements(runner.engine()), canvas))
-        runner.QueuePress(target);
+    if (PressTarget target = FindPressTarget(runner.UiElementsNow(), canvas)) runner.QueuePress(target);
 }
 
 /// Feeds one window event to the run; false when the window was closed. `hovered` follows the mouse.
@@ -235,7 +234,7 @@ bool Feed(GameRunner& runner, Window& window, const SDL_Event& e, const GameObje
                     {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)})) {
                 runner.SetPointer(*p, (e.motion.state & SDL_BUTTON_LMASK) != 0);
                 runner.navigation().PointerUsed();
-                hovered = FindPressTarget(CollectUiElements(runner.engine()), *p).object;
+                hovered = FindPressTarget(runner.UiElementsNow(), *p).object;
             }
             break;
         case SDL_FINGERDOWN:
@@ -329,7 +328,7 @@ int Play(GameRunner& runner, Window& window) {
 
         // A hovered control that went away since the mouse last moved is no longer drawn as hovered.
         if (hovered &&
-            !(FindPressTarget(CollectUiElements(engine), engine.input().pointerPosition()).object == hovered))
+            !(FindPressTarget(runner.UiElementsNow(), engine.input().pointerPosition()).object == hovered))
             hovered = nullptr;
         window.ReportDisplay(*runner.services().application);
         window.FollowFullScreen(runner.services().application->fullScreen);
