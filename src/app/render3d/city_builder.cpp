@@ -214,8 +214,8 @@ bool CityBuilder::Hidden(Vec2 low, Vec2 high, float height, const std::vector<Co
 }
 
 GridCuts CityBuilder::CutsUnder(const GroundPiece& g, float height, const std::vector<Cover>& covers) {
-    constexpr size_t kMostCuts =
-        48;  // a grid of cuts this fine a side at most (the land under a city needs more)
+    // Cuts a side at most (the land under the shipped city's few hundred blocks takes some 170).
+    constexpr size_t kMostCuts = 256;
     GridCuts cuts;
     if (g.circle || !AxisAligned(g.yawDegrees)) return cuts;
     const Rect r = Extent(g);
@@ -237,7 +237,14 @@ GridCuts CityBuilder::CutsUnder(const GroundPiece& g, float height, const std::v
         cut(c.x1 - kCoverMargin, true);
         cut(c.z0 + kCoverMargin, false);
         cut(c.z1 - kCoverMargin, false);
-        if (cuts.across.size() > kMostCuts || cuts.along.size() > kMostCuts) return {};
+    }
+    // Covers in line (the blocks of a street grid) share their cuts.
+    for (std::vector<float>* lines : {&cuts.across, &cuts.along}) {
+        std::sort(lines->begin(), lines->end());
+        lines->erase(
+            std::unique(lines->begin(), lines->end(), [](float p, float q) { return q - p < 1e-4f; }),
+            lines->end());
+        if (lines->size() > kMostCuts) return {};
     }
     return cuts;
 }
