@@ -302,14 +302,18 @@ void WorldRenderer::CollectVehicle(const VehicleItem& v, float dt) {
     }
     pose = glm::scale(pose, Vec3{scale.x, (scale.x + scale.y) * 0.5f, scale.y});
     // Out of sight it is left out, but its wheels still turn and lay their marks.
-    const bool shown = Shown(Vec3(v.pose[3]) + Vec3{0, 1.5f, 0},
-                             0.5f * glm::length(Vec2{footprint.x * scale.x, footprint.y * scale.y}) + 2.0f);
+    const Sight sight =
+        SightOf(Vec3(v.pose[3]) + Vec3{0, 1.5f, 0},
+                0.5f * glm::length(Vec2{footprint.x * scale.x, footprint.y * scale.y}) + 2.0f);
+    const bool shown = sight == Sight::InView;
     const float sirenOn = v.siren ? 1.0f : 0.0f;
-    if (shown)
-        batches_[kVehicleFirst + kind].push_back(
+    // Out of view only the body and rider cast: a wheel's shadow lies within the body's.
+    if (auto* lists = ListsFor(sight)) {
+        (*lists)[kVehicleFirst + kind].push_back(
             MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, 0}));
-    if (shown && v.kind == VehicleKind::Motorbike && v.ridden)
-        batches_[kRider].push_back(MakeInstance(pose, kWhite));
+        if (v.kind == VehicleKind::Motorbike && v.ridden)
+            (*lists)[kRider].push_back(MakeInstance(pose, kWhite));
+    }
     float& turn = wheelTurn_[v.id];
     const std::vector<WheelPlace>& wheels = wheels_[kind];
     const float radius = wheels.empty() ? 0.35f : wheels.front().radius;
@@ -336,27 +340,31 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
     // Markers stand as tall columns with a label; goal arrows are always kept.
     const float reach =
         0.5f * std::max(p.size.x, p.size.y) + (p.kind == PropKind::Marker ? 8.0f : p.height + 4.0f);
-    if (p.kind != PropKind::Arrow && !Shown(p.position, reach)) return;
+    const Sight sight = p.kind == PropKind::Arrow ? Sight::InView : SightOf(p.position, reach);
+    if (sight == Sight::Unseen) return;
+    // Out of view a solid prop still casts into it; markers and labels are only seen.
+    auto& lists = *ListsFor(sight);
+    const bool inView = sight == Sight::InView;
     switch (p.kind) {
         case PropKind::Block: {
             const float base = ground + CityBuilder::kRoadTop;
-            batches_[kPaintBox].push_back(
+            lists[kPaintBox].push_back(
                 MakeInstance(PlaceYaw({p.position.x, base + p.height * 0.5f, p.position.z}, p.yawDegrees,
                                       {p.size.x, p.height, p.size.y}),
                              p.color));
-            if (!p.label.empty()) movingSigns_.push_back(LabelOnTop(p, base + p.height));
+            if (inView && !p.label.empty()) movingSigns_.push_back(LabelOnTop(p, base + p.height));
             break;
         }
         case PropKind::Disc:
-            batches_[kPaintCylinder].push_back(
+            lists[kPaintCylinder].push_back(
                 MakeInstance(PlaceYaw({p.position.x, ground + p.height * 0.5f, p.position.z}, p.yawDegrees,
                                       {p.size.x, p.height, p.size.y}),
                              p.color));
-            if (!p.label.empty()) movingSigns_.push_back(LabelOnTop(p, ground + p.height));
+            if (inView && !p.label.empty()) movingSigns_.push_back(LabelOnTop(p, ground + p.height));
             break;
         case PropKind::Tree: {
             const float d = std::max(p.size.x, p.size.y);
-            batches_[kTree].push_back(
+            lists[kTree].push_back(
                 MakeInstance(PlaceYaw({p.position.x, ground, p.position.z}, 0, {d, d * 0.8f, d}),
                              Brighter(p.color, 1.5f)));
             break;
@@ -364,13 +372,14 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
         case PropKind::Coin: {
             const float d = std::max(p.size.x, p.size.y);
             const float bob = 0.25f * std::sin(time * 2.5f + p.position.x);
-            batches_[kCoin].push_back(
+            lists[kCoin].push_back(
                 MakeInstance(PlaceYaw({p.position.x, ground + 1.0f + d * 0.5f + bob, p.position.z},
                                       time * 120.0f, Vec3{d}),
                              p.color));
             break;
         }
         case PropKind::Marker: {
+            if (!inView) break;
             Color c = p.color;
             c.a = 1.0f;
             const float pulse = 1.0f + 0.04f * std::sin(time * 4.0f);
@@ -431,11 +440,12 @@ void WorldRenderer::CollectSignal(const SignalItem& s) {
     static constexpr Color kLit[] = {{0.2f, 1.0f, 0.35f, 1}, {1.0f, 0.7f, 0.1f, 1}, {1.0f, 0.15f, 0.1f, 1}};
     static constexpr Color kDark[] = {
         {0.05f, 0.18f, 0.08f, 1}, {0.2f, 0.14f, 0.03f, 1}, {0.22f, 0.04f, 0.03f, 1}};
-    if (!Shown(s.position + Vec3{0, 2.5f, 0}, 3.0f)) return;
+    auto* lists = ListsFor(SightOf(s.position + Vec3{0, 2.5f, 0}, 3.0f));
+    if (!lists) return;
     const float base = CityBuilder::kPavementTop;
     const glm::mat4 frame = PlaceYaw({s.position.x, base, s.position.z}, s.yawDegrees);
     auto part = [&](int batch, Vec3 at, Vec3 size, Color color) {
-        batches_[batch].push_back(MakeInstance(glm::scale(glm::translate(frame, at), size), color));
+        (*lists)[batch].push_back(MakeInstance(glm::scale(glm::translate(frame, at), size), color));
     };
     part(kPaintBox, {0, 2.0f, 0}, {0.16f, 4.0f, 0.16f}, kPole);
     part(kPaintBox, {0, 3.7f, 0.12f}, {0.42f, 1.25f, 0.3f}, kHousing);
@@ -446,8 +456,21 @@ void WorldRenderer::CollectSignal(const SignalItem& s) {
              lamp == shown ? kLit[lamp] : kDark[lamp]);
 }
 
+WorldRenderer::Sight WorldRenderer::SightOf(Vec3 centre, float radius) const {
+    if (cameraFrustum_.Sees(centre, radius)) return Sight::InView;
+    if (!lightFrustum_.Sees(centre, radius)) return Sight::Unseen;
+    // Its shadow lies within its box swept away from the sun until the top reaches the ground.
+    const Vec3 towardsSun = glm::normalize(kSunDirection);
+    const Vec3 low = centre - Vec3{radius}, high = centre + Vec3{radius};
+    const Vec3 sweep = -towardsSun * (std::max(high.y, 0.0f) / std::max(towardsSun.y, 0.05f));
+    Vec3 swept = glm::min(low, low + sweep);
+    swept.y = std::min(swept.y, 0.0f);
+    return cameraFrustum_.Sees(swept, glm::max(high, high + sweep)) ? Sight::ShadowOnly : Sight::Unseen;
+}
+
 void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
     for (auto& b : batches_) b.clear();
+    for (auto& b : shadowOnly_) b.clear();
     movingSigns_.clear();
     now_ = scene.time;
     for (const VehicleItem& v : scene.vehicles) {
@@ -464,14 +487,14 @@ void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
     }
     if (wheelTurn_.size() > 4096) wheelTurn_.clear();
     for (const FigureItem& f : scene.figures)
-        if (Shown(f.position + Vec3{0, 1.0f, 0}, 1.5f * f.scale))
-            AppendFigureParts(f, scene.time, batches_[kPaintBox]);
+        if (auto* lists = ListsFor(SightOf(f.position + Vec3{0, 1.0f, 0}, 1.5f * f.scale)))
+            AppendFigureParts(f, scene.time, (*lists)[kPaintBox]);
     for (const PropItem& p : scene.props) CollectProp(p, scene.time, view);
     for (const SignalItem& s : scene.signals) CollectSignal(s);
     skids_.Append(scene.time, batches_[kSkid]);
     for (const ParticleItem& particle : scene.particles) {
         const float s = particle.size * 0.6f;
-        if (!Shown(particle.position, s + 0.5f)) continue;
+        if (SightOf(particle.position, s + 0.5f) != Sight::InView) continue;
         batches_[kPuff].push_back(MakeInstance(
             PlaceYaw(particle.position, particle.position.x * 40.0f + particle.position.z * 30.0f, Vec3{s}),
             particle.color));
@@ -483,6 +506,7 @@ void WorldRenderer::Upload() {
     for (int b = 0; b < kBatchCount; ++b) {
         firsts_[b] = uploadScratch_.size();
         uploadScratch_.insert(uploadScratch_.end(), batches_[b].begin(), batches_[b].end());
+        uploadScratch_.insert(uploadScratch_.end(), shadowOnly_[b].begin(), shadowOnly_[b].end());
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t bytes = uploadScratch_.size() * sizeof(MeshInstance);
@@ -495,11 +519,13 @@ void WorldRenderer::Upload() {
 
 void WorldRenderer::DrawBatches(int first, int end, bool shadowPass) {
     for (int b = first; b < end; ++b) {
-        if (batches_[b].empty()) continue;
+        // The shadow map draws what only casts into the view too (laid out after the batch's own).
+        const size_t count = batches_[b].size() + (shadowPass ? shadowOnly_[b].size() : 0);
+        if (count == 0) continue;
         // Wheels stand under their vehicle's body, whose shadow holds theirs, and lamps inside their housing:
         // leaving them out of the sun's view is a few hundred instances less vertex work a frame.
         if (shadowPass && (b == kWheel || b == kLamp)) continue;
-        meshes_[b]->DrawInstanced(instanceBuffer_, firsts_[b], batches_[b].size(), shadowPass);
+        meshes_[b]->DrawInstanced(instanceBuffer_, firsts_[b], count, shadowPass);
         ++stats_.drawCalls;
     }
 }

@@ -12,7 +12,7 @@
 // other work (the 2D layer) while they are drawn. At a render scale below 1 that target is smaller than the
 // output and the resolved picture is stretched over it. What
 // neither the camera nor the shadow map can see is left out on the CPU: the still city by cells, the rest
-// one by one.
+// one by one; what is out of view but casts a shadow into it is drawn into the shadow map alone.
 #include <array>
 #include <memory>
 #include <string>
@@ -105,9 +105,14 @@ class WorldRenderer {
     void CollectVehicle(const VehicleItem& v, float dt);
     void CollectProp(const PropItem& p, float time, const ViewMatrices& view);
     void CollectSignal(const SignalItem& s);
-    /// Whether a thing in the ball at `centre` can show: in the camera's view or in the shadow map's.
-    bool Shown(Vec3 centre, float radius) const {
-        return cameraFrustum_.Sees(centre, radius) || lightFrustum_.Sees(centre, radius);
+    /// How a thing in the ball at `centre` can show: in the camera's view, only by its shadow falling into
+    /// it, or not at all.
+    enum class Sight { InView, ShadowOnly, Unseen };
+    Sight SightOf(Vec3 centre, float radius) const;
+    /// The lists a thing seen as `sight` goes into: those drawn in every pass, or those only the shadow map
+    /// draws (null for Unseen).
+    std::array<std::vector<MeshInstance>, kBatchCount>* ListsFor(Sight sight) {
+        return sight == Sight::InView ? &batches_ : sight == Sight::ShadowOnly ? &shadowOnly_ : nullptr;
     }
     void Upload();
     void DrawBatches(int first, int end, bool shadowPass);
@@ -122,7 +127,8 @@ class WorldRenderer {
     std::array<std::unique_ptr<GpuMesh>, kBatchCount> meshes_;
     std::array<std::vector<WheelPlace>, static_cast<size_t>(VehicleKind::Count)> wheels_;
     std::array<Vec2, static_cast<size_t>(VehicleKind::Count)> footprints_;
-    std::array<std::vector<MeshInstance>, kBatchCount> batches_;
+    std::array<std::vector<MeshInstance>, kBatchCount> batches_;     ///< in the camera's view
+    std::array<std::vector<MeshInstance>, kBatchCount> shadowOnly_;  ///< out of view, casting into it
     std::array<size_t, kBatchCount> firsts_{};
     std::vector<MeshInstance> uploadScratch_;
     std::vector<SignPlace> movingSigns_;
