@@ -4,6 +4,20 @@
 
 namespace citydrive {
 
+CanvasRecording::Command CanvasRecording::Coloured(Kind kind, SDL_Color color, const SDL_FRect& rect) {
+    Command c;
+    c.kind = kind;
+    c.r = color.r;
+    c.g = color.g;
+    c.b = color.b;
+    c.a = color.a;
+    c.x = rect.x;
+    c.y = rect.y;
+    c.w = rect.w;
+    c.h = rect.h;
+    return c;
+}
+
 void CanvasRecording::Reset(uint64_t textureStamp) {
     textureStamp_ = textureStamp;
     commands_.clear();
@@ -22,17 +36,8 @@ void CanvasRecording::Clear(SDL_Color color) {
 }
 
 void CanvasRecording::FillRect(const SDL_FRect& rect, SDL_Color color, SDL_BlendMode blend) {
-    Command c;
-    c.kind = Kind::FillRect;
+    Command c = Coloured(Kind::FillRect, color, rect);
     c.blend = blend;
-    c.r = color.r;
-    c.g = color.g;
-    c.b = color.b;
-    c.a = color.a;
-    c.x = rect.x;
-    c.y = rect.y;
-    c.w = rect.w;
-    c.h = rect.h;
     commands_.push_back(c);
 }
 
@@ -48,17 +53,8 @@ void CanvasRecording::FillPolygon(const SDL_Vertex* corners, size_t count, SDL_B
 
 void CanvasRecording::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& rect,
                            SDL_Color tint) {
-    Command c;
-    c.kind = Kind::Copy;
+    Command c = Coloured(Kind::Copy, tint, rect);
     c.texture = texture;
-    c.r = tint.r;
-    c.g = tint.g;
-    c.b = tint.b;
-    c.a = tint.a;
-    c.x = rect.x;
-    c.y = rect.y;
-    c.w = rect.w;
-    c.h = rect.h;
     if (source) {
         c.source = true;
         c.sx = source->x;

@@ -50,6 +50,8 @@ class CanvasRecording {
         uint32_t first = 0, count = 0;  ///< polygon corners in `vertices_`
         bool operator==(const Command&) const = default;
     };
+    /// A command of `kind` in `color` over `rect`.
+    static Command Coloured(Kind kind, SDL_Color color, const SDL_FRect& rect);
 
     uint64_t textureStamp_ = 0;
     std::vector<Command> commands_;

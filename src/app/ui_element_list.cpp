@@ -1,7 +1,5 @@
 #include "app/ui_element_list.h"
 
-#include <typeinfo>
-
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -12,14 +10,6 @@
 namespace citydrive {
 
 namespace {
-
-/// The object's live RectTransform, by an exact type test (the class has no subclasses).
-RectTransform* RectOf(const GameObject& object) {
-    for (const auto& c : object.components())
-        if (typeid(*c) == typeid(RectTransform) && !c->destroyed())
-            return static_cast<RectTransform*>(c.get());
-    return nullptr;
-}
 
 template <class T>
 std::vector<const T*> ConstAll(const GameObject& object) {
@@ -32,7 +22,7 @@ std::vector<const T*> ConstAll(const GameObject& object) {
 
 void UiElementList::Gather(GameObject& object) {
     if (object.destroyed()) return;
-    if (RectTransform* rect = RectOf(object)) {
+    if (RectTransform* rect = LiveRectTransformOf(object)) {
         Entry entry;
         entry.object = &object;
         entry.rect = rect;

@@ -47,11 +47,7 @@ std::optional<Vec2> CanvasCentreOf(const Picture& picture, Rgb8 colour, int tole
 /// the UI model puts the text's centre at.
 Vec2 BuildRoadWithText(Engine& engine) {
     Scene& scene = engine.activeScene();
-    scene.CreateObject("Camera").AddComponent<Camera>().viewHeight = 40;
-    Renderer& road = scene.CreateObject("Road").AddComponent<Renderer>();
-    road.size = {200, 200};
-    road.color = {0.3f, 0.3f, 0.32f, 1};
-    road.layer = 1;
+    AddRoadUnderCamera(scene);
     GameObject& label = scene.CreateObject("Label");
     auto& rect = label.AddComponent<RectTransform>();
     rect.anchoredPosition = {-300, 200};

@@ -38,11 +38,7 @@ int CountIn(const Picture& picture, const RectTransform::Rect& area, Rgb8 colour
 TEST_F(OverlayLayerTest, AnElementMadeAfterTheFirstFrameShowsAndLeavesNothingOnceSwitchedOff) {
     Engine engine;
     Scene& scene = engine.activeScene();
-    scene.CreateObject("Camera").AddComponent<Camera>().viewHeight = 40;
-    Renderer& road = scene.CreateObject("Road").AddComponent<Renderer>();
-    road.size = {200, 200};
-    road.color = {0.3f, 0.3f, 0.32f, 1};
-    road.layer = 1;
+    AddRoadUnderCamera(scene);
     engine.StepFrames(2);
     GlFramePainter painter;
     std::string error;

@@ -9,8 +9,20 @@
 
 #include "app/render3d/offscreen_gl_context.h"
 #include "app/render3d/offscreen_target.h"
+#include "engine/models/camera.h"
+#include "engine/models/renderer.h"
+#include "engine/scene.h"
 
 namespace citydrive::testing {
+
+/// A grey road 200 m square under a camera 40 m up: a plain world for the 2D layer to lie over.
+inline void AddRoadUnderCamera(Scene& scene) {
+    scene.CreateObject("Camera").AddComponent<Camera>().viewHeight = 40;
+    Renderer& road = scene.CreateObject("Road").AddComponent<Renderer>();
+    road.size = {200, 200};
+    road.color = {0.3f, 0.3f, 0.32f, 1};
+    road.layer = 1;
+}
 
 struct Rgb8 {
     int r = 0, g = 0, b = 0;
