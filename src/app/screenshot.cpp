@@ -35,8 +35,9 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<
     GlFramePainter painter;
     if (!painter.Init(why)) return false;
     // A picture has no frame time to keep, so it gets the graphics card's samples on any driver (unless the
-    // run asks for a count).
-    if (!std::getenv(SampleCount::kOverrideVariable)) painter.SetSamples(SampleCount::kOnGraphicsCards);
+    // run asks for a count it can have; one that is ignored leaves the picture as it would be without it).
+    if (!SampleCount::Override(std::getenv(SampleCount::kOverrideVariable)))
+        painter.SetSamples(SampleCount::kOnGraphicsCards);
     painter.SetTouchControls(&runner.touch());
     if (shot.camera.empty())
         painter.LoadView(*runner.services().preferences);

@@ -82,8 +82,10 @@ TEST_F(SaveCommand, ImportRefusesWhatIsNoFileOrTooLargeAndKeepsTheStoredOne) {
         const std::string path = source[0] == '/' ? std::string(source) : dir_ / source;
         const CommandResult r = RunInProcess(Args({"save", "import", path}));
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find(source[0] == 'f' ? "is a folder" : "is larger than 4 MiB"), std::string::npos)
-            << r.err;
+        const char* why = source[0] == 'f'   ? "is a folder"
+                          : source[0] == '/' ? "is a character device, not a regular file"
+                                             : "is larger than 4 MiB";
+        EXPECT_NE(r.err.find(why), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("nothing was stored"), std::string::npos) << r.err;
         EXPECT_EQ(StoredText(), original);
     }
