@@ -29,8 +29,9 @@ std::shared_ptr<SqlitePreferenceStore> OpenSqliteStore(const std::string& path, 
 
 }  // namespace
 
-std::shared_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string& error) {
-    return OpenSqliteStore(path, error, {});
+std::shared_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string& error,
+                                                     std::function<void(const std::string&)> warn) {
+    return OpenSqliteStore(path, error, {.warn = std::move(warn)});
 }
 
 std::shared_ptr<StoreLock> TakePreferenceStore(const std::string& path, std::string& error) {

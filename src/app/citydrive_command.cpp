@@ -136,7 +136,9 @@ int WithStore(const Request& r, std::ostream& err, bool changes,
         err << "citydrive: " << error << "; nothing was changed\n";
         return 1;
     }
-    std::shared_ptr<PreferenceStore> store = OpenPreferenceStore(r.run.prefsPath, error);
+    std::shared_ptr<PreferenceStore> store =
+        OpenPreferenceStore(r.run.prefsPath, error,
+                            [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
     if (!store) {
         err << "citydrive: " << error << "\n";
         return 1;

@@ -55,8 +55,10 @@ int SaveTool::Show(bool json) {
         return 0;
     }
     const std::string text = store_.GetString(SaveManager::kSaveKey);
-    std::string whyNot;
-    const std::optional<SaveState> state = Helper<SaveState>::Deserialize(text, whyNot);
+    std::string whyNot = "the stored value is not a text";
+    const bool isText = store_.KindOf(SaveManager::kSaveKey) == PreferenceKind::String;
+    const std::optional<SaveState> state =
+        isText ? Helper<SaveState>::Deserialize(text, whyNot) : std::nullopt;
     if (!state) {
         err_ << "citydrive: the stored save record cannot be read: " << whyNot << "\n"
              << "  (`citydrive save export` prints the stored text as it is)\n";
@@ -69,9 +71,11 @@ int SaveTool::Show(bool json) {
         for (const auto& [name, value] : fields.items())
             out_ << fmt::format("{:<28} {}\n", name, value.is_null() ? "(absent)" : value.dump());
     }
-    if (store_.HasKey(SaveManager::kCorruptSaveKey))
-        err_ << "note: an earlier record that could not be read is kept under \""
-             << SaveManager::kCorruptSaveKey << "\"\n";
+    for (int number = 1; number <= SaveManager::kMaxKeptRecords; ++number) {
+        const std::string kept = SaveManager::CorruptSaveKey(number);
+        if (store_.HasKey(kept))
+            err_ << "note: an earlier record that could not be read is kept under \"" << kept << "\"\n";
+    }
     return 0;
 }
 
@@ -80,7 +84,8 @@ int SaveTool::Export() {
         err_ << "citydrive: " << kNoRecord << "\n";
         return 1;
     }
-    out_ << store_.GetString(SaveManager::kSaveKey);
+    // As it is stored, a value the store cannot take as a text included: that is what export is for.
+    out_ << store_.StoredText(SaveManager::kSaveKey);
     return 0;
 }
 

@@ -217,3 +217,25 @@ TEST_F(SaveCommand, BinaryImportRefusalExitsOneAndKeepsTheRecord) {
 
 }  // namespace
 }  // namespace citydrive::testing
+
+namespace citydrive::testing {
+namespace {
+
+TEST_F(SaveCommand, TwoDamagedRecordsInTurnAreBothKeptAndShowNamesEachOfThem) {
+    const std::string older = "<SaveState><money>250000</money><cars><int>1</cars></SaveState>";
+    const std::string newer = "<SaveState><money>12";
+    for (const std::string& damaged : {older, newer}) {
+        Store(damaged);
+        const CommandResult play = RunInProcess(Args({"play", "--headless", "--seconds", "0.2"}));
+        EXPECT_EQ(play.code, 0) << play.err;
+    }
+    EXPECT_EQ(RunInProcess(Args({"prefs", "get", "save.corrupt"})).out, older + "\n");
+    EXPECT_EQ(RunInProcess(Args({"prefs", "get", "save.corrupt.2"})).out, newer + "\n");
+    const CommandResult show = RunInProcess(Args({"save", "show"}));
+    EXPECT_EQ(show.code, 0) << show.err;
+    EXPECT_NE(show.err.find("kept under \"save.corrupt\""), std::string::npos) << show.err;
+    EXPECT_NE(show.err.find("kept under \"save.corrupt.2\""), std::string::npos) << show.err;
+}
+
+}  // namespace
+}  // namespace citydrive::testing
