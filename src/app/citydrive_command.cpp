@@ -136,6 +136,11 @@ int WithStore(const Request& r, std::ostream& err, bool changes,
         err << "citydrive: " << error << "; nothing was changed\n";
         return 1;
     }
+    if (lock && !lock->held()) {
+        err << "citydrive: the preference store is read-only for now: " << lock->note()
+            << "; nothing was changed\n";
+        return 1;
+    }
     std::shared_ptr<PreferenceStore> store =
         OpenPreferenceStore(r.run.prefsPath, error,
                             [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });

@@ -149,6 +149,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Options options)
     : path_(std::move(path)), warn_(std::move(options.warn)) {
     if (path_.empty()) Throw(path_, "no path given");
     try {
+        if (!options.readOnlyBecause.empty()) Throw(path_, options.readOnlyBecause, Cause::ReadOnly);
         Open(options, Access::Write);
         return;
     } catch (const PreferenceStoreError& error) {
@@ -171,7 +172,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Options options)
             }
         }
         readOnlyCause_ = error.cause();
-        readOnlyReason_ = CauseText(error.cause());
+        readOnlyReason_ =
+            options.readOnlyBecause.empty() ? CauseText(error.cause()) : options.readOnlyBecause;
     }
 }
 

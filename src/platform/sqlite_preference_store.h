@@ -30,8 +30,8 @@ namespace citydrive {
 /// A store that can be read but not written (a read-only file or folder, a full disk) opens for reading:
 /// `ReadOnlyReason()` says why, and every write throws with that reason. A row that the table accepts but
 /// this build cannot take (an int kind holding 2^40, a REAL) is `PreferenceKind::Unreadable`: the getters
-/// give their fallback, the warning sink hears of it once, and it can be deleted. So can a row that breaks the
-/// table's own rules (written by another program with the checks switched off): the file is still opened,
+/// give their fallback, the warning sink hears of it once, and it can be deleted. So can a row that breaks
+/// the table's own rules (written by another program with the checks switched off): the file is still opened,
 /// the sink hears of such rows when it opens, and they read as unreadable rows do.
 class SqlitePreferenceStore : public PreferenceStore {
   public:
@@ -42,6 +42,9 @@ class SqlitePreferenceStore : public PreferenceStore {
         bool syncEveryCommit = false;
         /// Hears of rows that cannot be read (once per key); default none
         std::function<void(const std::string&)> warn = nullptr;
+        /// When not empty, the store is opened for reading only, for this reason (a store this run could
+        /// not lock); every write then throws with it. Default empty
+        std::string readOnlyBecause = {};
     };
 
     /// Opens the store at `path`, creating the file (mode 0600) and missing parent folders (mode 0700).
