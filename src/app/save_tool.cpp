@@ -11,6 +11,7 @@
 #include "platform/preference_store.h"
 #include "state/helper.h"
 #include "state/save_manager.h"
+#include "state/save_state_bounds.h"
 #include "state/save_state_json.h"
 
 namespace citydrive {
@@ -117,6 +118,11 @@ int SaveTool::Import(const std::string& path, std::istream& in) {
     }
     const bool replaced = store_.HasKey(SaveManager::kSaveKey);
     store_.SetString(SaveManager::kSaveKey, toStore);
+    if (std::optional<SaveState> stored = Helper<SaveState>::Deserialize(toStore)) {
+        if (const auto changed = SaveStateBounds::FallBack(*stored); !changed.empty())
+            err_ << "note: the record holds values the game does not know; it takes them as their defaults: "
+                 << SaveStateBounds::Describe(changed) << "\n";
+    }
     out_ << "imported the save record from " << source
          << (replaced ? " (the previous record was replaced)" : "") << "\n";
     return 0;

@@ -12,6 +12,7 @@
 #include "state/guarded_preferences.h"
 #include "state/helper.h"
 #include "state/money_math.h"
+#include "state/save_state_bounds.h"
 #include "state/update_money_garage.h"
 
 namespace citydrive {
@@ -89,6 +90,12 @@ void SaveManager::Load() {
     if (*kind == PreferenceKind::String) {
         if (std::optional<SaveState> read = Helper<SaveState>::Deserialize(text, whyNot)) {
             state = std::move(*read);
+            // The stored text stays as it is until the next change writes the record.
+            if (const auto changed = SaveStateBounds::FallBack(state); !changed.empty()) {
+                Log::Warningf(
+                    "The save record holds values the game does not know, taken as their defaults: {}",
+                    SaveStateBounds::Describe(changed));
+            }
             return;
         }
     }
