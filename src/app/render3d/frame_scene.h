@@ -51,6 +51,7 @@ struct BuildingPiece {
 struct VehicleItem {
     VehicleKind kind = VehicleKind::Car;
     const void* id = nullptr;  ///< the vehicle's object, to keep its wheel turn between frames
+    uint32_t look = 0;         ///< picks its paint when it is traffic (ObjectLook)
     glm::mat4 pose{1.0f};      ///< ground position and heading
     Vec2 size{2, 4.4f};        ///< width and length from the scene
     Color paint;
@@ -67,6 +68,7 @@ enum class FigurePose : uint8_t { Idle, Walk, Wave, Down };
 
 struct FigureItem {
     const void* id = nullptr;
+    uint32_t look = 0;  ///< picks its skin, trousers and stride (ObjectLook)
     Vec3 position{0};
     float yawDegrees = 0;
     Color clothes;
