@@ -119,6 +119,7 @@ class AllMissionsManager : public Component, public VehicleGate {
     void EnablePlayerControls();
     void RegisterMissionStartVehicle(GameObject* currentVehicle);
     void ResetMissionVehicleState();
+    /// Activates the mission vehicle; a walking character (a mission offered on foot) only while on foot.
     void ShowMissionCar();
     void HideMissionCar();
     bool IsPlayerInAnotherVehicle();
