@@ -122,6 +122,18 @@ void MissionManager::RemoveVehicleNotAllowedCheckPoint() {
         SetActive(missionScreens[MissionScreen::VehicleRequired], false);
 }
 
+void MissionManager::CloseStarterScreens() {
+    auto shown = [&](int32_t screen) {
+        const GameObject* s = ValueAt(missionScreens, screen);
+        return s != nullptr && s->activeInHierarchy();
+    };
+    const bool offer = shown(MissionScreen::Offer);
+    if (!offer && !shown(MissionScreen::VehicleRequired)) return;
+    if (offer) CancelRandomMission();  // a call on offer is turned down, as leaving a starter turns it down
+    isCanceling = false;
+    CloseMissionScreens();
+}
+
 void MissionManager::RequestRandomMission() {
     Log::Warningf("{} on \"{}\": this kind has no calls; RequestRandomMission does nothing", typeName(),
                   name());

@@ -103,6 +103,10 @@ class MissionManager : public Component {
     // Vehicle kinds: the continue message at a goal reached with the wrong vehicle.
     void ShowVechileNotAllowedCheckPoint();
     void RemoveVehicleNotAllowedCheckPoint();
+    /// This kind's starters are switched off with their container while another kind's level starts, the
+    /// player perhaps still standing in one: they will never see the player leave, so what a starter (or a
+    /// call) opened, the offer or the vehicle-required screen, closes now instead of staying for good.
+    void CloseStarterScreens();
     // Kinds offered as calls (police, taxi) answer these; the others have no calls and ignore them.
     virtual void RequestRandomMission();
     virtual void CancelRandomMission();
