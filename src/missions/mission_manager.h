@@ -79,6 +79,9 @@ class MissionManager : public Component {
 
     void Start() override;
     void Update() override { RunFrame(); }
+    /// The scene goes (a restart, another scene, the game's end) with a finished level still waiting for its
+    /// reward: the level's plain reward is paid now, once (see PayRewardLeftWaiting).
+    void OnDestroy() override;
 
     // The contract, in order of use.
     void CloseMissionScreens();
@@ -153,6 +156,9 @@ class MissionManager : public Component {
 
     /// Pays `amount` for the selected level, records it and ends the mission (both reward paths).
     void PayReward(int32_t amount);
+    /// The finished screen goes away without its reward buttons (the scene itself goes): the level is
+    /// recorded finished, and its starter hidden for good, so the plain reward is paid and recorded with it.
+    void PayRewardLeftWaiting();
     /// Writes the level timer text in white (10 s or more) or yellow and sounds the beeps.
     void StepTimerColourAndBeeps();
     /// Starts the out-of-vehicle warning when the player is not in the mission vehicle.
