@@ -218,7 +218,7 @@ def shop_ui():
                               font=18),
                         label("showroomMoneyNeededText", "", pos=(0, -14), size=(270, 26), font=20,
                               color=(1, 0.85, 0.3, 1))]),
-        button("showroomDriveNowButton", "Drive it (E)", [listener(shop, "CloseShopWindow"), CLICK_SOUND],
+        button("showroomDriveNowButton", "Drive it (E)", [listener(shop, "DriveCurrentCar"), CLICK_SOUND],
                pos=(-10, 35), size=(170, 48), color=GREY_BUTTON, font=20),
     ])]
     for ident, backup in (("vendor1", False), ("vendor2", True)):
