@@ -93,7 +93,8 @@ struct PropItem {
     float yawDegrees = 0;
     Color color;
     std::string label;
-    bool round = false;  ///< a circle in the scene (a box otherwise)
+    bool round = false;        ///< a circle in the scene (a box otherwise)
+    bool facesCamera = false;  ///< kept parallel to the screen (a price tag): a board facing the eye
 };
 
 /// The lamp a traffic light shows to one approach.
