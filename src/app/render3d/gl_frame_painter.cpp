@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/models/camera.h"
+#include "engine/models/renderer.h"
 #include "kit/vehicle_driving.h"
 #include "platform/application.h"
 #include "platform/preference_store.h"
@@ -24,6 +25,18 @@ double ThreadCpuMicros() {
 }
 
 }  // namespace
+
+FollowedSubject FollowedSubjectOf(const GameObject* player) {
+    FollowedSubject subject;
+    const auto* driving = player ? player->GetComponent<VehicleDriving>() : nullptr;
+    if (!driving) return subject;
+    subject.onFoot = false;
+    subject.speedKmh = driving->currentSpeed;
+    subject.forwardSpeed = driving->forwardSpeed;
+    if (const auto* body = player->GetComponent<Renderer>())
+        subject.length = body->size.y * std::abs(player->transform().lossyScale().z);
+    return subject;
+}
 
 float CurrentViewDistance() {
     const SaveManager* save = SaveManager::Instance;
@@ -58,10 +71,11 @@ ViewMatrices GlFramePainter::PrepareWorld(Engine& engine, const GameObject* play
                                           float dt) {
     const double start = ThreadCpuMicros();
     reader_.Read(engine, scene_);
-    const auto* driving = player ? player->GetComponent<VehicleDriving>() : nullptr;
-    const float speed = driving ? driving->currentSpeed : 0.0f;
+    obstacles_.Set(scene_.buildings, scene_.stillKey);
+    rig_.SetObstacles(&obstacles_);
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-    const ViewMatrices view = rig_.Update(Camera::Main(), speed, CurrentViewDistance(), aspect, dt);
+    const ViewMatrices view =
+        rig_.Update(Camera::Main(), FollowedSubjectOf(player), CurrentViewDistance(), aspect, dt);
     world_.Prepare(scene_, view);
     const Application& app = engine.services().application();
     world_.SetRenderScale(app.RenderScaleX(), app.RenderScaleY());

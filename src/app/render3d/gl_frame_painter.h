@@ -5,6 +5,7 @@
 // render tests and the benchmark all draw through this, so they show the same frame.
 #include <string>
 
+#include "app/render3d/camera_obstacles.h"
 #include "app/render3d/camera_rig.h"
 #include "app/render3d/frame_scene.h"
 #include "app/render3d/overlay_layer.h"
@@ -63,6 +64,7 @@ class GlFramePainter {
 
     SceneReader reader_;
     FrameScene scene_;
+    CameraObstacles obstacles_;
     CameraRig rig_;
     WorldRenderer world_;
     OverlayLayer overlay_;
@@ -70,6 +72,9 @@ class GlFramePainter {
     double worldCpuMicros_ = 0;
     double overlayCpuMicros_ = 0;
 };
+
+/// What the camera rig follows in `player` (the vehicle driven, or the walking character; may be null).
+FollowedSubject FollowedSubjectOf(const GameObject* player);
 
 /// The current save record's camera view distance (world units), 350 when there is no save manager.
 float CurrentViewDistance();

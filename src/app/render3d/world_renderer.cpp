@@ -121,6 +121,19 @@ SignPlace LabelOnTop(const PropItem& p, float top) {
     return sign;
 }
 
+/// Whether a thing standing at `at` (a circle of `radius` on the ground) is between the eye and the
+/// followed subject, seen from above.
+bool Blocks(const ViewMatrices& view, Vec3 at, float radius) {
+    const Vec2 a{view.eye.x, view.eye.z}, b{view.subject.x, view.subject.z}, p{at.x, at.z};
+    const Vec2 d = b - a;
+    const float length2 = glm::dot(d, d);
+    if (!(length2 > 1e-6f)) return false;
+    const float t = glm::dot(p - a, d) / length2;
+    if (t <= 0.0f || t >= 1.0f) return false;
+    const Vec2 off = a + d * t - p;
+    return glm::dot(off, off) < radius * radius;
+}
+
 Color Brighter(Color c, float k) {
     return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
 }
@@ -170,6 +183,7 @@ bool WorldRenderer::Init(std::string& error) {
     upload(kPaintBox, UnitBox(Surface::Paint));
     upload(kPaintCylinder, UnitCylinder(Surface::Paint, 16));
     upload(kTree, Tree());
+    upload(kFadedTree, Tree());
     upload(kCoin, Coin());
     upload(kLamp, UnitBox(Surface::Glow));
     upload(kMarkerRing, MarkerRing());
@@ -364,9 +378,12 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
             break;
         case PropKind::Tree: {
             const float d = std::max(p.size.x, p.size.y);
-            lists[kTree].push_back(
-                MakeInstance(PlaceYaw({p.position.x, ground, p.position.z}, 0, {d, d * 0.8f, d}),
-                             Brighter(p.color, 1.5f)));
+            Color crown = Brighter(p.color, 1.5f);
+            // One that hides the followed player from the chase eye is seen through instead of hiding it.
+            const bool between = inView && view.chase && Blocks(view, p.position, d * 0.5f + 0.8f);
+            if (between) crown.a = 0.3f;
+            lists[between ? kFadedTree : kTree].push_back(
+                MakeInstance(PlaceYaw({p.position.x, ground, p.position.z}, 0, {d, d * 0.8f, d}), crown));
             break;
         }
         case PropKind::Coin: {
