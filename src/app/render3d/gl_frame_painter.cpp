@@ -71,6 +71,12 @@ ViewMatrices GlFramePainter::PrepareWorld(Engine& engine, const GameObject* play
                                           float dt) {
     const double start = ThreadCpuMicros();
     reader_.Read(engine, scene_);
+    wear_.Update(scene_.vehicles);
+    effects_.Add(wear_.impacts(), scene_.time);
+    effects_.Append(scene_.vehicles, scene_.time, scene_.particles);
+    for (const VehicleWear::Impact& impact : wear_.impacts())
+        if (impact.vehicle == player && impact.speed >= VehicleWear::kHardKnock)
+            rig_.Shake(std::min(1.0f, impact.speed / 25.0f));
     obstacles_.Set(scene_.buildings, scene_.stillKey);
     rig_.SetObstacles(&obstacles_);
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));

@@ -7,9 +7,11 @@
 
 #include "app/render3d/camera_obstacles.h"
 #include "app/render3d/camera_rig.h"
+#include "app/render3d/crash_effects.h"
 #include "app/render3d/frame_scene.h"
 #include "app/render3d/overlay_layer.h"
 #include "app/render3d/scene_reader.h"
+#include "app/render3d/vehicle_wear.h"
 #include "app/render3d/worker_thread.h"
 #include "app/render3d/world_renderer.h"
 
@@ -50,6 +52,7 @@ class GlFramePainter {
     int sceneWidth() const { return world_.sceneWidth(); }
     int sceneHeight() const { return world_.sceneHeight(); }
     const FrameScene& scene() const { return scene_; }
+    const VehicleWear& wear() const { return wear_; }
     /// Microseconds of CPU the last frame spent on the renderer's own work (reading the scene, the
     /// camera, the instance lists), before the driver takes the draws: this thread's CPU time, so a busy
     /// machine does not add to it.
@@ -65,6 +68,8 @@ class GlFramePainter {
     SceneReader reader_;
     FrameScene scene_;
     CameraObstacles obstacles_;
+    VehicleWear wear_;
+    CrashEffects effects_;
     CameraRig rig_;
     WorldRenderer world_;
     OverlayLayer overlay_;

@@ -442,6 +442,9 @@ void SceneReader::ReadActor(const ActorSource& a, FrameScene& out, bool inMissio
             v.braking = driving->brakeInput > 0.1f ||
                         (driving->throttleInput < -0.1f && driving->forwardSpeed > 0.3f);
             v.skidding = driving->isSkidding;
+            v.impacts = driving->impactCount;
+            v.impactSpeed = driving->lastImpactSpeed;
+            v.impactPoint = driving->lastImpactPoint;
         }
         const bool driven = a.ai && a.ai->vehicleStatus == VehicleStatus::Player;
         v.siren = v.kind == VehicleKind::Police && driven && inMission;

@@ -324,7 +324,7 @@ void WorldRenderer::CollectVehicle(const VehicleItem& v, float dt) {
     // Out of view only the body and rider cast: a wheel's shadow lies within the body's.
     if (auto* lists = ListsFor(sight)) {
         (*lists)[kVehicleFirst + kind].push_back(
-            MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, 0}));
+            MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, v.damage}));
         if (v.kind == VehicleKind::Motorbike && v.ridden)
             (*lists)[kRider].push_back(MakeInstance(pose, kWhite));
     }
