@@ -3,7 +3,7 @@
 from .buildings import GIFT_URLS, SHOWROOM_CARS, VENDOR_PRICES
 from .kit import BUTTON, GOLD, GO_GREEN, GREY_BUTTON, STOP_RED, comp, listener, obj, ref
 from .levels import CALL_WAIT, KIND, KINDS
-from .widgets import (BOTTOM_LEFT, closes_on_back, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
+from .widgets import (BOTTOM, BOTTOM_LEFT, closes_on_back, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
     set_false, set_true, text_comp)
 
 
@@ -112,7 +112,11 @@ def hud():
                 label("driveHint", "Driving: W/S speed, A/D steer\nSpace brake, E get out", size=(280, 52),
                       font=18)]),
             button("getOutButton", "Get out", [listener("#player:VehicleEntering", "LeaveVehicle")], BOTTOM_RIGHT,
-                   (-16, 16), (190, 64), pivot=(1, 0), color=GREY_BUTTON)]),
+                   (-16, 16), (190, 64), pivot=(1, 0), color=GREY_BUTTON),
+            # The speed, low in the middle: clear of the mission panels above and of the controls at the sides.
+            panel("speedometer", BOTTOM, (0, 16), (180, 56), pivot=(0.5, 0), color=(0, 0, 0, 0.55), extra=[
+                comp("Speedometer", {"speedText": "#speedText:Text"})], children=[
+                label("speedText", "0 km/h", size=(170, 50), font=32, color=(1, 1, 1, 1))])]),
     ])
 
 
