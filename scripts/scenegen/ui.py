@@ -301,11 +301,16 @@ def settings_panel():
                         pos=(200 + 130 * k, -40), size=(110, 44), font=22)
                  for k, (name, caption, factor) in enumerate((("ThreeQuarters", "3/4", 0.75),
                                                               ("Half", "1/2", 0.5)))]
+    # The camera beside the keys: the same choice as the C key, kept across runs.
+    children += [label("settingsCameraLabel", "Camera (C)", pos=(-300, -95), size=(240, 40), font=24)]
+    children += [button("settingsCamera" + name, caption, [listener(SETTINGS, "SetCameraView", view), CLICK_SOUND],
+                        pos=(-60 + 150 * k, -95), size=(140, 44), font=22)
+                 for k, (name, caption, view) in enumerate((("Top", "Top-down", "top"), ("Chase", "Chase", "chase")))]
     children += [
         label("settingsControlsText", "Keyboard: WASD or arrows drive, E gets in and out, Escape pauses.",
-              pos=(-240, -200), size=(460, 260), font=14),
+              pos=(-240, -230), size=(460, 210), font=14),
         label("settingsPadControlsText", "Controller: triggers drive, the left stick steers, Y gets in and out.",
-              pos=(240, -200), size=(460, 260), font=14),
+              pos=(240, -230), size=(460, 210), font=14),
         button("settingsCloseButton", "Close", [set_false("settingsPanel"), CLICK_SOUND], pos=(400, 300),
                size=(150, 56), color=GO_GREEN),
     ]
@@ -315,6 +320,7 @@ def settings_panel():
               "fullScreenToggle": "#settingsFullScreenToggle:Toggle",
               "qualityLowButton": "#settingsQualityLow:Button", "qualityMediumButton": "#settingsQualityMedium:Button",
               "qualityHighButton": "#settingsQualityHigh:Button",
+              "cameraTopButton": "#settingsCameraTop:Button", "cameraChaseButton": "#settingsCameraChase:Button",
               "viewDistanceText": "#settingsViewDistanceText:Text", "controlsText": "#settingsControlsText:Text",
               "padControlsText": "#settingsPadControlsText:Text"}
     return closes_on_back(panel("settingsPanel", size=(1000, 700), color=(0.08, 0.09, 0.13, 1), active=False,

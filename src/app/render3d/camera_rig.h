@@ -45,9 +45,6 @@ struct FollowedSubject {
 
 class CameraRig {
   public:
-    /// Preference key of the chosen view.
-    static constexpr const char* kPreferenceKey = "cameraView";
-
     void SetView(CameraView view) { view_ = view; }
     CameraView view() const { return view_; }
     /// Forgets the followed place so the next update snaps to it (a new scene, a first frame).

@@ -10,7 +10,6 @@
 #include "engine/models/renderer.h"
 #include "kit/vehicle_driving.h"
 #include "platform/application.h"
-#include "platform/preference_store.h"
 #include "state/save_manager.h"
 
 namespace citydrive {
@@ -49,24 +48,6 @@ bool GlFramePainter::Init(std::string& error) {
     return overlay_.Init(error);
 }
 
-// The view is a comfort: a store that cannot read or keep it costs the choice, never the game.
-void GlFramePainter::LoadView(const PreferenceStore& preferences) {
-    try {
-        rig_.SetView(CameraViewFromName(preferences.GetString(CameraRig::kPreferenceKey, "top")));
-    } catch (const PreferenceStoreError& error) {
-        Log::Warningf("The camera view could not be read: {}", error.what());
-    }
-}
-
-void GlFramePainter::ToggleView(PreferenceStore& preferences) {
-    rig_.SetView(rig_.view() == CameraView::Chase ? CameraView::TopDown : CameraView::Chase);
-    try {
-        preferences.SetString(CameraRig::kPreferenceKey, CameraViewName(rig_.view()));
-    } catch (const PreferenceStoreError& error) {
-        Log::Warningf("The camera view could not be saved: {}", error.what());
-    }
-}
-
 ViewMatrices GlFramePainter::PrepareWorld(Engine& engine, const GameObject* player, int width, int height,
                                           float dt) {
     const double start = ThreadCpuMicros();
@@ -79,6 +60,7 @@ ViewMatrices GlFramePainter::PrepareWorld(Engine& engine, const GameObject* play
             rig_.Shake(std::min(1.0f, impact.speed / 25.0f));
     obstacles_.Set(scene_.buildings, scene_.stillKey);
     rig_.SetObstacles(&obstacles_);
+    rig_.SetView(CameraViewFromName(engine.services().application().cameraView));
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     const ViewMatrices view =
         rig_.Update(Camera::Main(), FollowedSubjectOf(player), CurrentViewDistance(), aspect, dt);

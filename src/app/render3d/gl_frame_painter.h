@@ -19,7 +19,6 @@ namespace citydrive {
 
 class Engine;
 class GameObject;
-class PreferenceStore;
 struct OverlayState;
 
 class GlFramePainter {
@@ -38,14 +37,11 @@ class GlFramePainter {
     int samples() const { return world_.samples(); }
     void SetSamples(int samples);
 
+    /// The camera rig; it takes its view from the application's camera choice (CameraSettings) each frame.
     CameraRig& rig() { return rig_; }
     /// What the UI layer shows as hovered and focused.
     void SetUiHighlights(UiPainter::Highlights highlights) { overlay_.SetUiHighlights(highlights); }
     void SetTouchControls(const TouchControls* controls) { overlay_.SetTouchControls(controls); }
-    /// The view kept in the preference store, "top" when none.
-    void LoadView(const PreferenceStore& preferences);
-    /// Switches between the top-down and the chase view and keeps the choice.
-    void ToggleView(PreferenceStore& preferences);
 
     const RenderStats& stats() const { return world_.stats(); }
     /// Size in pixels the world was drawn at in the last frame (below the output's at a render scale < 1).
