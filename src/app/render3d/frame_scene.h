@@ -93,6 +93,7 @@ struct PropItem {
     Vec2 size{1};
     float height = 1;
     float yawDegrees = 0;
+    Quat rotation{1, 0, 0, 0};  ///< its whole turn (a knocked-over tree or pole lies on its side)
     Color color;
     std::string label;
     bool round = false;  ///< a circle in the scene (a box otherwise)

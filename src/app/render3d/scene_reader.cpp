@@ -395,7 +395,8 @@ bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
         PropItem prop;
         prop.position = t.position();
         prop.size = size;
-        prop.yawDegrees = YawOf(t.rotation());
+        prop.rotation = t.rotation();
+        prop.yawDegrees = YawOf(prop.rotation);
         prop.color = color;
         prop.label = r.label;
         const bool circle = r.renderShape() == RenderShape::Circle;
@@ -411,7 +412,9 @@ bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
             prop.kind = PropKind::Tree;
         } else if (circle) {
             prop.kind = PropKind::Disc;
-            prop.height = std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
+            // A solid one stands as tall as its collider (a pole, a hydrant); else as wide as it is.
+            prop.height =
+                solidHeight > 0 ? solidHeight : std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
         } else {
             prop.kind = PropKind::Block;
             prop.height =

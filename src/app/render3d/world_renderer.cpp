@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/front_end_notes.h"
 #include "app/render3d/city_builder.h"
@@ -132,6 +133,11 @@ bool Blocks(const ViewMatrices& view, Vec3 at, float radius) {
     if (t <= 0.0f || t >= 1.0f) return false;
     const Vec2 off = a + d * t - p;
     return glm::dot(off, off) < radius * radius;
+}
+
+/// The frame of a prop standing on the ground at its foot, turned as it is (upright, or knocked over).
+glm::mat4 StandingOn(const PropItem& p, float ground) {
+    return glm::translate(glm::mat4(1.0f), {p.position.x, ground, p.position.z}) * glm::mat4_cast(p.rotation);
 }
 
 Color Brighter(Color c, float k) {
@@ -371,8 +377,8 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
         }
         case PropKind::Disc:
             lists[kPaintCylinder].push_back(
-                MakeInstance(PlaceYaw({p.position.x, ground + p.height * 0.5f, p.position.z}, p.yawDegrees,
-                                      {p.size.x, p.height, p.size.y}),
+                MakeInstance(glm::scale(glm::translate(StandingOn(p, ground), {0, p.height * 0.5f, 0}),
+                                        {p.size.x, p.height, p.size.y}),
                              p.color));
             if (inView && !p.label.empty()) movingSigns_.push_back(LabelOnTop(p, ground + p.height));
             break;
@@ -383,7 +389,7 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
             const bool between = inView && view.chase && Blocks(view, p.position, d * 0.5f + 0.8f);
             if (between) crown.a = 0.3f;
             lists[between ? kFadedTree : kTree].push_back(
-                MakeInstance(PlaceYaw({p.position.x, ground, p.position.z}, 0, {d, d * 0.8f, d}), crown));
+                MakeInstance(glm::scale(StandingOn(p, ground), {d, d * 0.8f, d}), crown));
             break;
         }
         case PropKind::Coin: {
