@@ -403,7 +403,8 @@ bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
         PropItem prop;
         prop.position = t.position();
         prop.size = size;
-        prop.yawDegrees = YawOf(t.rotation());
+        prop.rotation = t.rotation();
+        prop.yawDegrees = YawOf(prop.rotation);
         prop.color = color;
         prop.label = r.label;
         prop.facesCamera = source.facesCamera;
@@ -420,7 +421,9 @@ bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
             prop.kind = PropKind::Tree;
         } else if (circle) {
             prop.kind = PropKind::Disc;
-            prop.height = std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
+            // A solid one stands as tall as its collider (a pole, a hydrant); else as wide as it is.
+            prop.height =
+                solidHeight > 0 ? solidHeight : std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
         } else {
             prop.kind = PropKind::Block;
             prop.height =
@@ -452,6 +455,9 @@ void SceneReader::ReadActor(const ActorSource& a, FrameScene& out, bool inMissio
             v.braking = driving->brakeInput > 0.1f ||
                         (driving->throttleInput < -0.1f && driving->forwardSpeed > 0.3f);
             v.skidding = driving->isSkidding;
+            v.impacts = driving->impactCount;
+            v.impactSpeed = driving->lastImpactSpeed;
+            v.impactPoint = driving->lastImpactPoint;
         }
         const bool driven = a.ai && a.ai->vehicleStatus == VehicleStatus::Player;
         v.siren = v.kind == VehicleKind::Police && driven && inMission;
