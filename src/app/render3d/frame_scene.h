@@ -62,6 +62,10 @@ struct VehicleItem {
     bool siren = false;   ///< the light bar flashes
     bool ridden = false;  ///< a motorbike with its rider on
     std::string label;
+    int impacts = 0;        ///< collisions it has had (a new one throws sparks)
+    float impactSpeed = 0;  ///< speed of the last, m/s
+    Vec3 impactPoint{0};    ///< where the last touched
+    float damage = 0;       ///< 0 (as new) .. 1 (badly dented): dents, and smoke from the bonnet past a point
 };
 
 enum class FigurePose : uint8_t { Idle, Walk, Wave, Down };
@@ -91,9 +95,11 @@ struct PropItem {
     Vec2 size{1};
     float height = 1;
     float yawDegrees = 0;
+    Quat rotation{1, 0, 0, 0};  ///< its whole turn (a knocked-over tree or pole lies on its side)
     Color color;
     std::string label;
-    bool round = false;  ///< a circle in the scene (a box otherwise)
+    bool round = false;        ///< a circle in the scene (a box otherwise)
+    bool facesCamera = false;  ///< kept parallel to the screen (a price tag): a board facing the eye
 };
 
 /// The lamp a traffic light shows to one approach.

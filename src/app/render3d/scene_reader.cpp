@@ -26,6 +26,7 @@
 #include "kit/street_pedestrian.h"
 #include "kit/traffic_light.h"
 #include "kit/vehicle_driving.h"
+#include "world/look_at_camera_text.h"
 #include "world/pedestrian_controller.h"
 
 namespace citydrive {
@@ -84,6 +85,13 @@ const BoxCollider* SolidBox(const GameObject& o) {
     const BoxCollider* box = o.GetComponent<BoxCollider>();
     if (box) box->WatchLiveness();
     return box && !box->isTrigger && box->isActiveAndEnabled() ? box : nullptr;
+}
+
+/// A label the game keeps parallel to the screen. It turns to face the engine's camera, which looks straight
+/// down and never turns, so its own rotation says nothing of the view drawn here: the view faces it.
+bool FacesCamera(const GameObject& o) {
+    const auto* label = o.GetComponent<LookAtCameraText>();
+    return label != nullptr && !label->destroyed();
 }
 
 bool HasTrigger(const GameObject& o) {
@@ -320,7 +328,7 @@ void SceneReader::Walk(Engine& engine, FrameScene& out) {
             const bool ground = r->layer <= 1 && still && r->shape != kArrowShape;
             if (!ground && !(r->layer == 2 && still && solid && solidHeight >= kBuildingHeight &&
                              r->renderShape() == RenderShape::Box)) {
-                props_.push_back({r, solid, HasTrigger(object), still});
+                props_.push_back({r, solid, HasTrigger(object), still, FacesCamera(object)});
                 continue;
             }
             const Vec3 p = t.position();
@@ -395,9 +403,11 @@ bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
         PropItem prop;
         prop.position = t.position();
         prop.size = size;
-        prop.yawDegrees = YawOf(t.rotation());
+        prop.rotation = t.rotation();
+        prop.yawDegrees = YawOf(prop.rotation);
         prop.color = color;
         prop.label = r.label;
+        prop.facesCamera = source.facesCamera;
         const bool circle = r.renderShape() == RenderShape::Circle;
         prop.round = circle;
         if (r.shape == kArrowShape) {
@@ -411,7 +421,9 @@ bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
             prop.kind = PropKind::Tree;
         } else if (circle) {
             prop.kind = PropKind::Disc;
-            prop.height = std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
+            // A solid one stands as tall as its collider (a pole, a hydrant); else as wide as it is.
+            prop.height =
+                solidHeight > 0 ? solidHeight : std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
         } else {
             prop.kind = PropKind::Block;
             prop.height =
@@ -443,6 +455,9 @@ void SceneReader::ReadActor(const ActorSource& a, FrameScene& out, bool inMissio
             v.braking = driving->brakeInput > 0.1f ||
                         (driving->throttleInput < -0.1f && driving->forwardSpeed > 0.3f);
             v.skidding = driving->isSkidding;
+            v.impacts = driving->impactCount;
+            v.impactSpeed = driving->lastImpactSpeed;
+            v.impactPoint = driving->lastImpactPoint;
         }
         const bool driven = a.ai && a.ai->vehicleStatus == VehicleStatus::Player;
         v.siren = v.kind == VehicleKind::Police && driven && inMission;

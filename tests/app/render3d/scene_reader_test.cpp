@@ -39,7 +39,8 @@ auto Fields(const FigureItem& f) {
     return std::tie(f.id, f.look, f.position, f.yawDegrees, f.clothes, f.pose, f.scale);
 }
 auto Fields(const PropItem& p) {
-    return std::tie(p.kind, p.position, p.size, p.height, p.yawDegrees, p.color, p.label, p.round);
+    return std::tie(p.kind, p.position, p.size, p.height, p.yawDegrees, p.color, p.label, p.round,
+                    p.facesCamera);
 }
 auto Fields(const ParticleItem& p) {
     return std::tie(p.position, p.size, p.color);
