@@ -26,6 +26,12 @@ namespace {
 /// Seconds between two readings of the scene's controls (new ones may be made while playing).
 constexpr double kScanEvery = 2.0;
 
+/// Game seconds a driven vehicle may stay within kGridlockReach metres of one place, in play (time running,
+/// the game not holding the player), before the autopilot restarts the city to get out of a gridlock. Far
+/// longer than any wait of the game's own (a light, a call, a stop).
+constexpr double kGridlockSeconds = 150.0;
+constexpr float kGridlockReach = 8.0f;
+
 /// The kinds in the order they are played; the first takes its reward through the double-reward video.
 constexpr const char* kKindOrder[] = {"checkpoint", "collect", "van", "bus", "taxi", "police"};
 
@@ -87,6 +93,8 @@ void Autopilot::SceneLoaded(Scene& scene) {
     context_.navigator.Reset();
     context_.controls.Release();
     splash_.SceneChanged();
+    stillFor_ = 0.0;
+    restartStep_ = 0;
     for (auto& job : jobs_) job->SceneChanged();
 }
 
@@ -117,6 +125,41 @@ void Autopilot::NoteLinks() {
     if (links == nullptr) return;
     for (; linksNoted_ < links->Logged().size(); ++linksNoted_)
         context_.Say("link", "not opened: " + links->Logged()[linksNoted_]);
+}
+
+void Autopilot::WatchForGridlock() {
+    const double now = context_.now();
+    if (restartStep_ == 1) {
+        if (now - lastOverlayPress_ < 0.5) return;
+        if (Button* restart = context_.ui.FindButton("RestartLevel")) {
+            context_.controls.Tap(*restart);
+            context_.Say("gridlock",
+                         fmt::format("restarting the city ({})", UiFinder::Describe(restart->gameObject())));
+        } else {
+            context_.Say("gridlock", "the pause menu shows no restart; playing on");
+            context_.controls.Press(Key::Escape);
+        }
+        restartStep_ = 0;
+        lastOverlayPress_ = now;
+        return;
+    }
+    const AllMissionsManager* hub = AutopilotContext::Hub();
+    GameObject* vehicle = AutopilotContext::Vehicle();
+    if (hub == nullptr || vehicle == nullptr || hub->IsPlayerBusy || context_.dt <= 0.0f) return;
+    const Vec3 here = vehicle->transform().position();
+    if (StreetGraph::Distance(here, stillAt_) > kGridlockReach) {
+        stillAt_ = here;
+        stillFor_ = 0.0;
+        return;
+    }
+    stillFor_ += context_.dt;
+    if (stillFor_ < kGridlockSeconds) return;
+    context_.Say("gridlock", fmt::format("held within {:.0f} m for {:.0f} s: pausing to restart",
+                                         kGridlockReach, kGridlockSeconds));
+    context_.controls.Press(Key::Escape);
+    restartStep_ = 1;
+    stillFor_ = 0.0;
+    lastOverlayPress_ = now;
 }
 
 void Autopilot::Tick() {
@@ -152,6 +195,8 @@ void Autopilot::Tick() {
         context_.controls.Release();
         return;
     }
+    WatchForGridlock();
+    if (restartStep_ != 0) return;
     RunJobs();
 }
 

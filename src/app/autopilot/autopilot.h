@@ -26,6 +26,7 @@
 #include "app/autopilot/autopilot_job.h"
 #include "app/autopilot/splash_answerer.h"
 #include "app/autopilot/transcript.h"
+#include "engine/math.h"
 
 namespace citydrive {
 
@@ -62,6 +63,10 @@ class Autopilot {
     void Tick();
     void SceneLoaded(Scene& scene);
     void DismissOverlays();
+    /// A vehicle held where it stands for kGridlockSeconds of game time (a jam round it that waits for it as
+    /// it waits for the jam) is got out of as a player would: the pause menu's Restart loads the city again
+    /// with fresh traffic; the save record stays as it is and the job in hand starts over.
+    void WatchForGridlock();
     /// Puts every address the game asked to open since the last frame on the transcript (none is opened).
     void NoteLinks();
     void RunJobs();
@@ -90,6 +95,9 @@ class Autopilot {
     double lastScan_ = 0.0;
     double lastOverlayPress_ = -100.0;
     size_t linksNoted_ = 0;
+    Vec3 stillAt_{0, 0, 0};  ///< where the vehicle was when it last moved far
+    double stillFor_ = 0.0;  ///< game seconds the vehicle has stayed near stillAt_
+    int restartStep_ = 0;    ///< 0: none; 1: paused, the Restart press is next
     std::set<std::string> kindsPaid_;
     std::vector<std::string> jobsFailed_;
     std::vector<std::string> reasons_;

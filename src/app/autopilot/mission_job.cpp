@@ -61,9 +61,11 @@ std::string MissionJob::name() const {
 
 double MissionJob::budget() const {
     // The longest level of the kind: the job may leave one level for another.
-    float levelTime = 0.0f;
+    // Kept across a restart of the scene, which forgets the manager: the job's time does not start over.
+    float levelTime = longestLevel_;
     if (manager_ != nullptr && level_ >= 0)
         for (const float time : manager_->missionsTime) levelTime = std::max(levelTime, time);
+    longestLevel_ = levelTime;
     return std::max(kUnknownLevelBudget,
                     kApproachBudget + (kMaxFailures + 1) * static_cast<double>(levelTime));
 }

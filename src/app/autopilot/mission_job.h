@@ -100,7 +100,9 @@ class MissionJob : public AutopilotJob {
     int32_t failures_ = 0;
     int32_t levelFailures_ = 0;  ///< failed tries of the level last started
     int32_t startedLevel_ = -1;
-    std::set<int32_t> avoided_;  ///< levels left after failing them kTriesPerLevel times
+    std::set<int32_t> avoided_;
+    mutable float longestLevel_ = 0.0f;  ///< the longest level time of the kind seen, seconds  ///< levels
+                                         ///< left after failing them kTriesPerLevel times
     int32_t declined_ = 0;
     int32_t starterRetries_ = 0;
     bool startPressed_ = false;
