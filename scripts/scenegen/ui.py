@@ -405,8 +405,9 @@ def frontend_objects():
         obj("storeLinks", "Store links", comps=[comp("RateUsMoreGamesLink", {
             "buildForGoogleStore": True,
             "googleRateUsURL": "https://play.google.com/store/apps/details?id=com.example.citydrive",
-            # The maker's developer page: the build opens this same address after it (kDeveloperPage).
-            "googleMoreGamesURL": "https://play.google.com/store/apps/developer?id=City+Drive+Games",
+            # The maker's games in the store's search, a page of its own: the build opens its developer page
+            # (kDeveloperPage) after it.
+            "googleMoreGamesURL": "https://play.google.com/store/search?q=pub:City%20Drive%20Games&c=apps",
             "buildForHuaweiStore": False,
             "huaweiRateUsURL": "https://appgallery.huawei.com/app/C000000000",
             "huaweiMoreGamesURL": "https://appgallery.huawei.com/developer/citydrive"})]),

@@ -103,13 +103,27 @@ TEST_F(CityFrontEnd, OneBackPressDoesOneThingAndTheQuitDialogClosesFirst) {
     EXPECT_FALSE(Shown("pauseScreen"));
 }
 
-TEST_F(CityFrontEnd, MoreGamesOpensTheOneDeveloperPageTheBuildAndTheSceneShare) {
+// The pause menu's store links each open the scene's own address: "More games" the maker's games (then the
+// developer page the build adds), not the developer page twice.
+TEST_F(CityFrontEnd, MoreGamesOpensTheScenesMoreGamesPageThenTheDeveloperPage) {
     auto links = std::make_shared<RecordingLinkOpener>();
     engine.services().SetLinks(links);
+    const auto* store = Object("storeLinks").GetComponent<RateUsMoreGamesLink>();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->buildForGoogleStore);
     Press(Key::Escape);
     ASSERT_TRUE(Click("moreGamesButton"));
-    EXPECT_EQ(links->Opened(), (std::vector<std::string>{RateUsMoreGamesLink::kDeveloperPage,
-                                                         RateUsMoreGamesLink::kDeveloperPage}));
+    EXPECT_EQ(links->Opened(),
+              (std::vector<std::string>{store->googleMoreGamesURL, RateUsMoreGamesLink::kDeveloperPage}));
+    EXPECT_NE(store->googleMoreGamesURL, RateUsMoreGamesLink::kDeveloperPage)
+        << "the more-games page is the developer page";
+    ASSERT_TRUE(Click("rateUsButton"));
+    ASSERT_EQ(links->Opened().size(), 3u);
+    EXPECT_EQ(links->Opened()[2], store->googleRateUsURL);
+    for (const std::string& address : links->Opened()) {
+        std::string why;
+        EXPECT_TRUE(LinkOpener::IsAllowedAddress(address, why)) << address << ": " << why;
+    }
 }
 
 /// What froze time before the pause, and how to check it still stands after resuming.
