@@ -1,6 +1,6 @@
 """The consent splash scene and the City's canvas: HUD, mission screens, shop, gifts and menus."""
 
-from .buildings import GIFT_URLS, SHOWROOM_CARS, VENDOR_PRICES
+from .buildings import GIFT_URLS, SHOWROOM_CARS
 from .kit import BUTTON, GOLD, GO_GREEN, GREY_BUTTON, STOP_RED, comp, listener, obj, ref
 from .levels import CALL_WAIT, KIND, KINDS
 from .widgets import (BOTTOM_LEFT, closes_on_back, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
@@ -222,16 +222,15 @@ def shop_ui():
                pos=(-10, 35), size=(170, 48), color=GREY_BUTTON, font=20),
     ])]
     for ident, backup in (("vendor1", False), ("vendor2", True)):
-        price = format(VENDOR_PRICES[ident], ",")
         kind = "CarVendorBackup" if backup else "CarVendor"
-        out.append(button(ident + "BuyButton", "Buy this car: $ %s%s" % (price, " (gate cash)" if backup else ""),
+        # The price itself is on the car's price tag, as the vendor writes it.
+        out.append(button(ident + "BuyButton", "Buy this car%s" % (" (gate cash)" if backup else ""),
                           [listener(ref(ident, kind), "BuyItem"), CLICK_SOUND], (0.5, 0), (0, 180), (380, 70),
                           pivot=(0.5, 0), color=GO_GREEN, active=False, font=24))
         out.append(panel(ident + "NotEnoughMoney", (0.5, 0), (0, 180), (540, 60), pivot=(0.5, 0),
                          color=(0.4, 0.08, 0.08, 0.9), active=False, children=[
-                             label(ident + "NotEnoughText", "Not enough %s for this car ($ %s)" % (
-                                 "gate cash" if backup else "money", price), size=(530, 50), font=22)]))
-        out.append(label(ident + "PriceText", "", (0.5, 0), (0, 250), (300, 30), font=20, active=False))
+                             label(ident + "NotEnoughText", "Not enough %s for this car" % (
+                                 "gate cash" if backup else "money"), size=(530, 50), font=22)]))
     closes_on_back(next(o for o in out if o["id"] == "showroomPanel"), [listener(shop, "CloseShopWindow")])
     return out
 

@@ -316,6 +316,31 @@ INSTANTIATE_TEST_SUITE_P(City, LevelVehicleOnTheSalesSpot,
                              return std::string(p.param.kind);
                          });
 
+// The price tags by the vendors' cars show the price texts the vendors write, each in its own format: the
+// newer vendor's grouped in threes, the older one's as a plain number.
+TEST_F(CityFrontEnd, TheVendorsPriceTagsShowThePricesTheVendorsWrite) {
+    const auto drawnOn = [&](const std::string& tag) {
+        SceneReader reader;
+        FrameScene scene;
+        reader.Read(engine, scene);
+        std::vector<std::string> labels;
+        for (const PropItem& p : scene.props)
+            if (glm::length(Vec2{p.position.x - At(tag).x, p.position.z - At(tag).z}) < 0.1f)
+                labels.push_back(p.label);
+        return labels;
+    };
+    struct TagCase {
+        const char* vendor;
+        const char* price;
+    };
+    for (const TagCase& c : {TagCase{"vendor1", "$ 4,000"}, TagCase{"vendor2", "$ 2500"}}) {
+        SCOPED_TRACE(c.vendor);
+        const std::string tag = std::string(c.vendor) + "PriceTag";
+        EXPECT_EQ(TextOf(tag), c.price) << "the vendor's own price text";
+        EXPECT_EQ(drawnOn(tag), std::vector<std::string>{c.price});
+    }
+}
+
 // The older vendor puts its display car back when the player walks off its lot; a car the player left
 // standing in that place must not get a second car on top of it.
 TEST_F(CityFrontEnd, TheBackupVendorsDisplayCarWaitsWhileThePlayersCarStandsInItsPlace) {
