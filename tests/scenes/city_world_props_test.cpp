@@ -12,6 +12,8 @@
 #include "engine/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time.h"
 #include "kit/lane_node.h"
@@ -159,12 +161,15 @@ TEST_F(CityWorld, TheWidestVehicleDrivingItsLanePastAGateStartIsOfferedNothing) 
 
 TEST_F(CityWorld, AWalkerRunOverLiesWhereItWasHitAndStaysDown) {
     StepSeconds(2.0f);  // the traffic spawner fills the streets round the player
-    // The nearest walker on its feet, walking on its body.
+    // The nearest walker on its feet, walking on its body, with nothing in the 12 m ahead of it.
     const Vec3 player = At("player");
     StreetPedestrian* walker = nullptr;
     for (GameObject* o : Object("traffic").GetComponent<TrafficSpawner>()->pedestrianPool) {
         auto* p = o->GetComponent<StreetPedestrian>();
         if (!o->activeInHierarchy() || p == nullptr || p->simplified() || p->runOver) continue;
+        const QueryFilter others{false, &o->transform()};
+        if (engine.physics().Raycast(o->transform().position(), o->transform().forward(), 12.0f, others))
+            continue;
         if (!walker ||
             Ground(o->transform().position(), player) < Ground(walker->transform().position(), player))
             walker = p;
