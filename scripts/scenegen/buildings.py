@@ -1,6 +1,7 @@
 """What stands on each block of the centre: tall ordinary buildings, the special blocks (showroom, vendors,
 warehouses, school, stadium, park, lake ...) and the money props; districts.py builds the blocks round it."""
 
+from .street_furniture import KNOCK_OVER
 from .kit import FLOOR, GOLD, PAVEMENT, STOP_RED, WATER, WHITE, box, comp, num, obj, ref, renderer, sphere
 from .districts import district_block, district_of
 from .layout import GRID, LOT, SIDEWALK, bx, bz, half_block, lane_point, side_point
@@ -261,7 +262,7 @@ def park_block():
     trees = []
     for k, (tx, tz) in enumerate(((-16, -14), (-4, -18), (12, -12), (18, 8), (-18, 12), (6, 16), (-8, 4))):
         trees.append(obj(None, "Tree", pos=(x + tx, 0, z + tz), comps=[
-            sphere(1.4), renderer(4, 4, (0.15, 0.42, 0.18, 1), 2, shape="circle")]))
+            sphere(1.4), renderer(4, 4, (0.15, 0.42, 0.18, 1), 2, shape="circle"), KNOCK_OVER]))
     return block_base(br, bc, (0.33, 0.6, 0.3, 1)) + trees + [
         obj("windmill", "Windmill", pos=(x + 4, 0, z - 2), comps=[
             box(2, 6, 2), renderer(8, 1, (0.9, 0.9, 0.9, 1), 2), comp("SimpleSpin", {"speed": 60, "useY": True})]),

@@ -138,6 +138,7 @@ class SceneReader {
     void ReadActor(const ActorSource& a, FrameScene& out, bool inMission, int frame) const;
     static float SpeedOf(Motion& m, Vec3 position, float dt, int frame);
 
+    uint32_t lookSeed_ = 0;  ///< the run's seed, which the actors' looks mix in
     std::unordered_map<const std::type_info*, uint8_t> roles_;
     std::unordered_map<const void*, Motion> motion_;
     std::unordered_set<const void*> seenActors_;

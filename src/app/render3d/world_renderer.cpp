@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/front_end_notes.h"
 #include "app/render3d/city_builder.h"
@@ -142,6 +143,24 @@ SignPlace FacingBoard(const PropItem& p, float ground, const ViewMatrices& view)
     return sign;
 }
 
+/// Whether a thing standing at `at` (a circle of `radius` on the ground) is between the eye and the
+/// followed subject, seen from above.
+bool Blocks(const ViewMatrices& view, Vec3 at, float radius) {
+    const Vec2 a{view.eye.x, view.eye.z}, b{view.subject.x, view.subject.z}, p{at.x, at.z};
+    const Vec2 d = b - a;
+    const float length2 = glm::dot(d, d);
+    if (!(length2 > 1e-6f)) return false;
+    const float t = glm::dot(p - a, d) / length2;
+    if (t <= 0.0f || t >= 1.0f) return false;
+    const Vec2 off = a + d * t - p;
+    return glm::dot(off, off) < radius * radius;
+}
+
+/// The frame of a prop standing on the ground at its foot, turned as it is (upright, or knocked over).
+glm::mat4 StandingOn(const PropItem& p, float ground) {
+    return glm::translate(glm::mat4(1.0f), {p.position.x, ground, p.position.z}) * glm::mat4_cast(p.rotation);
+}
+
 Color Brighter(Color c, float k) {
     return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
 }
@@ -191,6 +210,7 @@ bool WorldRenderer::Init(std::string& error) {
     upload(kPaintBox, UnitBox(Surface::Paint));
     upload(kPaintCylinder, UnitCylinder(Surface::Paint, 16));
     upload(kTree, Tree());
+    upload(kFadedTree, Tree());
     upload(kCoin, Coin());
     upload(kLamp, UnitBox(Surface::Glow));
     upload(kMarkerRing, MarkerRing());
@@ -331,7 +351,7 @@ void WorldRenderer::CollectVehicle(const VehicleItem& v, float dt) {
     // Out of view only the body and rider cast: a wheel's shadow lies within the body's.
     if (auto* lists = ListsFor(sight)) {
         (*lists)[kVehicleFirst + kind].push_back(
-            MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, 0}));
+            MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, v.damage}));
         if (v.kind == VehicleKind::Motorbike && v.ridden)
             (*lists)[kRider].push_back(MakeInstance(pose, kWhite));
     }
@@ -383,16 +403,19 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
         }
         case PropKind::Disc:
             lists[kPaintCylinder].push_back(
-                MakeInstance(PlaceYaw({p.position.x, ground + p.height * 0.5f, p.position.z}, p.yawDegrees,
-                                      {p.size.x, p.height, p.size.y}),
+                MakeInstance(glm::scale(glm::translate(StandingOn(p, ground), {0, p.height * 0.5f, 0}),
+                                        {p.size.x, p.height, p.size.y}),
                              p.color));
             if (inView && !p.label.empty()) movingSigns_.push_back(LabelOnTop(p, ground + p.height));
             break;
         case PropKind::Tree: {
             const float d = std::max(p.size.x, p.size.y);
-            lists[kTree].push_back(
-                MakeInstance(PlaceYaw({p.position.x, ground, p.position.z}, 0, {d, d * 0.8f, d}),
-                             Brighter(p.color, 1.5f)));
+            Color crown = Brighter(p.color, 1.5f);
+            // One that hides the followed player from the chase eye is seen through instead of hiding it.
+            const bool between = inView && view.chase && Blocks(view, p.position, d * 0.5f + 0.8f);
+            if (between) crown.a = 0.3f;
+            lists[between ? kFadedTree : kTree].push_back(
+                MakeInstance(glm::scale(StandingOn(p, ground), {d, d * 0.8f, d}), crown));
             break;
         }
         case PropKind::Coin: {

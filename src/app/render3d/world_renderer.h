@@ -91,6 +91,7 @@ class WorldRenderer {
         kLamp,
         kOpaqueEnd,
         kMarkerRing = kOpaqueEnd,
+        kFadedTree,  ///< a tree between the chase camera and what it follows, seen through
         kSkid,
         kGlowColumn,
         kGlowBox,
