@@ -245,7 +245,7 @@ TEST_F(CityWorld, ACarDrivenIntoTheRestingCratesKnocksThemAndTheySettleLater) {
 
 // --- A warehouse door -------------------------------------------------------------------------------------
 
-TEST_F(CityWorld, TheWarehouseDoorOpensWhenAVanLevelStartsAndStaysOpenThroughAReset) {
+TEST_F(CityWorld, TheWarehouseDoorOpensWhenAVanLevelStartsAndStaysOpenThroughARetry) {
     Drive("van1");
     StandAt("vanStarter1");
     engine.Step(kFrame);
@@ -261,8 +261,10 @@ TEST_F(CityWorld, TheWarehouseDoorOpensWhenAVanLevelStartsAndStaysOpenThroughARe
     EXPECT_GE(Ground(At(door), At(door + "way")), width * 0.99f) << "the door slid aside, out of its doorway";
     EXPECT_LT(std::abs(At(door).z - closed.z), 0.01f) << "along its wall";
 
+    // The level run out of time and tried again from its failed screen.
     const Vec3 open = At(door);
-    van.ResetMission();
+    ASSERT_TRUE(StepUntil([&] { return Shown("vanFailedScreen"); }, 400.0f));
+    ASSERT_TRUE(Click("vanRetryButton"));
     ASSERT_TRUE(StepUntil([&] { return van.counting; }, 6.0f));
     StepSeconds(2.0f);
     EXPECT_LT(Ground(At(door), open), 0.01f) << "open it stays";
