@@ -88,7 +88,8 @@ std::optional<AppServices> AppServices::Install(Engine& engine, const RunOptions
     services.SetRatePopup(s.ratePopup);
     services.SetNetwork(s.network);
     services.SetApplication(s.application);
-    if (options.headless)
+    // Nobody sits at an unattended run, so nothing of it may open the player's browser.
+    if (options.headless || options.autopilot)
         services.SetLinks(std::make_shared<LoggingLinkOpener>());
     else
         services.SetLinks(std::make_shared<SystemLinkOpener>());

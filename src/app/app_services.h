@@ -17,7 +17,8 @@ struct RunOptions;
 
 /// The platform services of a run, installed in the engine: the preference store (SQLite, or memory), the
 /// simulated ads package with its consent file beside the preference database, the rate popup, the link
-/// opener (the system's, or a logging one when headless), the network and the application.
+/// opener (the system's, or a logging one when headless or the autopilot plays), the network and the
+/// application.
 struct AppServices {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<SimulatedAdsPackage> ads;

@@ -302,7 +302,10 @@ void DeclareAudio(CLI::App& audio, Request& r) {
     audio.add_option("--out", r.audioOut, "WAV file to write (stereo, 44100 Hz)")
         ->type_name("FILE.wav")
         ->required();
-    audio.add_option("--scene", r.run.sceneName, "First scene by name")
+    audio
+        .add_option("--scene", r.run.sceneName,
+                    std::string("First scene by name (default: ") + kAudioFirstScene +
+                        "; the Splash before it is silent)")
         ->type_name("NAME")
         ->check(SceneNameValidator());
     audio.add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")

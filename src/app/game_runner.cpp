@@ -22,6 +22,7 @@
 #include "platform/application.h"
 #include "platform/simulated_ads_package.h"
 #include "platform/simulated_rate_popup.h"
+#include "state/camera_settings.h"
 #include "state/display_settings.h"
 #include "state/sound_settings.h"
 
@@ -67,6 +68,7 @@ bool GameRunner::Start(std::string& error) {
         if (!output.empty() && !OutputFile(output, services_.prefsPath).Check(error)) return false;
     SoundSettings::Load(*engine_);
     DisplaySettings::Load(*engine_);
+    CameraSettings::Load(*engine_);
     SettingsMenu::keyboardControls = KeyboardControlsReference();
     SettingsMenu::padControls = GamepadAndTouchControlsReference();
 

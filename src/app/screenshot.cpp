@@ -1,5 +1,7 @@
 #include "app/screenshot.h"
 
+#include "platform/application.h"
+
 #include <SDL_image.h>
 
 #include <cstdlib>
@@ -39,10 +41,8 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<
     if (!SampleCount::Override(std::getenv(SampleCount::kOverrideVariable)))
         painter.SetSamples(SampleCount::kOnGraphicsCards);
     painter.SetTouchControls(&runner.touch());
-    if (shot.camera.empty())
-        painter.LoadView(*runner.services().preferences);
-    else
-        painter.rig().SetView(CameraViewFromName(shot.camera));
+    // The store's choice unless the picture names one (for this picture only: nothing is stored).
+    if (!shot.camera.empty()) runner.engine().services().application().cameraView = shot.camera;
     OffscreenTarget target(shot.width, shot.height);
     painter.Paint(runner.engine(), OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
                   FindPlayerObject(runner.engine()), shot.width, shot.height, target.framebuffer(),

@@ -97,6 +97,21 @@ TEST(AudioCommand, AStoredVolumeOfZeroWritesSilence) {
     EXPECT_NE(r.out.find("silent"), std::string::npos) << r.out;
 }
 
+TEST(AudioCommand, WithoutASceneItRecordsTheCityNotTheSilentSplash) {
+    TempDir dir;
+    const auto r =
+        RunInProcess({"audio", "--out", dir / "city.wav", "--seconds", "3", "--prefs", dir / "p.db"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("frames of City"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("silent"), std::string::npos) << r.out;
+    const Wav w = ReadWav(dir / "city.wav");
+    int heard = 0;
+    for (int16_t s : w.samples) heard += s != 0;
+    EXPECT_GT(heard, 1000) << "the city's traffic is heard on a fresh store";
+    const auto help = RunInProcess({"audio", "--help"});
+    EXPECT_NE(help.out.find("default: City"), std::string::npos) << help.out;
+}
+
 TEST(AudioCommand, AnOutputThatCannotBeWrittenIsAnErrorNamingIt) {
     TempDir dir;
     const std::string out = dir / "missing/folder/a.wav";
@@ -130,10 +145,12 @@ TEST(AudioCommand, ALongRecordingIsWrittenAsItIsMadeNotHeldInMemory) {
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit below";
 #else
     // Twenty minutes of stereo floats are 420 MB; the game itself needs well under 200 MB of address space.
+    // The splash is quiet and quick to run: what is measured is the recording, not the game.
     TempDir dir;
     const std::string out = dir / "long.wav";
-    const auto r = testing::RunBinary({"audio", "--out", out, "--seconds", "1200", "--prefs", dir / "p.db"},
-                                      dir, {"prlimit", "--as=200000000"}, 120);
+    const auto r = testing::RunBinary(
+        {"audio", "--out", out, "--scene", "Splash", "--seconds", "1200", "--prefs", dir / "p.db"}, dir,
+        {"prlimit", "--as=200000000"}, 120);
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string bytes = ReadFileBytes(out);
     const size_t sampleFrames = 1200 * 44100 + 44100 / 4;

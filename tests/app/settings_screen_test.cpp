@@ -9,12 +9,15 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "platform/application.h"
+#include "platform/preference_store.h"
 #include "platform/sqlite_preference_store.h"
 #include "platform/temp_dir.h"
+#include "state/camera_settings.h"
 #include "state/save_manager.h"
 
 namespace citydrive {
@@ -92,6 +95,35 @@ TEST_F(SettingsScreen, EveryValueAppliesAtOnceAndSurvivesARestart) {
     EXPECT_EQ(SaveManager::Instance->state.qualityGraphics, 0);
     const std::string controls = Find(*again, "settingsControlsText").GetComponent<Text>()->text;
     EXPECT_NE(controls.find("E: get into or out of a vehicle"), std::string::npos) << controls;
+}
+
+TEST_F(SettingsScreen, TheCameraChoiceSitsBesideTheKeysAndIsTheOneTheCKeyKeeps) {
+    {
+        auto runner = Start();
+        const Application& app = runner->engine().services().application();
+        EXPECT_EQ(app.cameraView, "top") << "a first run looks from above";
+        OpenSettings(*runner);
+        auto chosen = [&](const char* id) { return Find(*runner, id).GetComponent<Image>()->color.r > 0.9f; };
+        EXPECT_TRUE(chosen("settingsCameraTop"));
+        EXPECT_FALSE(chosen("settingsCameraChase"));
+        ASSERT_TRUE(Find(*runner, "settingsCameraChase").GetComponent<Button>()->Click());
+        Frames(*runner, 2);
+        EXPECT_EQ(app.cameraView, "chase");
+        EXPECT_TRUE(chosen("settingsCameraChase"));
+        EXPECT_FALSE(chosen("settingsCameraTop"));
+        EXPECT_EQ(runner->services().preferences->GetString(CameraSettings::kViewKey), "chase");
+        EXPECT_EQ(runner->Finish(), 0);
+    }
+    auto again = Start();
+    EXPECT_EQ(again->engine().services().application().cameraView, "chase");
+    CameraSettings::Toggle(again->engine());  // the C key
+    EXPECT_EQ(again->engine().services().application().cameraView, "top");
+    OpenSettings(*again);
+    EXPECT_GT(Find(*again, "settingsCameraTop").GetComponent<Image>()->color.r, 0.9f);
+    // What the store holds that is no view counts as top-down.
+    again->services().preferences->SetString(CameraSettings::kViewKey, "sideways");
+    CameraSettings::Load(again->engine());
+    EXPECT_EQ(again->engine().services().application().cameraView, "top");
 }
 
 TEST_F(SettingsScreen, LowerResolutionDrawsTheWorldAtThatShareFullScreenForThisRunOnly) {
