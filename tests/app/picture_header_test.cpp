@@ -101,7 +101,7 @@ TEST(PictureHeader, TheSizeIsReadFromEachFormatsHeaderAndLargeOnesAreRefused) {
         {"huge png", BlackPng(20000, 20000).substr(0, 40), 20000, 20000,
          "it is 20000x20000 pixels; a picture may be at most 4096x4096"},
         {"png of no pixels", BlackPng(0, 5).substr(0, 40), 0, 5, "which is no picture"},
-        {"jpeg", std::string("\xFF\xD8\xFF\xE0\x00\x04xx\xFF\xC0\x00\x11\x08\x01\x00\x02\x00", 19), 512, 256,
+        {"jpeg", std::string("\xFF\xD8\xFF\xE0\x00\x04xx\xFF\xC0\x00\x11\x08\x01\x00\x02\x00", 17), 512, 256,
          ""},
         {"bmp stored top row first",
          std::string("BM") + std::string(16, '\0') + std::string("\x10\x00\x00\x00\xF0\xFF\xFF\xFF", 8), 16,
