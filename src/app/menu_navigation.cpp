@@ -178,8 +178,9 @@ PressTarget MenuNavigation::Step(const std::vector<UiElement>& elements, KeyStat
             }
         } else if (confirm && !current->target.slider) {
             press = current->target;
-            // A button pressed over the running game (a mission's Start) hands the keys back to driving.
-            if (!worldFrozen) showing_ = false;
+            // A button pressed over the running game (a mission's Start) hands the keys back to driving; in
+            // a dialog they stay with it.
+            if (!worldFrozen && scope.root == nullptr) showing_ = false;
         }
     } else if (all.empty()) {
         focused_ = nullptr;
