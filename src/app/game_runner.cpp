@@ -208,7 +208,12 @@ void GameRunner::Teleport(const ScriptAction& action) {
 
 void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     Input& input = engine_->input();
-    for (Key k : frame.repress) input.SetKey(k, false);
+    for (Key k : frame.repress) {
+        input.SetKey(k, false);
+        // The menus and overlays see a fresh press too, not a key held on.
+        navigation_.Repress(k);
+        overlayKeys_.Repress(k);
+    }
     std::array<bool, kKeys> keys{};
     for (Key k : frame.held) keys[static_cast<size_t>(k)] = true;
     if (touch_.Pressed(TouchControls::Pad::Door)) keys[static_cast<size_t>(Key::E)] = true;

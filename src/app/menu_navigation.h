@@ -46,6 +46,11 @@ class MenuNavigation {
     /// A frame whose keys belong to something else (an overlay of the front end): they are only noted, so a
     /// key held from there is not taken for a new press here.
     void Observe(const KeyStates& keys);
+    /// `key` was let go and pressed again between two frames: its next frame down is a new press.
+    void Repress(Key key) {
+        previous_[static_cast<size_t>(key)] = false;
+        heldFrames_[static_cast<size_t>(key)] = 0;
+    }
 
     /// The pointer was used: the focus hides until a navigation key is pressed again.
     void PointerUsed() { showing_ = false; }

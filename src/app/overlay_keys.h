@@ -22,6 +22,8 @@ class OverlayKeys {
     /// A frame without an overlay: the focus goes, and the keys are noted so a key held from the game is not
     /// taken for a press when one opens.
     void Idle(const KeyStates& keys);
+    /// `key` was let go and pressed again between two frames: its next frame down is a new press.
+    void Repress(Key key) { previous_[static_cast<size_t>(key)] = false; }
 
     /// The focused overlay button while the focus shows, else "".
     const std::string& focused() const { return focused_; }
