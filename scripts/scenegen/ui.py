@@ -3,8 +3,8 @@
 from .buildings import GIFT_URLS, SHOWROOM_CARS, VENDOR_PRICES
 from .kit import BUTTON, GOLD, GO_GREEN, GREY_BUTTON, STOP_RED, comp, listener, obj, ref
 from .levels import CALL_WAIT, KIND, KINDS
-from .widgets import (BOTTOM_LEFT, backdrop, closes_on_back, dialog, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
-    set_false, set_true, text_comp)
+from .widgets import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, backdrop, button,
+                      closes_on_back, dialog, label, panel, rect, set_false, set_true, text_comp)
 
 
 # The consent splash: the game's first scene. It waits, asks for the privacy policy and the advert consent when
@@ -113,7 +113,11 @@ def hud():
                 label("driveHint", "Driving: W/S speed, A/D steer\nSpace brake, E get out", size=(280, 52),
                       font=18)]),
             button("getOutButton", "Get out", [listener("#player:VehicleEntering", "LeaveVehicle")], BOTTOM_RIGHT,
-                   (-16, 16), (190, 64), pivot=(1, 0), color=GREY_BUTTON)]),
+                   (-16, 16), (190, 64), pivot=(1, 0), color=GREY_BUTTON),
+            # The speed, low in the middle: clear of the mission panels above and of the controls at the sides.
+            panel("speedometer", BOTTOM, (0, 16), (180, 56), pivot=(0.5, 0), color=(0, 0, 0, 0.55), extra=[
+                comp("Speedometer", {"speedText": "#speedText:Text"})], children=[
+                label("speedText", "0 km/h", size=(170, 50), font=32, color=(1, 1, 1, 1))])]),
     ])
 
 
@@ -221,7 +225,7 @@ def shop_ui():
                               font=18),
                         label("showroomMoneyNeededText", "", pos=(0, -14), size=(270, 26), font=20,
                               color=(1, 0.85, 0.3, 1))]),
-        button("showroomDriveNowButton", "Drive it (E)", [listener(shop, "CloseShopWindow"), CLICK_SOUND],
+        button("showroomDriveNowButton", "Drive it (E)", [listener(shop, "DriveCurrentCar"), CLICK_SOUND],
                pos=(-10, 35), size=(170, 48), color=GREY_BUTTON, font=20),
     ])]
     for ident, backup in (("vendor1", False), ("vendor2", True)):
@@ -300,11 +304,16 @@ def settings_panel():
                         pos=(200 + 130 * k, -40), size=(110, 44), font=22)
                  for k, (name, caption, factor) in enumerate((("ThreeQuarters", "3/4", 0.75),
                                                               ("Half", "1/2", 0.5)))]
+    # The camera beside the keys: the same choice as the C key, kept across runs.
+    children += [label("settingsCameraLabel", "Camera (C)", pos=(-300, -95), size=(240, 40), font=24)]
+    children += [button("settingsCamera" + name, caption, [listener(SETTINGS, "SetCameraView", view), CLICK_SOUND],
+                        pos=(-60 + 150 * k, -95), size=(140, 44), font=22)
+                 for k, (name, caption, view) in enumerate((("Top", "Top-down", "top"), ("Chase", "Chase", "chase")))]
     children += [
         label("settingsControlsText", "Keyboard: WASD or arrows drive, E gets in and out, Escape pauses.",
-              pos=(-240, -200), size=(460, 260), font=14),
+              pos=(-240, -230), size=(460, 210), font=14),
         label("settingsPadControlsText", "Controller: triggers drive, the left stick steers, Y gets in and out.",
-              pos=(240, -200), size=(460, 260), font=14),
+              pos=(240, -230), size=(460, 210), font=14),
         # Over the sliders' column, so Down from it goes to the first row and Up from that row comes back.
         button("settingsCloseButton", "Close", [set_false("settingsPanel"), CLICK_SOUND], pos=(280, 300),
                size=(150, 56), color=GO_GREEN),
@@ -315,6 +324,7 @@ def settings_panel():
               "fullScreenToggle": "#settingsFullScreenToggle:Toggle",
               "qualityLowButton": "#settingsQualityLow:Button", "qualityMediumButton": "#settingsQualityMedium:Button",
               "qualityHighButton": "#settingsQualityHigh:Button",
+              "cameraTopButton": "#settingsCameraTop:Button", "cameraChaseButton": "#settingsCameraChase:Button",
               "viewDistanceText": "#settingsViewDistanceText:Text", "controlsText": "#settingsControlsText:Text",
               "padControlsText": "#settingsPadControlsText:Text"}
     return closes_on_back(dialog(panel("settingsPanel", size=(1000, 700), color=(0.08, 0.09, 0.13, 1), active=False,

@@ -23,6 +23,7 @@ int RenderAudio(RunOptions options, const std::string& outPath, std::ostream& ou
     options.echoLog = false;
     // A recording leaves no trace in the player's own store unless a store is named.
     options.memoryPrefs = options.prefsPath.empty();
+    if (options.sceneName.empty() && options.sceneFile.empty()) options.sceneName = kAudioFirstScene;
     GameRunner runner(options, err);
     std::string error;
     if (!runner.Start(error)) {

@@ -24,6 +24,7 @@
 #include "platform/application.h"
 #include "platform/simulated_ads_package.h"
 #include "platform/simulated_rate_popup.h"
+#include "state/camera_settings.h"
 #include "state/display_settings.h"
 #include "state/sound_settings.h"
 
@@ -69,6 +70,7 @@ bool GameRunner::Start(std::string& error) {
         if (!output.empty() && !OutputFile(output, services_.prefsPath).Check(error)) return false;
     SoundSettings::Load(*engine_);
     DisplaySettings::Load(*engine_);
+    CameraSettings::Load(*engine_);
     SettingsMenu::keyboardControls = KeyboardControlsReference();
     SettingsMenu::padControls = GamepadAndTouchControlsReference();
 

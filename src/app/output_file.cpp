@@ -152,11 +152,16 @@ bool OutputFile::Write(std::string_view contents, std::string& error) const {
 
 bool OutputFile::WriteInPlace(const std::string& target, std::string_view contents,
                               std::string& error) const {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO that nothing reads would hold the run for ever at its very end. One
+    // with a reader is written as a pipe is, waiting for the reader as it goes.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        error = path_ + ": cannot open it for writing: " + Cause(errno);
+        const int cause = errno;
+        error = cause == ENXIO ? path_ + ": is a pipe (FIFO) that nothing reads; name a regular file"
+                               : path_ + ": cannot open it for writing: " + Cause(cause);
         return false;
     }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     bool ok = WriteAll(fd, contents);
     int cause = errno;
     if (::close(fd) != 0 && ok) {

@@ -31,7 +31,8 @@ class OutputFile {
     bool Write(std::string_view contents, std::string& error) const;
 
   private:
-    /// A device or a pipe (/dev/stdout, a FIFO) has nothing to rename over: written in place, still checked.
+    /// A device or a pipe (/dev/stdout, a FIFO) has nothing to rename over: written in place, still checked;
+    /// a FIFO that nothing reads is refused rather than waited on.
     bool WriteInPlace(const std::string& target, std::string_view contents, std::string& error) const;
 
     std::string path_;

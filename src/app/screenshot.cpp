@@ -1,5 +1,7 @@
 #include "app/screenshot.h"
 
+#include "platform/application.h"
+
 #include <SDL_image.h>
 
 #include <cstdlib>
@@ -42,13 +44,12 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<
     GlFramePainter painter;
     if (!painter.Init(why)) return false;
     // A picture has no frame time to keep, so it gets the graphics card's samples on any driver (unless the
-    // run asks for a count).
-    if (!std::getenv(SampleCount::kOverrideVariable)) painter.SetSamples(SampleCount::kOnGraphicsCards);
+    // run asks for a count it can have; one that is ignored leaves the picture as it would be without it).
+    if (!SampleCount::Override(std::getenv(SampleCount::kOverrideVariable)))
+        painter.SetSamples(SampleCount::kOnGraphicsCards);
     painter.SetTouchControls(&runner.touch());
-    if (shot.camera.empty())
-        painter.LoadView(*runner.services().preferences);
-    else
-        painter.rig().SetView(CameraViewFromName(shot.camera));
+    // The store's choice unless the picture names one (for this picture only: nothing is stored).
+    if (!shot.camera.empty()) runner.engine().services().application().cameraView = shot.camera;
     OffscreenTarget target(shot.width, shot.height);
     // The keyboard focus is drawn as the window draws it (a script that uses the keys shows where it is).
     painter.SetUiHighlights({nullptr, runner.navigation().focused()});

@@ -12,6 +12,9 @@ class Application {
     int32_t targetFrameRate = -1;
     /// The window fills the screen; the front end follows it every frame. Default false (a window)
     bool fullScreen = false;
+    /// The 3D view the player chose, "top" (top-down, the default) or "chase"; the front end follows it
+    /// every frame
+    std::string cameraView = "top";
     /// Name of the platform the game runs on; "Linux" by default, "Headless" for the headless runner
     std::string platform = "Linux";
 

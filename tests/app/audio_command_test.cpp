@@ -97,6 +97,21 @@ TEST(AudioCommand, AStoredVolumeOfZeroWritesSilence) {
     EXPECT_NE(r.out.find("silent"), std::string::npos) << r.out;
 }
 
+TEST(AudioCommand, WithoutASceneItRecordsTheCityNotTheSilentSplash) {
+    TempDir dir;
+    const auto r =
+        RunInProcess({"audio", "--out", dir / "city.wav", "--seconds", "3", "--prefs", dir / "p.db"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("frames of City"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("silent"), std::string::npos) << r.out;
+    const Wav w = ReadWav(dir / "city.wav");
+    int heard = 0;
+    for (int16_t s : w.samples) heard += s != 0;
+    EXPECT_GT(heard, 1000) << "the city's traffic is heard on a fresh store";
+    const auto help = RunInProcess({"audio", "--help"});
+    EXPECT_NE(help.out.find("default: City"), std::string::npos) << help.out;
+}
+
 TEST(AudioCommand, AnOutputThatCannotBeWrittenIsAnErrorNamingIt) {
     TempDir dir;
     const std::string out = dir / "missing/folder/a.wav";

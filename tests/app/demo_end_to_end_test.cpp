@@ -91,6 +91,15 @@ class DemoEndToEnd : public ::testing::Test {
 
 constexpr const char* kKinds[] = {"checkpoint", "collect", "van", "bus", "taxi", "police"};
 
+TEST_F(DemoEndToEnd, TheGiftsLinkIsLoggedAndKeptNotOpened) {
+    const auto claims = All("gift", "claiming "), links = All("link");
+    ASSERT_FALSE(claims.empty()) << first_.out;
+    ASSERT_EQ(links.size(), claims.size()) << "one address per gift tapped: " << first_.out;
+    for (const Event* link : links)
+        EXPECT_TRUE(StartsWith(link->detail, "not opened: https://")) << link->detail;
+    EXPECT_NE(first_.err.find("Link not opened"), std::string::npos) << first_.err;
+}
+
 TEST_F(DemoEndToEnd, ExitsZeroAfterPlayingEveryKindToItsReward) {
     ASSERT_EQ(first_.code, 0) << first_.out << first_.err;
     ASSERT_FALSE(events_.empty()) << first_.out;

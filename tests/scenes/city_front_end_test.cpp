@@ -228,6 +228,80 @@ TEST_F(CityFrontEnd, ThePlayersCarDrivenOntoTheSalesSpotGoesWhenThePlayerStepsOn
     EXPECT_TRUE(Shown("showroomPanel"));
 }
 
+// Driven onto the sales spot and left there with E, as a player does: the car goes and the player stands at
+// the panel (stepped off it, the player shut the panel at once).
+TEST_F(CityFrontEnd, GettingOutOnTheSalesSpotLeavesThePlayerAtThePanel) {
+    const Vec3 gate = At("showroomEntrance"), desk = At("showroomSalesSpot");
+    StandAt(gate - Vec3{8, 0, 0});
+    ASSERT_TRUE(GetInWithE("car1"));
+    StandAt(gate);
+    StandAt(gate + Vec3{8, 0, 0});
+    StandAt(desk);
+    ASSERT_TRUE(GetOutWithE());
+    StepSeconds(2.0f);
+    EXPECT_FALSE(Shown("car1"));
+    EXPECT_TRUE(Shown("showroomPanel")) << "the panel shut as the player got out";
+    EXPECT_LT(glm::length(At("player") - desk), 1.0f) << "the player is not at the panel";
+}
+
+// A car bought at the sales spot is driven away with the drive-now button and E: the spot itself is out of
+// the get-in key's reach.
+TEST_F(CityFrontEnd, TheDriveNowButtonThenEDrivesTheBoughtCar) {
+    const Vec3 gate = At("showroomEntrance");
+    SaveManager::Instance->GetMoney(3500);
+    StandAt(gate - Vec3{8, 0, 0});
+    StandAt(gate);
+    StandAt(gate + Vec3{8, 0, 0});
+    StandAt(At("showroomSalesSpot"));
+    ASSERT_TRUE(Click("showroomBuyButton"));
+    ASSERT_TRUE(Click("showroomDriveNowButton"));
+    EXPECT_FALSE(Shown("showroomPanel"));
+    Press(Key::E);
+    EXPECT_TRUE(
+        StepUntil([&] { return AllMissionsManager::CurrentPlayer() == &Object("showroomCar1"); }, 5.0f))
+        << "E does not get into the bought car";
+    EXPECT_EQ(Hub().drivingCarType, "normalCar");
+}
+
+// A vehicle a running level uses, driven onto the sales spot and left there, stays: the level goes on with
+// it and the player gets back in.
+struct LevelVehicleCase {
+    const char* kind;
+    const char* vehicle;
+    int32_t level;
+};
+
+class LevelVehicleOnTheSalesSpot : public CityFrontEnd,
+                                   public ::testing::WithParamInterface<LevelVehicleCase> {};
+
+TEST_P(LevelVehicleOnTheSalesSpot, IsNeverTaken) {
+    const LevelVehicleCase& c = GetParam();
+    MissionManager& m = Manager(c.kind);
+    const Vec3 gate = At("showroomEntrance");
+    StandAt(gate - Vec3{8, 0, 0});
+    ASSERT_TRUE(GetInWithE(c.vehicle));
+    ASSERT_TRUE(CallOffers(c.kind, c.level));
+    ASSERT_TRUE(m.MissionStartbutton->Click());
+    ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));
+    StandAt(gate);
+    StandAt(gate + Vec3{8, 0, 0});
+    StandAt(At("showroomSalesSpot"));
+    ASSERT_TRUE(GetOutWithE());
+    StepSeconds(1.0f);
+    EXPECT_TRUE(Shown(c.vehicle)) << "the level's vehicle was taken away";
+    EXPECT_TRUE(Hub().inMission);
+    ASSERT_TRUE(GetInWithE(c.vehicle));
+    ASSERT_TRUE(StepUntil([&] { return m.counting && !m.outOfVehicleWarning; }, 2.0f));
+    EXPECT_TRUE(ScreenShown(m, MissionScreen::Running));
+}
+
+INSTANTIATE_TEST_SUITE_P(City, LevelVehicleOnTheSalesSpot,
+                         ::testing::Values(LevelVehicleCase{"police", "policeCar1", 0},
+                                           LevelVehicleCase{"taxi", "taxi1", 0}),
+                         [](const ::testing::TestParamInfo<LevelVehicleCase>& p) {
+                             return std::string(p.param.kind);
+                         });
+
 // The older vendor puts its display car back when the player walks off its lot; a car the player left
 // standing in that place must not get a second car on top of it.
 TEST_F(CityFrontEnd, TheBackupVendorsDisplayCarWaitsWhileThePlayersCarStandsInItsPlace) {

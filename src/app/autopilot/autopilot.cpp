@@ -7,8 +7,10 @@
 #include "app/autopilot/showroom_job.h"
 #include "app/front_end_pump.h"
 #include "app/game_runner.h"
+#include "app/logging_link_opener.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "engine/services.h"
 #include "engine/ui/button.h"
 #include "frontend/wasted_manager.h"
 #include "hub/all_missions_manager.h"
@@ -110,8 +112,16 @@ void Autopilot::DismissOverlays() {
     }
 }
 
+void Autopilot::NoteLinks() {
+    const auto* links = dynamic_cast<const LoggingLinkOpener*>(&runner_.engine().services().links());
+    if (links == nullptr) return;
+    for (; linksNoted_ < links->Logged().size(); ++linksNoted_)
+        context_.Say("link", "not opened: " + links->Logged()[linksNoted_]);
+}
+
 void Autopilot::Tick() {
     if (finished_) return;
+    NoteLinks();
     context_.controls.BeginFrame();
     Engine& engine = runner_.engine();
     context_.dt = engine.time().deltaTime();

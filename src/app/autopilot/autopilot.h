@@ -59,6 +59,8 @@ class Autopilot {
     void Tick();
     void SceneLoaded(Scene& scene);
     void DismissOverlays();
+    /// Puts every address the game asked to open since the last frame on the transcript (none is opened).
+    void NoteLinks();
     void RunJobs();
     /// Makes the next round's jobs; the first round's may not be skipped.
     void StartRound();
@@ -84,6 +86,7 @@ class Autopilot {
     Scene* scene_ = nullptr;
     double lastScan_ = 0.0;
     double lastOverlayPress_ = -100.0;
+    size_t linksNoted_ = 0;
     std::set<std::string> kindsPaid_;
     std::vector<std::string> jobsFailed_;
     bool finished_ = false;

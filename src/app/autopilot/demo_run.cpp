@@ -32,6 +32,8 @@ void PrintLogTail(Engine& engine, std::ostream& err) {
 int RunDemo(RunOptions options, std::ostream& out, std::ostream& err) {
     // The transcript is the demo's output; the game's own log stays in the run (and is shown on failure).
     options.echoLog = false;
+    // The autopilot taps gift and link buttons: their addresses are logged, never opened, in a window too.
+    options.autopilot = true;
     options.scriptPath.clear();
     // The runner's own length limit is only a backstop: the autopilot ends the run within its budget.
     const double loopSeconds = options.demoMinutes * 60.0;
