@@ -263,6 +263,20 @@ INSTANTIATE_TEST_SUITE_P(
                                      }}),
     [](const ::testing::TestParamInfo<PanelOverPanel>& p) { return std::string(p.param.name); });
 
+TEST_F(CityDialogs, TheBackKeyOverThePauseResumesAndLeavesTheOfferUnderIt) {
+    StandAt("checkpointStarter1");
+    ASSERT_TRUE(Shown("checkpointOfferScreen"));
+    ASSERT_TRUE(Click("pauseButton"));  // the HUD's Pause, with the offer up
+    ASSERT_TRUE(Shown("pauseScreen"));
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("pauseScreen")) << "the back key put the offer away behind the pause";
+    EXPECT_TRUE(Shown("checkpointOfferScreen"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("checkpointOfferScreen")) << "with nothing over it the back key puts the offer away";
+    EXPECT_FALSE(Shown("pauseScreen"));
+}
+
 TEST_F(CityDialogs, EveryDialogOfTheCityAnswersTheBackKey) {
     // Shown alone over the running city, one press either closes a dialog or brings the pause over it (a
     // mission's ending and the wasted screen wait for their own buttons); it never does nothing.
