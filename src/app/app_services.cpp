@@ -81,6 +81,7 @@ std::optional<AppServices> AppServices::Install(Engine& engine, const RunOptions
 
     s.application = std::make_shared<Application>();
     s.application->platform = options.headless ? "Headless" : "Linux";
+    s.application->developerTools = options.developerTools;
 
     Services& services = engine.services();
     services.SetPreferences(s.preferences);

@@ -220,6 +220,13 @@ void DeclarePlay(CLI::App& play, Request& r) {
     play.add_option("--seconds", r.run.seconds, "Length of a headless run without a script (default 10)")
         ->type_name("S")
         ->check(FiniteRangeValidator(0.0, 86400.0));
+#ifdef CITYDRIVE_DEVELOPER_TOOLS
+    play.add_flag(
+        "--developer-tools", r.run.developerTools,
+        "Switch on the developer tools that erase stored data: Ctrl+Shift+D asks, and pressed again "
+        "within 5 s deletes every preference, the save included (developer builds only; off "
+        "otherwise, `make run` included)");
+#endif
 }
 
 int RunPlay(Request& r, Io& io, const ActionEntry*) {

@@ -174,11 +174,14 @@ void Autopilot::RunJobs() {
     AutopilotJob::Status status = job.Tick(context_);
     if (status == AutopilotJob::Status::Running && now - jobStarted_ > job.budget()) {
         status = AutopilotJob::Status::Failed;
-        context_.Say("gave up", fmt::format("{}: out of its {:.0f} s", job.name(), job.budget()));
+        context_.Say("gave up",
+                     fmt::format("{}: out of its {:.0f} s, {}", job.name(), job.budget(), job.doing()));
         jobsFailed_.push_back(job.name());
+        reasons_.push_back(fmt::format("gave up {}: out of its {:.0f} s", job.doing(), job.budget()));
     } else if (status == AutopilotJob::Status::Failed) {
         context_.Say("gave up", fmt::format("{}: {}", job.name(), job.failure()));
         jobsFailed_.push_back(job.name());
+        reasons_.push_back(fmt::format("gave up the {}: {}", job.name(), job.failure()));
     } else if (status == AutopilotJob::Status::Done) {
         ++roundDone_;
         if (const auto* mission = dynamic_cast<const MissionJob*>(&job))
@@ -236,6 +239,10 @@ void Autopilot::Finish(const std::string& why) {
                              kindsPaid_.empty() ? "none" : Join({kindsPaid_.begin(), kindsPaid_.end()}),
                              unpaid.empty() ? "" : "; not: " + Join(unpaid)));
     if (!jobsFailed_.empty()) context_.Say("summary", "jobs given up: " + Join(jobsFailed_));
+    if (!succeeded_ && reasons_.empty() && !unpaid.empty())
+        reasons_.push_back("not finished and paid: " + Join(unpaid) + " (" + why + ")");
+    for (const std::string& problem : context_.problems()) reasons_.push_back(problem);
+    for (const std::string& problem : context_.money.problems()) reasons_.push_back(problem);
     context_.Say("result", succeeded_ ? "success" : "failure");
     runner_.Stop();
 }

@@ -52,6 +52,9 @@ class Autopilot {
     /// Every kind finished and paid, the gift and the car, the save record right and no problem.
     bool succeeded() const { return succeeded_; }
     const Transcript& transcript() const { return transcript_; }
+    /// Why the run failed, one line per cause (a job given up with its level and reason, a problem); empty
+    /// after a success.
+    const std::vector<std::string>& failureReasons() const { return reasons_; }
     /// Mission kinds finished and paid.
     const std::set<std::string>& kindsPaid() const { return kindsPaid_; }
 
@@ -89,6 +92,7 @@ class Autopilot {
     size_t linksNoted_ = 0;
     std::set<std::string> kindsPaid_;
     std::vector<std::string> jobsFailed_;
+    std::vector<std::string> reasons_;
     bool finished_ = false;
     bool succeeded_ = false;
 };
