@@ -183,8 +183,11 @@ def vendor_block(ident, br, bc, backup, counter):
     if backup:
         fields["Money_System_Script"] = "#Canvas:Money_System"
     fields.update({"buyButtonUI": ref(ident + "BuyButton"), "notEnoughtMoneyUI": ref(ident + "NotEnoughMoney"),
-                   "vendorSphereTrigger": ref(ident), "vehiclePrice": price, "priceText": ref(ident + "PriceText", "Text"),
+                   "vendorSphereTrigger": ref(ident), "vehiclePrice": price, "priceText": ref(ident + "PriceTag", "Text"),
                    "priceCanvas": ref(ident + "PriceTag")})
+    # The tag shows the price text the vendor writes (each vendor kind in its own format), not a label of ours.
+    tag = renderer(6, 1.4, WHITE, 2)
+    tag["fields"]["labelText"] = ref(ident + "PriceTag", "Text")
     color = (0.3, 0.8, 0.5, 1) if not backup else (0.7, 0.3, 0.8, 1)
     ROOT_VEHICLES.append(vehicle(ident + "Car", "car", x, z, 180, active=False,
                                  fields={"Renderer": {"color": [num(c) for c in color]}}))
@@ -193,8 +196,7 @@ def vendor_block(ident, br, bc, backup, counter):
         obj(ident + "DisplayCar", "Car for sale", pos=(x, 0, z), rot=180, comps=[
             box(2.0, 1.6, 4.4), renderer(2.0, 4.4, color, 3, label="FOR SALE")]),
         obj(ident + "PriceTag", "Price tag", pos=(x, 0, z - 5), comps=[
-            renderer(6, 1.4, WHITE, 2, label="$ %s" % format(price, ",")),
-            comp("Text", {"text": "", "fontSize": 20}),
+            tag, comp("Text", {"text": "", "fontSize": 20}),
             comp("LookAtCameraText", {"myCamera": "#vehicleCamera:Camera"})]),
         obj(ident, ident, pos=(x, 0, z), comps=[sphere(6, trigger=True), comp(kind, fields)]),
     ]

@@ -25,6 +25,13 @@ namespace citydrive {
 
 namespace {
 
+/// The front end's overlays as the window would draw them now, with the keyboard's focus on them.
+OverlayState OverlaysNow(GameRunner& runner) {
+    OverlayState overlays = OverlayState::Read(*runner.services().ads, *runner.services().ratePopup);
+    overlays.focused = runner.overlayFocus();
+    return overlays;
+}
+
 /// The frame in 3D, encoded into `png`; false (with the reason) when no OpenGL ES context or program could
 /// be had.
 bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<std::string>& png,
@@ -44,9 +51,10 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<
     // The store's choice unless the picture names one (for this picture only: nothing is stored).
     if (!shot.camera.empty()) runner.engine().services().application().cameraView = shot.camera;
     OffscreenTarget target(shot.width, shot.height);
-    painter.Paint(runner.engine(), OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
-                  FindPlayerObject(runner.engine()), shot.width, shot.height, target.framebuffer(),
-                  GameRunner::kFrameSeconds);
+    // The keyboard focus is drawn as the window draws it (a script that uses the keys shows where it is).
+    painter.SetUiHighlights({nullptr, runner.navigation().focused()});
+    painter.Paint(runner.engine(), OverlaysNow(runner), FindPlayerObject(runner.engine()), shot.width,
+                  shot.height, target.framebuffer(), GameRunner::kFrameSeconds);
     SDL_Surface* picture = target.Read();
     if (!picture) {
         error = SDL_GetError();
@@ -65,8 +73,8 @@ std::optional<std::string> PaintFlat(GameRunner& runner, std::string& error) {
     }
     FramePainter painter(canvas.renderer());
     painter.SetTouchControls(&runner.touch());
-    painter.Paint(runner.engine(), OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
-                  FindPlayerObject(runner.engine()));
+    painter.SetUiHighlights({nullptr, runner.navigation().focused()});
+    painter.Paint(runner.engine(), OverlaysNow(runner), FindPlayerObject(runner.engine()));
     SDL_RenderPresent(canvas.renderer());
     return EncodePng(canvas.surface(), error);
 }

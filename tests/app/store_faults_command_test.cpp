@@ -90,6 +90,34 @@ TEST(StoreFaultsCommand, AStoreOnAReadOnlyMountIsReadAndChangingItSaysReadOnly) 
     });
 }
 
+TEST(StoreFaultsCommand, ADemoRoundOnADiskThatFillsUpSaysWhatWasNotKeptAndFails) {
+    // Room for the store and a few of the round's saves: the rest of what the autopilot earns is refused.
+    ExpectAllWellInPrivateMount(400 << 10, [](const std::string& folder) {
+        Findings found;
+        const std::string path = folder + "/prefs.db";
+        { SqlitePreferenceStore created(path); }
+        FillLeaving(folder, 64 << 10);
+        TempDir work;
+        const CommandResult demo =
+            RunBinary(WithStore({"demo", "--headless", "--seed", "1"}, path), work, {}, 900);
+        found.Expect(demo.code == 1, "the demo exited " + std::to_string(demo.code));
+        found.Expect(demo.out.find("result: success") == std::string::npos, "the demo reported success");
+        found.Expect(demo.out.find("result: failure") != std::string::npos, "no result line: " + demo.out);
+        const size_t problem = demo.out.find("problem: what the run did was not kept: the store holds ");
+        found.Expect(problem != std::string::npos,
+                     "the loss is not told: " + demo.out.substr(demo.out.size() / 2));
+        // What the store holds is less than the money the run reported last.
+        const size_t total = demo.out.rfind("money total: ");
+        const long reported = total == std::string::npos ? 0 : std::stol(demo.out.substr(total + 13));
+        const CommandResult show = RunInProcess(WithStore({"save", "show", "--json"}, path));
+        const size_t money = show.out.find("\"money\": ");
+        const long kept = money == std::string::npos ? 0 : std::stol(show.out.substr(money + 9));
+        found.Expect(reported > 0 && kept < reported,
+                     "kept " + std::to_string(kept) + " of " + std::to_string(reported));
+        return found.text();
+    });
+}
+
 TEST(StoreFaultsCommand, AStoreLockedByAnotherProgramLongerThanTheWaitDoesNotStopTheGame) {
     TempDir dir;
     const std::string path = dir / "prefs.db";

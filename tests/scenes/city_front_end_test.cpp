@@ -103,13 +103,27 @@ TEST_F(CityFrontEnd, OneBackPressDoesOneThingAndTheQuitDialogClosesFirst) {
     EXPECT_FALSE(Shown("pauseScreen"));
 }
 
-TEST_F(CityFrontEnd, MoreGamesOpensTheOneDeveloperPageTheBuildAndTheSceneShare) {
+// The pause menu's store links each open the scene's own address: "More games" the maker's games (then the
+// developer page the build adds), not the developer page twice.
+TEST_F(CityFrontEnd, MoreGamesOpensTheScenesMoreGamesPageThenTheDeveloperPage) {
     auto links = std::make_shared<RecordingLinkOpener>();
     engine.services().SetLinks(links);
+    const auto* store = Object("storeLinks").GetComponent<RateUsMoreGamesLink>();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->buildForGoogleStore);
     Press(Key::Escape);
     ASSERT_TRUE(Click("moreGamesButton"));
-    EXPECT_EQ(links->Opened(), (std::vector<std::string>{RateUsMoreGamesLink::kDeveloperPage,
-                                                         RateUsMoreGamesLink::kDeveloperPage}));
+    EXPECT_EQ(links->Opened(),
+              (std::vector<std::string>{store->googleMoreGamesURL, RateUsMoreGamesLink::kDeveloperPage}));
+    EXPECT_NE(store->googleMoreGamesURL, RateUsMoreGamesLink::kDeveloperPage)
+        << "the more-games page is the developer page";
+    ASSERT_TRUE(Click("rateUsButton"));
+    ASSERT_EQ(links->Opened().size(), 3u);
+    EXPECT_EQ(links->Opened()[2], store->googleRateUsURL);
+    for (const std::string& address : links->Opened()) {
+        std::string why;
+        EXPECT_TRUE(LinkOpener::IsAllowedAddress(address, why)) << address << ": " << why;
+    }
 }
 
 /// What froze time before the pause, and how to check it still stands after resuming.
@@ -301,6 +315,31 @@ INSTANTIATE_TEST_SUITE_P(City, LevelVehicleOnTheSalesSpot,
                          [](const ::testing::TestParamInfo<LevelVehicleCase>& p) {
                              return std::string(p.param.kind);
                          });
+
+// The price tags by the vendors' cars show the price texts the vendors write, each in its own format: the
+// newer vendor's grouped in threes, the older one's as a plain number.
+TEST_F(CityFrontEnd, TheVendorsPriceTagsShowThePricesTheVendorsWrite) {
+    const auto drawnOn = [&](const std::string& tag) {
+        SceneReader reader;
+        FrameScene scene;
+        reader.Read(engine, scene);
+        std::vector<std::string> labels;
+        for (const PropItem& p : scene.props)
+            if (glm::length(Vec2{p.position.x - At(tag).x, p.position.z - At(tag).z}) < 0.1f)
+                labels.push_back(p.label);
+        return labels;
+    };
+    struct TagCase {
+        const char* vendor;
+        const char* price;
+    };
+    for (const TagCase& c : {TagCase{"vendor1", "$ 4,000"}, TagCase{"vendor2", "$ 2500"}}) {
+        SCOPED_TRACE(c.vendor);
+        const std::string tag = std::string(c.vendor) + "PriceTag";
+        EXPECT_EQ(TextOf(tag), c.price) << "the vendor's own price text";
+        EXPECT_EQ(drawnOn(tag), std::vector<std::string>{c.price});
+    }
+}
 
 // The older vendor puts its display car back when the player walks off its lot; a car the player left
 // standing in that place must not get a second car on top of it.

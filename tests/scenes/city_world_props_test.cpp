@@ -12,6 +12,8 @@
 #include "engine/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time.h"
 #include "kit/lane_node.h"
@@ -159,12 +161,15 @@ TEST_F(CityWorld, TheWidestVehicleDrivingItsLanePastAGateStartIsOfferedNothing) 
 
 TEST_F(CityWorld, AWalkerRunOverLiesWhereItWasHitAndStaysDown) {
     StepSeconds(2.0f);  // the traffic spawner fills the streets round the player
-    // The nearest walker on its feet, walking on its body.
+    // The nearest walker on its feet, walking on its body, with nothing in the 12 m ahead of it.
     const Vec3 player = At("player");
     StreetPedestrian* walker = nullptr;
     for (GameObject* o : Object("traffic").GetComponent<TrafficSpawner>()->pedestrianPool) {
         auto* p = o->GetComponent<StreetPedestrian>();
         if (!o->activeInHierarchy() || p == nullptr || p->simplified() || p->runOver) continue;
+        const QueryFilter others{false, &o->transform()};
+        if (engine.physics().Raycast(o->transform().position(), o->transform().forward(), 12.0f, others))
+            continue;
         if (!walker ||
             Ground(o->transform().position(), player) < Ground(walker->transform().position(), player))
             walker = p;
@@ -240,7 +245,7 @@ TEST_F(CityWorld, ACarDrivenIntoTheRestingCratesKnocksThemAndTheySettleLater) {
 
 // --- A warehouse door -------------------------------------------------------------------------------------
 
-TEST_F(CityWorld, TheWarehouseDoorOpensWhenAVanLevelStartsAndStaysOpenThroughAReset) {
+TEST_F(CityWorld, TheWarehouseDoorOpensWhenAVanLevelStartsAndStaysOpenThroughARetry) {
     Drive("van1");
     StandAt("vanStarter1");
     engine.Step(kFrame);
@@ -256,8 +261,10 @@ TEST_F(CityWorld, TheWarehouseDoorOpensWhenAVanLevelStartsAndStaysOpenThroughARe
     EXPECT_GE(Ground(At(door), At(door + "way")), width * 0.99f) << "the door slid aside, out of its doorway";
     EXPECT_LT(std::abs(At(door).z - closed.z), 0.01f) << "along its wall";
 
+    // The level run out of time and tried again from its failed screen.
     const Vec3 open = At(door);
-    van.ResetMission();
+    ASSERT_TRUE(StepUntil([&] { return Shown("vanFailedScreen"); }, 400.0f));
+    ASSERT_TRUE(Click("vanRetryButton"));
     ASSERT_TRUE(StepUntil([&] { return van.counting; }, 6.0f));
     StepSeconds(2.0f);
     EXPECT_LT(Ground(At(door), open), 0.01f) << "open it stays";

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/autopilot/gift_job.h"
+#include "app/autopilot/kept_progress.h"
 #include "app/autopilot/mission_job.h"
 #include "app/autopilot/showroom_job.h"
 #include "app/front_end_pump.h"
@@ -273,6 +274,9 @@ void Autopilot::Finish(const std::string& why) {
     const bool saved = SaveShowsEveryKind(missing);
     if (!saved) context_.Problem("the save record has no finished level of: " + missing);
     if (!firstRoundOver_) context_.Problem("the first round was not over");
+    // Earned and reported is not kept: the store must hold what the game holds.
+    if (const std::string lost = KeptProgress::Check(runner_.engine()); !lost.empty())
+        context_.Problem("what the run did was not kept: " + lost);
     succeeded_ = unpaid.empty() && jobsFailed_.empty() && saved && context_.problems().empty() &&
                  context_.money.problems().empty();
     context_.Say("summary",

@@ -372,7 +372,7 @@ void SceneReader::ReadStill(FrameScene& out) const {
             g.yawDegrees = yaw;
             g.color = color;
             g.order = order++;
-            g.label = r.label;
+            g.label = r.shownLabel();
             g.circle = r.renderShape() == RenderShape::Circle;
             out.ground.push_back(g);
             continue;
@@ -382,7 +382,7 @@ void SceneReader::ReadStill(FrameScene& out) const {
         b.size = {size.x, pick.solidHeight, size.y};
         b.yawDegrees = yaw;
         b.color = color;
-        b.label = r.label;
+        b.label = r.shownLabel();
         b.wall = std::min(size.x, size.y) < kWallThickness;
         out.buildings.push_back(b);
     }
@@ -406,7 +406,7 @@ bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
         prop.rotation = t.rotation();
         prop.yawDegrees = YawOf(prop.rotation);
         prop.color = color;
-        prop.label = r.label;
+        prop.label = r.shownLabel();
         prop.facesCamera = source.facesCamera;
         const bool circle = r.renderShape() == RenderShape::Circle;
         prop.round = circle;
@@ -516,7 +516,7 @@ bool SceneReader::ReadMoving(FrameScene& out, bool inMission, int frame) {
                              glm::radians(YawOf(t.rotation())), kUp);
         v.paint = r->drawColor();
         v.size = WorldSize(*r);
-        v.label = r->label;
+        v.label = r->shownLabel();
         out.vehicles.push_back(v);
     }
     for (const ActorSource& a : actors_) ReadActor(a, out, inMission, frame);

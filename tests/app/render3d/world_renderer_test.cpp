@@ -316,7 +316,7 @@ TEST_F(WorldRendererTest, ABoardKeptParallelToTheScreenStandsFacingTheEyeFromEve
     }
 }
 
-TEST_F(WorldRendererTest, TheShippedCitysPriceTagsFaceTheChaseCameraFromEveryWayIn) {
+TEST_F(WorldRendererTest, TheShippedCitysPriceTagsAndForSaleSignsReadFromEveryWayIn) {
     Engine engine;
     ASSERT_TRUE(engine.sceneManager().LoadScene("City"))
         << ::testing::PrintToString(engine.sceneManager().lastErrors());
@@ -344,6 +344,22 @@ TEST_F(WorldRendererTest, TheShippedCitysPriceTagsFaceTheChaseCameraFromEveryWay
             ASSERT_GT(seen.area, 400);
             EXPECT_GT(seen.light + seen.ink, seen.area * 4 / 5) << "the tag stands up, facing the eye";
             EXPECT_GT(seen.ink, seen.area / 20) << "its price shows";
+        }
+    }
+    // The cars for sale carry "FOR SALE" over their roofs: its white text shows whole from every side, never
+    // losing to its own board's depth.
+    for (const char* vendor : {"vendor1", "vendor2"}) {
+        SCOPED_TRACE(vendor);
+        const GameObject* car = engine.activeScene().FindById(std::string(vendor) + "DisplayCar");
+        ASSERT_NE(car, nullptr);
+        const Vec3 centre = car->transform().position() + Vec3{0, 3.2f, 0};
+        for (const Side& side : kSides) {
+            SCOPED_TRACE(side.what);
+            const ViewMatrices view = LookFrom(centre + side.away, centre);
+            const auto picture = Draw(scene, view);
+            const BoardPixels seen = BoardAt(*picture, view, centre, 0.8f * 8 + 1.2f, 1.3f);
+            ASSERT_GT(seen.area, 400);
+            EXPECT_GT(seen.light, seen.area / 8) << "the label's white text";
         }
     }
     int facing = 0;
