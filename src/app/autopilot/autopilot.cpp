@@ -32,6 +32,8 @@ constexpr double kScanEvery = 2.0;
 /// longer than any wait of the game's own (a light, a call, a stop).
 constexpr double kGridlockSeconds = 150.0;
 constexpr float kGridlockReach = 8.0f;
+/// Back key presses tried before the pause menu's restart shows.
+constexpr int kRestartPresses = 4;
 
 /// The kinds in the order they are played; the first takes its reward through the double-reward video.
 constexpr const char* kKindOrder[] = {"checkpoint", "collect", "van", "bus", "taxi", "police"};
@@ -130,18 +132,20 @@ void Autopilot::NoteLinks() {
 
 void Autopilot::WatchForGridlock() {
     const double now = context_.now();
-    if (restartStep_ == 1) {
-        if (now - lastOverlayPress_ < 0.5) return;
+    if (restartStep_ > 0) {
+        if (now - lastOverlayPress_ < 1.0) return;
+        lastOverlayPress_ = now;
         if (Button* restart = context_.ui.FindButton("RestartLevel")) {
             context_.controls.Tap(*restart);
             context_.Say("gridlock",
                          fmt::format("restarting the city ({})", UiFinder::Describe(restart->gameObject())));
+            restartStep_ = 0;
+        } else if (++restartStep_ <= kRestartPresses) {
+            context_.controls.Press(Key::Escape);  // the first press closed a panel on top, or did not take
         } else {
-            context_.Say("gridlock", "the pause menu shows no restart; playing on");
-            context_.controls.Press(Key::Escape);
+            context_.Say("gridlock", "the pause menu showed no restart; playing on");
+            restartStep_ = 0;
         }
-        restartStep_ = 0;
-        lastOverlayPress_ = now;
         return;
     }
     const AllMissionsManager* hub = AutopilotContext::Hub();
@@ -197,7 +201,10 @@ void Autopilot::Tick() {
         return;
     }
     WatchForGridlock();
-    if (restartStep_ != 0) return;
+    if (restartStep_ != 0) {
+        context_.controls.Release();
+        return;
+    }
     RunJobs();
 }
 
