@@ -3,7 +3,7 @@
 from .buildings import GIFT_URLS, SHOWROOM_CARS, VENDOR_PRICES
 from .kit import BUTTON, GOLD, GO_GREEN, GREY_BUTTON, STOP_RED, comp, listener, obj, ref
 from .levels import CALL_WAIT, KIND, KINDS
-from .widgets import (BOTTOM, BOTTOM_LEFT, closes_on_back, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
+from .widgets import (BOTTOM_LEFT, closes_on_back, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
     set_false, set_true, text_comp)
 
 
@@ -81,16 +81,16 @@ def splash_scene():
 def hud():
     hub = "#missions:AllMissionsManager"
     return obj("hud", "HUD", comps=[rect(stretch=True)], children=[
-        panel("moneyDisplay", HUD, (16, -16), (270, 50), pivot=(0, 1), color=(0, 0, 0, 0.55), extra=[
+        panel("moneyDisplay", HUD, (16, -16), (270, 50), pivot=(0, 1), color=(0, 0, 0, 0.85), extra=[
             comp("Animator", {"defaultState": "shown", "transitions": ["*>CollectMoney>shown"]}),
             comp("UpdateMoneyGarage", {"totalMoneyTextUI": "#moneyText:Text", "moneyTextUIAnimator":
                                        "#moneyDisplay:Animator"})],
             children=[label("moneyText", "$ 0", size=(260, 46), font=32, color=(0.45, 1, 0.45, 1))]),
-        panel("cashDisplay", HUD, (16, -72), (270, 36), pivot=(0, 1), color=(0, 0, 0, 0.45), extra=[
+        panel("cashDisplay", HUD, (16, -72), (270, 36), pivot=(0, 1), color=(0, 0, 0, 0.85), extra=[
             comp("Animator", {"defaultState": "shown", "transitions": ["*>CollectMoney>shown"]})],
             children=[label("cashLabel", "Gate cash", pos=(-70, 0), size=(120, 30), font=18),
                       label("cashText", "$ 0", pos=(60, 0), size=(140, 30), font=22, color=(1, 0.85, 0.3, 1))]),
-        panel("pickupCounterDisplay", HUD, (16, -114), (270, 30), pivot=(0, 1), color=(0, 0, 0, 0.35), extra=[
+        panel("pickupCounterDisplay", HUD, (16, -114), (270, 30), pivot=(0, 1), color=(0, 0, 0, 0.8), extra=[
             comp("CollectibleCounter", {"counterText": "#pickupCounterText:Text", "prefix": "Pickups: "})],
             children=[label("pickupCounterText", "Pickups: 0", size=(260, 28), font=18)]),
         button("pauseButton", "Pause", [listener("#pauseMenu:PauseMenu", "PauseGame"), CLICK_SOUND], HUD, (16, -156),
@@ -105,25 +105,26 @@ def hud():
         obj("policeCallUi", "Police calls", active=False, comps=[rect(stretch=True)], children=[
             button("policeRequestButton", "Take a call", [listener(hub, "StartSpecialMission"), CLICK_SOUND],
                    TOP_RIGHT, (-12, -214), (190, 60), pivot=(1, 1), color=(0.2, 0.35, 0.85, 1), active=False)]),
-        panel("walkControls", BOTTOM_LEFT, (16, 16), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.4), children=[
+        panel("walkControls", BOTTOM_LEFT, (16, 16), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.8), children=[
             label("walkHint", "On foot: WASD walk, Shift run\nE: get into a vehicle", size=(280, 52), font=18)]),
         obj("driveControls", "driveControls", active=False, comps=[rect(stretch=True)], children=[
-            panel("driveHintPanel", BOTTOM_LEFT, (16, 78), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.4), children=[
+            panel("driveHintPanel", BOTTOM_LEFT, (16, 78), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.8), children=[
                 label("driveHint", "Driving: W/S speed, A/D steer\nSpace brake, E get out", size=(280, 52),
                       font=18)]),
             button("getOutButton", "Get out", [listener("#player:VehicleEntering", "LeaveVehicle")], BOTTOM_RIGHT,
                    (-16, 16), (190, 64), pivot=(1, 0), color=GREY_BUTTON),
-            # The speed, low in the middle: clear of the mission panels above and of the controls at the sides.
-            panel("speedometer", BOTTOM, (0, 16), (180, 56), pivot=(0.5, 0), color=(0, 0, 0, 0.55), extra=[
+            # The speed under the corner map and the call buttons: clear of the mission panels in the middle,
+            # the shop's panel at the bottom and the touch pads.
+            panel("speedometer", TOP_RIGHT, (-12, -286), (190, 56), pivot=(1, 1), color=(0, 0, 0, 0.85), extra=[
                 comp("Speedometer", {"speedText": "#speedText:Text"})], children=[
-                label("speedText", "0 km/h", size=(170, 50), font=32, color=(1, 1, 1, 1))])]),
+                label("speedText", "0 km/h", size=(180, 50), font=32, color=(1, 1, 1, 1))])]),
     ])
 
 
 def running_screen(kind):
     hub = "#missions:AllMissionsManager"
     kids = [
-        panel(kind + "TimerPanel", TOP, (0, -122), (640, 96), color=(0, 0, 0, 0.45), children=[
+        panel(kind + "TimerPanel", TOP, (0, -122), (640, 96), color=(0, 0, 0, 0.8), children=[
             label(kind + "TimerText", "00:00:00", pos=(0, 20), size=(280, 48), font=40),
             label(kind + "GoalText", "", pos=(20, -24), size=(580, 36), font=24, color=(1, 0.9, 0.5, 1)),
             obj(kind + "GoalIcon", kind + "GoalIcon", comps=[rect(pos=(-295, -24), size=(30, 30)),
