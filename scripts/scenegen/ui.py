@@ -105,6 +105,9 @@ def hud():
         obj("policeCallUi", "Police calls", active=False, comps=[rect(stretch=True)], children=[
             button("policeRequestButton", "Take a call", [listener(hub, "StartSpecialMission"), CLICK_SOUND],
                    TOP_RIGHT, (-12, -214), (190, 60), pivot=(1, 1), color=(0.2, 0.35, 0.85, 1), active=False)]),
+        # First-run hints, high in the middle where the mission panels come; they hide while any is up.
+        panel("hintPanel", TOP, (0, -80), (660, 56), color=(0.08, 0.2, 0.38, 0.92), active=False, children=[
+            label("hintText", "", size=(640, 50), font=22, color=(1, 1, 1, 1))]),
         panel("walkControls", BOTTOM_LEFT, (16, 16), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.8), children=[
             label("walkHint", "On foot: WASD walk, Shift run\nE: get into a vehicle", size=(280, 52), font=18)]),
         obj("driveControls", "driveControls", active=False, comps=[rect(stretch=True)], children=[
@@ -119,6 +122,30 @@ def hud():
                 comp("Speedometer", {"speedText": "#speedText:Text"})], children=[
                 label("speedText", "0 km/h", size=(180, 50), font=32, color=(1, 1, 1, 1))])]),
     ])
+
+
+def hidden_panels(roots):
+    """Ids of the screens and panels under `roots` that start hidden (the outermost of each nest): what the
+    first-run hints must never cover."""
+    out = []
+
+    def walk(o):
+        if o.get("active", True) is False and o.get("id"):
+            types = {c["type"] for c in o.get("components", [])}
+            if "Button" not in types and ("Image" in types or o["id"].endswith("Screen")):
+                out.append(o["id"])
+                return
+        for child in o.get("children", []):
+            walk(child)
+
+    for root in roots:
+        walk(root)
+    return out
+
+
+def first_steps_hints(roots):
+    return comp("FirstStepsHints", {"hintPanel": "#hintPanel", "hintText": "#hintText:Text",
+                                    "blockers": ["#" + i for i in hidden_panels(roots)]})
 
 
 def running_screen(kind):
