@@ -106,7 +106,7 @@ def hud():
             button("policeRequestButton", "Take a call", [listener(hub, "StartSpecialMission"), CLICK_SOUND],
                    TOP_RIGHT, (-12, -214), (190, 60), pivot=(1, 1), color=(0.2, 0.35, 0.85, 1), active=False)]),
         # First-run hints, high in the middle where the mission panels come; they hide while any is up.
-        panel("hintPanel", TOP, (0, -80), (660, 56), color=(0.08, 0.2, 0.38, 0.92), active=False, children=[
+        panel("hintPanel", TOP, (0, -100), (660, 56), color=(0.08, 0.2, 0.38, 0.92), active=False, children=[
             label("hintText", "", size=(640, 50), font=22, color=(1, 1, 1, 1))]),
         panel("walkControls", BOTTOM_LEFT, (16, 16), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.8), children=[
             label("walkHint", "On foot: WASD walk, Shift run\nE: get into a vehicle", size=(280, 52), font=18)]),
@@ -176,36 +176,38 @@ def kind_screens(kind):
     hub = "#missions:AllMissionsManager"
     k = kind
     offer_buttons = [button(k + "StartButton", "Start", [listener(hub, "StartMission"), CLICK_SOUND],
-                            pos=(-140, -110), size=(240, 76), color=GO_GREEN, font=30)]
+                            pos=(-140, -80), size=(240, 64), color=GO_GREEN, font=30)]
     if kind in CALL_WAIT:
         offer_buttons.append(button(k + "RejectButton", "Reject", [listener(hub, "RejectSpecialMission"), CLICK_SOUND],
-                                    pos=(140, -110), size=(240, 76), color=STOP_RED, font=30, active=False))
+                                    pos=(140, -80), size=(240, 64), color=STOP_RED, font=30, active=False))
     screens = [
         # Back turns a call down as its Reject button does, and puts a starter's offer away (walking back in
         # brings it again).
-        closes_on_back(panel(k + "OfferScreen", pos=(0, 20), size=(640, 340), active=False, children=[
-            label(k + "TitleText", "", pos=(0, 125), size=(600, 50), font=36, color=GOLD),
-            label(k + "RewardText", "", pos=(0, 75), size=(600, 40), font=28, color=(0.45, 1, 0.45, 1)),
-            label(k + "DescriptionText", "", pos=(0, 5), size=(600, 90), font=22)] + offer_buttons),
+        # Offers, results and failures sit high, under the banner: the player's vehicle stays in sight in the
+        # middle below them.
+        closes_on_back(panel(k + "OfferScreen", TOP, (0, -192), (640, 240), active=False, children=[
+            label(k + "TitleText", "", pos=(0, 92), size=(600, 44), font=34, color=GOLD),
+            label(k + "RewardText", "", pos=(0, 56), size=(600, 34), font=26, color=(0.45, 1, 0.45, 1)),
+            label(k + "DescriptionText", "", pos=(0, 6), size=(600, 64), font=20)] + offer_buttons),
             [listener(hub, "RejectSpecialMission")] if kind in CALL_WAIT else [set_false(k + "OfferScreen")]),
         # Above the middle of the screen, where the cameras keep the player's vehicle.
         obj(k + "CountdownScreen", k + "CountdownScreen", active=False, comps=[rect(pos=(0, 165), size=(320, 180))],
             children=[label(k + "CountdownText", "3", size=(320, 180), font=140, color=GOLD)]),
         running_screen(kind),
-        panel(k + "FinishedScreen", pos=(0, 30), size=(680, 330), active=False, children=[
-            label(k + "FinishedTitle", "<b>Mission complete!</b>", pos=(0, 120), size=(640, 56), font=42,
+        panel(k + "FinishedScreen", TOP, (0, -192), (680, 240), active=False, children=[
+            label(k + "FinishedTitle", "<b>Mission complete!</b>", pos=(0, 82), size=(640, 56), font=40,
                   color=GOLD),
-            button(k + "RewardButton", None, [listener(hub, "GetReward"), CLICK_SOUND], pos=(-165, -40),
-                   size=(300, 130), color=GO_GREEN, children=[
-                       label(k + "RewardButtonLabel", "Take reward", pos=(0, 28), size=(280, 40), font=26),
+            button(k + "RewardButton", None, [listener(hub, "GetReward"), CLICK_SOUND], pos=(-165, -45),
+                   size=(300, 116), color=GO_GREEN, children=[
+                       label(k + "RewardButtonLabel", "Take reward", pos=(0, 25), size=(280, 40), font=26),
                        label(k + "RewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)]),
             button(k + "DoubleRewardButton", None, [listener(hub, "ShowAdConsensus", "doubleReward"), CLICK_SOUND],
-                   pos=(165, -40), size=(300, 130), color=(0.85, 0.6, 0.1, 1), children=[
-                       label(k + "DoubleRewardButtonLabel", "Double it (video)", pos=(0, 28), size=(280, 40),
+                   pos=(165, -45), size=(300, 116), color=(0.85, 0.6, 0.1, 1), children=[
+                       label(k + "DoubleRewardButtonLabel", "Double it (video)", pos=(0, 25), size=(280, 40),
                              font=26),
                        label(k + "DoubleRewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)])]),
-        panel(k + "FailedScreen", pos=(0, 30), size=(720, 300), active=False, children=[
-            label(k + "FailedTitle", "<b>Time is up!</b>", pos=(0, 100), size=(680, 56), font=42,
+        panel(k + "FailedScreen", TOP, (0, -192), (680, 240), active=False, children=[
+            label(k + "FailedTitle", "<b>Time is up!</b>", pos=(0, 76), size=(640, 56), font=42,
                   color=(1, 0.4, 0.3, 1)),
             button(k + "RetryButton", "Retry", [listener(hub, "ResetMissionButton"), CLICK_SOUND], pos=(-230, -50),
                    size=(200, 84), color=BUTTON),
@@ -217,10 +219,10 @@ def kind_screens(kind):
     vehicle_sprite = KIND[kind][9]
     if vehicle_sprite:
         screens += [
-            panel(k + "VehicleRequiredScreen", pos=(0, -190), size=(680, 120), active=False, children=[
+            panel(k + "VehicleRequiredScreen", pos=(0, -140), size=(560, 120), active=False, children=[
                 obj(k + "VehicleRequiredImage", k + "VehicleRequiredImage",
-                    comps=[rect(pos=(-280, 0), size=(90, 90)), comp("Image", {"sprite": vehicle_sprite})]),
-                label(k + "VehicleRequiredText", "", pos=(50, 0), size=(540, 100), font=26)]),
+                    comps=[rect(pos=(-225, 0), size=(90, 90)), comp("Image", {"sprite": vehicle_sprite})]),
+                label(k + "VehicleRequiredText", "", pos=(45, 0), size=(450, 100), font=24)]),
             panel(k + "OutOfVehicleScreen", pos=(0, 130), size=(720, 130), active=False,
                   color=(0.35, 0.05, 0.05, 0.85), children=[
                       label(k + "OutOfVehicleText", "", pos=(0, 25), size=(690, 44), font=28),
@@ -238,14 +240,14 @@ def mission_screens():
 def shop_ui():
     shop = "#showroom:CarVendorManager"
     price0 = SHOWROOM_CARS[0][2]
-    out = [panel("showroomPanel", (0.5, 0), (0, 16), (640, 150), pivot=(0.5, 0), active=False, children=[
-        label("showroomTitle", "<b>Showroom</b>", pos=(-205, 45), size=(200, 40), font=28, color=GOLD),
-        label("showroomPriceText", "$ %s" % format(price0, ","), pos=(-205, 0), size=(200, 44), font=32),
+    out = [panel("showroomPanel", (0.5, 0), (0, 16), (580, 150), pivot=(0.5, 0), active=False, children=[
+        label("showroomTitle", "<b>Showroom</b>", pos=(-185, 45), size=(190, 40), font=28, color=GOLD),
+        label("showroomPriceText", "$ %s" % format(price0, ","), pos=(-185, 0), size=(190, 44), font=32),
         button("showroomPrevButton", "<", [listener(shop, "PrevCar"), CLICK_SOUND], pos=(-55, -35), size=(80, 60)),
         button("showroomNextButton", ">", [listener(shop, "NextCar"), CLICK_SOUND], pos=(35, -35), size=(80, 60)),
-        button("showroomBuyButton", "Buy", [listener(shop, "BuyCar"), CLICK_SOUND], pos=(200, -35), size=(200, 60),
+        button("showroomBuyButton", "Buy", [listener(shop, "BuyCar"), CLICK_SOUND], pos=(185, -35), size=(190, 60),
                color=GO_GREEN, active=False),
-        panel("showroomNotEnoughMoney", pos=(170, 30), size=(280, 56), color=(0.4, 0.08, 0.08, 0.9), active=False,
+        panel("showroomNotEnoughMoney", pos=(150, 30), size=(270, 56), color=(0.4, 0.08, 0.08, 0.9), active=False,
               children=[label("showroomNotEnoughLabel", "Not enough money. Price:", pos=(0, 12), size=(270, 26),
                               font=18),
                         label("showroomMoneyNeededText", "", pos=(0, -14), size=(270, 26), font=20,
@@ -417,7 +419,8 @@ def menus():
         label("loadingTitle", "Loading...", pos=(0, 40), size=(600, 80), font=48),
         obj("loadingBar", "loadingBar", comps=[rect(pos=(0, -60), size=(700, 30)),
                                                comp("Slider", {"minValue": 0, "maxValue": 1, "interactable": False})])]))
-    out.append(label("notificationText", "", TOP, (0, -270), (760, 50), font=34, color=(1, 0.9, 0.2, 1),
+    # Low in the middle, between the touch pads: the mission panels and the vehicle take the upper half.
+    out.append(label("notificationText", "", (0.5, 0), (0, 190), (560, 50), font=34, color=(1, 0.9, 0.2, 1),
                      active=False))
     return out
 

@@ -90,9 +90,11 @@ ViewMatrices CameraRig::Update(const Camera* camera, const FollowedSubject& subj
         // speed, but never so far that the vehicle's length takes less than its share of the picture.
         float shown = viewHeight * pull_;
         if (subject.length > 0) shown = std::min(shown, subject.length / kMinVehicleShare);
-        // Ahead of a moving vehicle lies a fifth of the picture more road than behind it.
+        // Ahead of a moving vehicle lies up to a fifth of the picture more road than behind it.
         const float going = std::clamp(subject.forwardSpeed / 16.0f, -0.6f, 1.0f);
-        const Vec3 leadTarget = subject.onFoot ? Vec3{0} : forward * (going * shown * 0.2f);
+        Vec3 leadTarget = subject.onFoot ? Vec3{0} : forward * (going * shown * 0.2f);
+        // Less up and down the picture than across: the mission panels take its top.
+        leadTarget.z = std::clamp(leadTarget.z, -shown * 0.1f, shown * 0.1f);
         lead_ += (leadTarget - lead_) * (placed_ ? 1.0f - std::exp(-dt * 1.2f) : 1.0f);
         focus += lead_;
         const float distance = shown * 0.5f / std::tan(glm::radians(kFieldOfView * 0.5f));
