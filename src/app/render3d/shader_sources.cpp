@@ -301,4 +301,13 @@ out vec4 fragColor;
 void main() { fragColor = texture(uPicture, vUv); }
 )";
 
+const char* const kBackdropFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+// One colour, its red, green and blue already multiplied by its alpha, as the picture's are.
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
 }  // namespace citydrive::shader_sources

@@ -22,5 +22,7 @@ extern const char* const kSignFragment;
 /// A full-screen picture with premultiplied alpha (the 2D overlay).
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
+/// A backdrop's colour over the bars beside the canvas (with kOverlayVertex).
+extern const char* const kBackdropFragment;
 
 }  // namespace citydrive::shader_sources
