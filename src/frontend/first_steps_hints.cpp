@@ -14,11 +14,9 @@ namespace citydrive {
 
 const std::array<FirstStepsHints::Hint, 4> FirstStepsHints::kHints = {{
     {"hintGetIn", "Walk up to a car and press E to get in", Moment::OnFoot, true, false},
-    {"hintStarter", "Glowing rings start missions: drive into one to see what it offers", Moment::Driving,
-     false, true},
-    {"hintGateCash", "Gate cash (top left) is what the gate runs pay, apart from your money", Moment::Any,
-     false, true},
-    {"hintPickups", "Coins and cash lying about are pickups: drive or walk over them", Moment::Any, false, 1},
+    {"hintStarter", "Glowing rings start missions: drive into one", Moment::Driving, false, true},
+    {"hintGateCash", "Gate cash, top left, is what the gate runs pay", Moment::Any, false, true},
+    {"hintPickups", "Pickups: drive or walk over the coins lying about", Moment::Any, false, true},
 }};
 
 void FirstStepsHints::Start() {
