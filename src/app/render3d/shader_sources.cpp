@@ -152,7 +152,12 @@ out vec4 fragColor;
 #if GROUND
 in vec3 vGround;
 
-float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
+// A number in 0..1 for a cell, from products and fractions alone (a software rasteriser's sine is dear).
+float Hash(vec2 cell) {
+    vec3 p = fract(vec3(cell.xyx) * 0.1031);
+    p += dot(p, p.yzx + 33.33);
+    return fract((p.x + p.y) * p.z);
+}
 // Smooth value noise, one unit a cell.
 float Noise(vec2 p) {
     vec2 cell = floor(p), f = fract(p);
