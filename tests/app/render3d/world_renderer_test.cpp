@@ -34,7 +34,7 @@ glm::ivec2 PixelOf(const ViewMatrices& v, Vec3 world) {
 FrameScene GroundOnly(Color ground = {0.5f, 0.5f, 0.5f, 1}) {
     FrameScene scene;
     GroundPiece g;
-    g.kind = GroundKind::Road;
+    g.kind = GroundKind::Ground;  // the land under everything, as the scene reader makes a piece this large
     g.size = {400, 400};
     g.color = ground;
     scene.ground.push_back(g);
