@@ -339,10 +339,10 @@ int Play(GameRunner& runner, Window& window) {
         const float sincePresent =
             static_cast<float>(static_cast<double>(presentAt - lastPresent) / ticksPerSecond);
         lastPresent = presentAt;
-        window.Present(
-            painter.get(), engine,
-            window.WithMap(OverlayState::Read(*runner.services().ads, *runner.services().ratePopup)),
-            FindPlayerObject(engine), sincePresent);
+        OverlayState overlays =
+            window.WithMap(OverlayState::Read(*runner.services().ads, *runner.services().ratePopup));
+        overlays.focused = runner.overlayFocus();
+        window.Present(painter.get(), engine, overlays, FindPlayerObject(engine), sincePresent);
 
         const double rate = PresentRate(*runner.services().application);
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;

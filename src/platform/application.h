@@ -17,6 +17,10 @@ class Application {
     std::string cameraView = "top";
     /// Name of the platform the game runs on; "Linux" by default, "Headless" for the headless runner
     std::string platform = "Linux";
+    /// The developer tools that erase stored data (Ctrl+Shift+D, the preference reset) may work in this run:
+    /// set only by `citydrive play --developer-tools` in a build that has the tools. Default false, so no
+    /// run a player starts (`make run` included) reaches them
+    bool developerTools = false;
 
     /// Asks the front end to end the run after the current frame.
     void Quit() { quitRequested_ = true; }

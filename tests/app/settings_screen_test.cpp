@@ -6,6 +6,7 @@
 
 #include "app/game_runner.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/toggle.h"
 #include "platform/application.h"
 #include "platform/preference_store.h"
+#include "platform/sqlite_preference_store.h"
 #include "platform/temp_dir.h"
 #include "state/camera_settings.h"
 #include "state/save_manager.h"
@@ -161,6 +163,38 @@ TEST_F(SettingsScreen, LowerResolutionDrawsTheWorldAtThatShareFullScreenForThisR
     EXPECT_EQ(app.ScreenWidth(), 1280);
     EXPECT_EQ(app.RenderScaleX(), 1.0f);
     EXPECT_FALSE(app.fullScreen) << "the full screen a resolution brought is not the player's stored choice";
+}
+
+}  // namespace
+}  // namespace citydrive
+
+namespace citydrive {
+namespace {
+
+TEST_F(SettingsScreen, AStoredViewDistanceOrQualityTheGameDoesNotKnowShowsItsDefaultAndIsToldOnce) {
+    {
+        SqlitePreferenceStore store(dir_ / "prefs.db");
+        store.SetString(
+            "save",
+            "<?xml version=\"1.0\"?><SaveState><money>70</money><qualityGraphics>99</qualityGraphics>"
+            "<cameraViewDistance>NaN</cameraViewDistance></SaveState>");
+    }
+    auto runner = Start();
+    OpenSettings(*runner);
+    EXPECT_EQ(Find(*runner, "settingsViewDistanceText").GetComponent<Text>()->text, "350 m");
+    EXPECT_EQ(Find(*runner, "settingsViewDistanceSlider").GetComponent<Slider>()->value(), 350.0f);
+    ASSERT_NE(SaveManager::Instance, nullptr);
+    EXPECT_EQ(SaveManager::Instance->state.qualityGraphics, 2);
+    EXPECT_EQ(SaveManager::Instance->state.money, 70) << "the rest of the record stands";
+    int told = 0;
+    for (const LogLine& line : runner->engine().log().lines()) {
+        if (line.text.find("values the game does not know") == std::string::npos) continue;
+        ++told;
+        EXPECT_EQ(line.level, LogLevel::Warning);
+        EXPECT_NE(line.text.find("qualityGraphics 99 (0 to 2), cameraViewDistance nan"), std::string::npos)
+            << line.text;
+    }
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ struct BuildingPiece {
 struct VehicleItem {
     VehicleKind kind = VehicleKind::Car;
     const void* id = nullptr;  ///< the vehicle's object, to keep its wheel turn between frames
+    uint32_t look = 0;         ///< picks its paint when it is traffic (ObjectLook)
     glm::mat4 pose{1.0f};      ///< ground position and heading
     Vec2 size{2, 4.4f};        ///< width and length from the scene
     Color paint;
@@ -71,6 +72,7 @@ enum class FigurePose : uint8_t { Idle, Walk, Wave, Down };
 
 struct FigureItem {
     const void* id = nullptr;
+    uint32_t look = 0;  ///< picks its skin, trousers and stride (ObjectLook)
     Vec3 position{0};
     float yawDegrees = 0;
     Color clothes;
@@ -96,7 +98,8 @@ struct PropItem {
     Quat rotation{1, 0, 0, 0};  ///< its whole turn (a knocked-over tree or pole lies on its side)
     Color color;
     std::string label;
-    bool round = false;  ///< a circle in the scene (a box otherwise)
+    bool round = false;        ///< a circle in the scene (a box otherwise)
+    bool facesCamera = false;  ///< kept parallel to the screen (a price tag): a board facing the eye
 };
 
 /// The lamp a traffic light shows to one approach.

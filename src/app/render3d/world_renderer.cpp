@@ -91,18 +91,25 @@ MeshBuilder Arrow() {
     return m;
 }
 
-/// A board facing the camera, upright on the screen (the camera's own right and up axes in the world).
+/// A board facing the camera, upright on the screen (the camera's own right and up axes in the world), its
+/// z axis pointing away from the eye: the side its text reads from is the eye's (see SignPlace::facesEye).
 glm::mat4 Billboard(Vec3 position, const ViewMatrices& view, float width, float height) {
     const glm::mat4 toWorld = glm::inverse(view.view);
     glm::mat4 m(1.0f);
     m[0] = glm::vec4(glm::normalize(Vec3(toWorld[0])) * width, 0);
     m[1] = glm::vec4(glm::normalize(Vec3(toWorld[1])) * height, 0);
-    m[2] = glm::vec4(glm::normalize(Vec3(toWorld[2])), 0);
+    m[2] = glm::vec4(-glm::normalize(Vec3(toWorld[2])), 0);
     m[3] = glm::vec4(position, 1);
     return m;
 }
 
-/// A prop's name (a vendor's price tag) painted on its top along its long side, read from the south as the
+/// Ink that reads on a board of colour `c`: dark on light boards, white on dark ones.
+Color InkOn(Color c) {
+    const float luminance = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    return luminance > 0.55f ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
+}
+
+/// A prop's name (a sign on a crate, say) painted on its top along its long side, read from the south as the
 /// place names on the ground are (never turned more than 45 degrees from that), in ink that shows on the
 /// prop's colour.
 SignPlace LabelOnTop(const PropItem& p, float top) {
@@ -117,8 +124,22 @@ SignPlace LabelOnTop(const PropItem& p, float top) {
                  glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), Vec3{1, 0, 0}) *
                  glm::scale(glm::mat4(1.0f), {width * 0.95f, length * 0.9f, 1});
     sign.background = {0, 0, 0, 0};
-    const float luminance = 0.3f * p.color.r + 0.59f * p.color.g + 0.11f * p.color.b;
-    sign.ink = luminance > 0.55f ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
+    sign.ink = InkOn(p.color);
+    return sign;
+}
+
+/// A prop the game keeps parallel to the screen (a price tag) as a board of its own size and colour with its
+/// text, upright on the screen and facing the eye of this view, whichever way the view looks; its lower
+/// edge a little above its spot, so it reads over a kerb or a car's bonnet.
+SignPlace FacingBoard(const PropItem& p, float ground, const ViewMatrices& view) {
+    constexpr float kLift = 1.0f;
+    SignPlace sign;
+    sign.text = p.label;
+    sign.board =
+        Billboard({p.position.x, ground + kLift + p.size.y * 0.5f, p.position.z}, view, p.size.x, p.size.y);
+    sign.facesEye = true;
+    sign.background = p.color;
+    sign.ink = InkOn(p.color);
     return sign;
 }
 
@@ -366,6 +387,11 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
     // Out of view a solid prop still casts into it; markers and labels are only seen.
     auto& lists = *ListsFor(sight);
     const bool inView = sight == Sight::InView;
+    if (p.facesCamera && !p.label.empty()) {
+        // The board is all there is of it: no block under it, nothing for the shadow map.
+        if (inView) movingSigns_.push_back(FacingBoard(p, ground, view));
+        return;
+    }
     switch (p.kind) {
         case PropKind::Block: {
             const float base = ground + CityBuilder::kRoadTop;
@@ -438,6 +464,7 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
                     Billboard({p.position.x, ground + height * 0.6f, p.position.z}, view, width, 1.6f);
                 sign.background = {c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 0.85f};
                 sign.ink = {1, 1, 1, 1};
+                sign.facesEye = true;
                 movingSigns_.push_back(sign);
             }
             break;
@@ -506,6 +533,7 @@ void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
                                    0.8f * static_cast<float>(v.label.size()) + 1.2f, 1.3f);
             sign.background = {0.1f, 0.1f, 0.12f, 0.8f};
             sign.ink = {1, 1, 1, 1};
+            sign.facesEye = true;
             movingSigns_.push_back(sign);
         }
     }
