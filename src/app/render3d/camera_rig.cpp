@@ -77,10 +77,11 @@ ViewMatrices CameraRig::Update(const Camera* camera, const FollowedSubject& subj
     if (chase) {
         const Vec3 p = target->position();
         // A walker is framed close, at about head height; a vehicle from further back and higher.
-        const float back = subject.onFoot ? 4.6f : std::clamp(viewHeight * 0.16f, 7.0f, 16.0f);
-        const float rise = subject.onFoot ? 2.3f : back * 0.42f;
-        const float lookHeight = subject.onFoot ? 1.1f : 1.2f;
-        const float ahead = subject.onFoot ? 3.0f : 5.0f;
+        // (High enough over a walker that the roof of the car just left stays under the picture.)
+        const float back = subject.onFoot ? 4.2f : std::clamp(viewHeight * 0.16f, 7.0f, 16.0f);
+        const float rise = subject.onFoot ? 3.1f : back * 0.42f;
+        const float lookHeight = subject.onFoot ? 1.0f : 1.2f;
+        const float ahead = subject.onFoot ? 2.5f : 5.0f;
         middle = Vec3{p.x, subject.onFoot ? 1.2f : 1.0f, p.z};
         eye = Vec3{p.x, 0, p.z} - forward * back + Vec3{0, rise, 0};
         look = Vec3{p.x, lookHeight, p.z} + forward * ahead;

@@ -176,7 +176,7 @@ float Grain(vec2 p, float kind) {
         return fine * 0.035 - joint * 0.1 + (Hash(floor(p / 1.5)) - 0.5) * 0.05;
     }
     if (kind < 12.5) return broad * 0.2 + fine * 0.06;  // grass: light and dark patches
-    return fine * 0.11 + broad * 0.05;                  // gravel: coarse speckle
+    return fine * 0.07 + broad * 0.05;                  // gravel: coarse speckle
 }
 #endif
 #if FACADES
