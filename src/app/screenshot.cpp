@@ -38,6 +38,7 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<
     // run asks for a count).
     if (!std::getenv(SampleCount::kOverrideVariable)) painter.SetSamples(SampleCount::kOnGraphicsCards);
     painter.SetTouchControls(&runner.touch());
+    painter.SetHour(shot.hour);
     if (shot.camera.empty())
         painter.LoadView(*runner.services().preferences);
     else

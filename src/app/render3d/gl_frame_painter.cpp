@@ -10,6 +10,7 @@
 #include "kit/vehicle_driving.h"
 #include "platform/application.h"
 #include "platform/preference_store.h"
+#include "state/day_clock.h"
 #include "state/save_manager.h"
 
 namespace citydrive {
@@ -54,10 +55,24 @@ void GlFramePainter::ToggleView(PreferenceStore& preferences) {
     }
 }
 
+float GlFramePainter::HourNow(Engine& engine) {
+    if (hourOverride_) return *hourOverride_;
+    // The settings screen may fix the hour while the game runs; a look at the store every second is enough.
+    if (hourReadCountdown_-- <= 0) {
+        std::string problem;
+        playersHour_ = DayClock::FixedHour(engine.services().preferences(), &problem);
+        if (!problem.empty() && !hourWarned_) Log::Warningf("{}", problem);
+        hourWarned_ = hourWarned_ || !problem.empty();
+        hourReadCountdown_ = 60;
+    }
+    return DayClock::Hour(playersHour_, engine.time().elapsed());
+}
+
 ViewMatrices GlFramePainter::PrepareWorld(Engine& engine, const GameObject* player, int width, int height,
                                           float dt) {
     const double start = ThreadCpuMicros();
     reader_.Read(engine, scene_);
+    scene_.hour = HourNow(engine);
     const auto* driving = player ? player->GetComponent<VehicleDriving>() : nullptr;
     const float speed = driving ? driving->currentSpeed : 0.0f;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
