@@ -259,6 +259,8 @@ def gift_ui():
 
 
 SETTINGS = "#settingsPanel:SettingsMenu"
+# The settings screen's times of day, in the order of SettingsMenu::TimeOfDayChoices.
+TIMES_OF_DAY = ("Passing", "Morning", "Noon", "Dusk", "Night")
 
 
 def settings_slider(ident, caption, y, low, high, method, value_label=None):
@@ -275,33 +277,38 @@ def settings_slider(ident, caption, y, low, high, method, value_label=None):
 def settings_panel():
     """Reached from the pause menu; every value is applied at once and kept across runs."""
     quality = [button("settingsQuality" + name, name, [listener(SETTINGS, "SetGraphicsQuality", index), CLICK_SOUND],
-                      pos=(-60 + 150 * index, 95), size=(140, 48), font=22)
+                      pos=(-60 + 150 * index, 120), size=(140, 48), font=22)
                for index, name in enumerate(("Low", "Medium", "High"))]
     children = [label("settingsTitle", "<b>Settings</b>", pos=(0, 300), size=(500, 60), font=44)]
-    children += settings_slider("settingsMasterVolumeSlider", "Master volume", 235, 0, 1, "SetMasterVolume")
-    children += settings_slider("settingsEffectsVolumeSlider", "Effects volume", 165, 0, 1, "SetEffectsVolume")
-    children += [label("settingsQualityLabel", "Graphics quality", pos=(-300, 95), size=(240, 40), font=24)] + quality
-    children += settings_slider("settingsViewDistanceSlider", "View distance", 25, 100, 600, "SetViewDistance",
+    children += settings_slider("settingsMasterVolumeSlider", "Master volume", 240, 0, 1, "SetMasterVolume")
+    children += settings_slider("settingsEffectsVolumeSlider", "Effects volume", 180, 0, 1, "SetEffectsVolume")
+    children += [label("settingsQualityLabel", "Graphics quality", pos=(-300, 120), size=(240, 40), font=24)] + quality
+    children += settings_slider("settingsViewDistanceSlider", "View distance", 60, 100, 600, "SetViewDistance",
                                 "settingsViewDistanceText")
     children += [
-        label("settingsFullScreenLabel", "Full screen (F11)", pos=(-300, -40), size=(240, 40), font=24),
+        label("settingsFullScreenLabel", "Full screen (F11)", pos=(-300, 0), size=(240, 40), font=24),
         obj("settingsFullScreenToggle", "settingsFullScreenToggle", comps=[
-            rect(pos=(-150, -40), size=(40, 40)),
+            rect(pos=(-150, 0), size=(40, 40)),
             comp("Toggle", {"onValueChanged": [listener(SETTINGS, "SetFullScreen")]})]),
-        label("settingsResolutionLabel", "Lower resolution", pos=(20, -40), size=(220, 40), font=24),
+        label("settingsResolutionLabel", "Lower resolution", pos=(20, 0), size=(220, 40), font=24),
     ]
     # Each press draws the world at that share of the present resolution, full screen, and starts the city
     # again; the next run is back at full resolution.
     children += [button("settingsResolution" + name, caption,
                         [listener("#resolution:ReduceResolution", "SetResolution", factor), CLICK_SOUND],
-                        pos=(200 + 130 * k, -40), size=(110, 44), font=22)
+                        pos=(200 + 130 * k, 0), size=(110, 44), font=22)
                  for k, (name, caption, factor) in enumerate((("ThreeQuarters", "3/4", 0.75),
                                                               ("Half", "1/2", 0.5)))]
+    # The day passes, or stands at the hour chosen (kept in its own preference, not the save record).
+    times = [button("settingsTime" + name, name, [listener(SETTINGS, "SetTimeOfDay", index), CLICK_SOUND],
+                    pos=(-110 + 120 * index, -60), size=(110, 44), font=20)
+             for index, name in enumerate(TIMES_OF_DAY)]
+    children += [label("settingsTimeLabel", "Time of day", pos=(-300, -60), size=(240, 40), font=24)] + times
     children += [
         label("settingsControlsText", "Keyboard: WASD or arrows drive, E gets in and out, Escape pauses.",
-              pos=(-240, -200), size=(460, 260), font=14),
+              pos=(-240, -215), size=(460, 250), font=14),
         label("settingsPadControlsText", "Controller: triggers drive, the left stick steers, Y gets in and out.",
-              pos=(240, -200), size=(460, 260), font=14),
+              pos=(240, -215), size=(460, 250), font=14),
         button("settingsCloseButton", "Close", [set_false("settingsPanel"), CLICK_SOUND], pos=(400, 300),
                size=(150, 56), color=GO_GREEN),
     ]
@@ -312,7 +319,8 @@ def settings_panel():
               "qualityLowButton": "#settingsQualityLow:Button", "qualityMediumButton": "#settingsQualityMedium:Button",
               "qualityHighButton": "#settingsQualityHigh:Button",
               "viewDistanceText": "#settingsViewDistanceText:Text", "controlsText": "#settingsControlsText:Text",
-              "padControlsText": "#settingsPadControlsText:Text"}
+              "padControlsText": "#settingsPadControlsText:Text",
+              "timeOfDayButtons": ["#settingsTime%s:Button" % name for name in TIMES_OF_DAY]}
     return closes_on_back(panel("settingsPanel", size=(1000, 700), color=(0.08, 0.09, 0.13, 1), active=False,
                                 children=children, extra=[comp("SettingsMenu", fields)]), [set_false("settingsPanel")])
 

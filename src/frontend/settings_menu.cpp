@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "state/day_clock.h"
 #include "state/display_settings.h"
 #include "state/save_manager.h"
 #include "state/sound_settings.h"
@@ -26,7 +27,19 @@ constexpr int32_t kQualityLevels = 3;
 const Color kChosen{0.95f, 0.72f, 0.15f, 1.0f};
 const Color kNotChosen{0.32f, 0.36f, 0.44f, 1.0f};
 
+void Highlight(const Button* button, bool chosen) {
+    if (button)
+        if (Image* image = button->gameObject().GetComponent<Image>())
+            image->color = chosen ? kChosen : kNotChosen;
+}
+
 }  // namespace
+
+const std::vector<std::optional<float>>& SettingsMenu::TimeOfDayChoices() {
+    // The passing day, morning, noon, dusk and night.
+    static const std::vector<std::optional<float>> kChoices = {std::nullopt, 8.0f, 12.0f, 19.0f, 22.0f};
+    return kChoices;
+}
 
 void SettingsMenu::OnEnable() {
     ShowValues();
@@ -43,6 +56,7 @@ void SettingsMenu::ShowValues() {
     }
     if (viewDistanceText && viewDistanceSlider)
         viewDistanceText->text = fmt::format("{:.0f} m", viewDistanceSlider->value());
+    ShowTimeOfDay();
     for (auto [text, content] :
          {std::pair{controlsText, &keyboardControls}, std::pair{padControlsText, &padControls}}) {
         if (!text) continue;
@@ -53,10 +67,26 @@ void SettingsMenu::ShowValues() {
 
 void SettingsMenu::ShowQuality(int32_t index) {
     const Button* buttons[kQualityLevels] = {qualityLowButton, qualityMediumButton, qualityHighButton};
-    for (int32_t i = 0; i < kQualityLevels; ++i)
-        if (buttons[i])
-            if (Image* image = buttons[i]->gameObject().GetComponent<Image>())
-                image->color = i == index ? kChosen : kNotChosen;
+    for (int32_t i = 0; i < kQualityLevels; ++i) Highlight(buttons[i], i == index);
+}
+
+void SettingsMenu::ShowTimeOfDay() {
+    const std::optional<float> fixed =
+        DayClock::FixedHour(gameObject().scene().engine().services().preferences());
+    const auto& choices = TimeOfDayChoices();
+    for (size_t i = 0; i < timeOfDayButtons.size(); ++i)
+        Highlight(timeOfDayButtons[i], i < choices.size() && choices[i] == fixed);
+}
+
+void SettingsMenu::SetTimeOfDay(int32_t choice) {
+    const auto& choices = TimeOfDayChoices();
+    if (choice < 0 || static_cast<size_t>(choice) >= choices.size()) {
+        Log::Warningf("SettingsMenu on \"{}\": there is no time of day {}; the clock is left as it is",
+                      name(), choice);
+        return;
+    }
+    DayClock::SetFixedHour(gameObject().scene().engine(), choices[static_cast<size_t>(choice)]);
+    ShowTimeOfDay();
 }
 
 void SettingsMenu::SetMasterVolume(float volume) {
@@ -103,11 +133,13 @@ CITYDRIVE_COMPONENT(SettingsMenu) {
         .Field("viewDistanceText", &SettingsMenu::viewDistanceText)
         .Field("controlsText", &SettingsMenu::controlsText)
         .Field("padControlsText", &SettingsMenu::padControlsText)
+        .Field("timeOfDayButtons", &SettingsMenu::timeOfDayButtons)
         .Operation("SetMasterVolume", &SettingsMenu::SetMasterVolume)
         .Operation("SetEffectsVolume", &SettingsMenu::SetEffectsVolume)
         .Operation("SetViewDistance", &SettingsMenu::SetViewDistance)
         .Operation("SetGraphicsQuality", &SettingsMenu::SetGraphicsQuality)
-        .Operation("SetFullScreen", &SettingsMenu::SetFullScreen);
+        .Operation("SetFullScreen", &SettingsMenu::SetFullScreen)
+        .Operation("SetTimeOfDay", &SettingsMenu::SetTimeOfDay);
 }
 
 }  // namespace citydrive

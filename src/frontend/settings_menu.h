@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 
@@ -11,8 +13,9 @@ class Text;
 class Toggle;
 
 /// The settings screen, reached from the pause menu: master and effects volume, graphics quality, camera view
-/// distance and full screen, each applied at once and kept across runs (volumes and full screen in their own
-/// preferences, quality and view distance in the save record), and the control reference. It sits on the
+/// distance, full screen and the time of day, each applied at once and kept across runs (volumes, full screen
+/// and the time of day in their own preferences, quality and view distance in the save record), and the
+/// control reference. It sits on the
 /// screen's panel and shows the current values whenever the panel opens.
 class SettingsMenu : public Component {
   public:
@@ -26,6 +29,8 @@ class SettingsMenu : public Component {
     Text* viewDistanceText = nullptr;       ///< the distance in words; scene data, default none
     Text* controlsText = nullptr;           ///< the keyboard's controls; scene data, default none
     Text* padControlsText = nullptr;        ///< the controller's and touch screen's; scene data, default none
+    /// One button per choice of TimeOfDayChoices(), in its order; scene data, default none.
+    std::vector<Button*> timeOfDayButtons;
 
     /// What the front end knows of its controls, in the two columns; shown when set, else the scene's own
     /// texts stay.
@@ -41,10 +46,16 @@ class SettingsMenu : public Component {
     /// 0 low, 1 medium, 2 high; stored in the save record.
     void SetGraphicsQuality(int32_t index);
     void SetFullScreen(bool on);
+    /// Index into TimeOfDayChoices(): the day passes (0) or stands at that choice's hour.
+    void SetTimeOfDay(int32_t choice);
+
+    /// The times of day the screen offers: none lets the day pass.
+    static const std::vector<std::optional<float>>& TimeOfDayChoices();
 
   private:
     void ShowValues();
     void ShowQuality(int32_t index);
+    void ShowTimeOfDay();
 };
 
 }  // namespace citydrive
