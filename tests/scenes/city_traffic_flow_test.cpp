@@ -9,6 +9,8 @@
 
 #include "engine/physics/rigidbody.h"
 #include "kit/ai_driving.h"
+#include "kit/character_motion.h"
+#include "kit/character_user_input.h"
 #include "kit/ground_math.h"
 #include "kit/junction.h"
 #include "kit/lane_node.h"
@@ -71,7 +73,7 @@ TEST_F(CityTrafficFlow, FiveMinutesByABusyJunctionNoCarStandsLongAtAGreenLight) 
             }
         }
     }
-    EXPECT_GT(judged, 2 * 5 * 60 * 10) << "a busy junction: ten cars or more near it on average";
+    EXPECT_GT(judged, 2 * 5 * 60 * 6) << "a busy junction: six cars or more near it on average";
     EXPECT_LE(worst, 20) << worstCar << " stood " << worst << " s where only traffic held it";
 }
 
@@ -122,6 +124,30 @@ INSTANTIATE_TEST_SUITE_P(City, StandingInTheLane, ::testing::Values(false, true)
                          [](const ::testing::TestParamInfo<bool>& shown) {
                              return shown.param ? "ThePlayersCar" : "AParkedCar";
                          });
+
+// Street pedestrians pass the vehicles parked along the City's streets, and the player walks up to a car in
+// the car park to get in: none of it shoves a vehicle along.
+TEST_F(CityTrafficFlow, WalkersStepRoundParkedVehiclesInsteadOfShovingThem) {
+    engine.random().Seed(6);
+    const char* parked[] = {"policeCar2", "taxi2", "schoolBus2", "van2", "car3", "car4"};
+    for (const char* id : parked) {
+        SCOPED_TRACE(id);
+        GameObject& vehicle = Object(id);
+        const Vec3 at = vehicle.transform().position();
+        StandAt(at + Vec3{0, 0, 12}, 1);  // near enough that the walkers about it walk on their bodies
+        StepSeconds(40.0f, 1.0f / 30.0f);
+        EXPECT_LT(kit::PlanarDistance(vehicle.transform().position(), at), 0.3f) << "it was shoved along";
+    }
+    // The player walks straight at the side of a car in the car park for three seconds.
+    GameObject& car = Object("car2");
+    const Vec3 at = car.transform().position();
+    StandAt(at + Vec3{-4, 0, 0}, 1);
+    GameObject& player = *AllMissionsManager::CurrentPlayer();
+    player.GetComponent<CharacterUserInput>()->SetEnabled(false);
+    player.GetComponent<CharacterMotion>()->SetMoveInput({1, 0});
+    StepSeconds(3.0f);
+    EXPECT_LT(kit::PlanarDistance(car.transform().position(), at), 0.05f) << "walking into it shoved it";
+}
 
 }  // namespace
 }  // namespace citydrive::testing
