@@ -96,9 +96,11 @@ void GlFramePainter::Paint(Engine& engine, const OverlayState& overlays, const G
     // The 2D layer is painted in memory on the worker while this thread hands the world to the driver (which
     // reads nothing of the engine) and the driver's threads draw it.
     double paintMicros = 0;
+    OverlayState shown = overlays;
+    shown.viewTurnsWithPlayer = view.chase;
     overlayWorker_.Start([&] {
         const double start = ThreadCpuMicros();
-        overlay_.Paint(engine, overlays, player, width, height);
+        overlay_.Paint(engine, shown, player, width, height);
         paintMicros = ThreadCpuMicros() - start;
     });
     try {
