@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/transform.h"
+#include "kit/ground_math.h"
 #include "kit/vehicle_driving.h"
 
 namespace citydrive {
@@ -14,6 +15,9 @@ namespace citydrive {
 Vec3 WalkAround::Steer(PhysicsWorld& physics, Transform& walker, float radius, const Vec3& direction) {
     const float length = glm::length(direction);
     if (length < 1e-4f) return direction;
+    if (countdown_ < 0) countdown_ = kit::SimpleBeat(walker.position()) % kLookEverySteps;
+    if (countdown_-- > 0) return side_ != 0.0f ? tangent_ * length : direction;
+    countdown_ = kLookEverySteps - 1;
     const Vec3 along = direction / length;
     const Vec3 right{along.z, 0.0f, -along.x};
     const Vec3 here = walker.position();
@@ -38,7 +42,8 @@ Vec3 WalkAround::Steer(PhysicsWorld& physics, Transform& walker, float radius, c
         // the wanted way would leave it standing.
         const Vec3 tangent{normal.z, 0.0f, -normal.x};
         if (side_ == 0.0f) side_ = glm::dot(tangent, along) < 0.0f ? -1.0f : 1.0f;
-        return tangent * (side_ * length);
+        tangent_ = tangent * side_;
+        return tangent_ * length;
     }
     side_ = 0.0f;
     return direction;

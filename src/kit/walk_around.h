@@ -18,11 +18,15 @@ class WalkAround {
 
     /// The way for `walker` (`radius` half its width) to walk when it wants to go along `direction` (in
     /// the ground plane): `direction` itself, or as fast along the side of the vehicle before it. Once it
-    /// has chosen which way round, it keeps to it until it is past.
+    /// has chosen which way round, it keeps to it until it is past. It looks every few steps, each walker
+    /// on its own beat (from where it stands, so a run repeats exactly).
     Vec3 Steer(PhysicsWorld& physics, Transform& walker, float radius, const Vec3& direction);
 
   private:
+    static constexpr int kLookEverySteps = 3;  ///< steps between looks ahead; the last answer holds between
+    int countdown_ = -1;                       ///< steps to the next look; -1 before the first
     float side_ = 0.0f;  ///< the way round it keeps to: 1 or -1 along the face's tangent; 0 while clear
+    Vec3 tangent_{0};    ///< the way along the face the last look found, unit; zero while clear
 };
 
 }  // namespace citydrive

@@ -195,7 +195,8 @@ void main() {
     vec3 glass = Glass(vFacade, blur);
     vec3 tint = mix(kPane, kShopFront, glass.y);
     vec3 pane = tint * (vPaneLight + vPaneSun * shadow) + vPaneAdd + vPaneGlint * shadow;
-    pane = mix(pane, kRoomLight, glass.z * uNight);
+    // Shop fronts a little dimmer than rooms: they are wide, and would outshine the street.
+    pane = mix(pane, kRoomLight * (1.0 - 0.25 * glass.y), glass.z * uNight);
     color = mix(color, pane, glass.x);
 #endif
 #if THINGS
