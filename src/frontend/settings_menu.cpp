@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "state/camera_settings.h"
 #include "state/day_clock.h"
 #include "state/display_settings.h"
 #include "state/save_manager.h"
@@ -54,6 +55,7 @@ void SettingsMenu::ShowValues() {
         if (viewDistanceSlider) viewDistanceSlider->SetValueWithoutNotify(save->state.cameraViewDistance);
         ShowQuality(save->state.qualityGraphics);
     }
+    ShowCameraView();
     if (viewDistanceText && viewDistanceSlider)
         viewDistanceText->text = fmt::format("{:.0f} m", viewDistanceSlider->value());
     ShowTimeOfDay();
@@ -87,6 +89,19 @@ void SettingsMenu::SetTimeOfDay(int32_t choice) {
     }
     DayClock::SetFixedHour(gameObject().scene().engine(), choices[static_cast<size_t>(choice)]);
     ShowTimeOfDay();
+}
+
+void SettingsMenu::ShowCameraView() {
+    const bool chase = CameraSettings::View(gameObject().scene().engine()) == CameraSettings::kChase;
+    for (auto [button, chosen] : {std::pair{cameraTopButton, !chase}, std::pair{cameraChaseButton, chase}})
+        if (button)
+            if (Image* image = button->gameObject().GetComponent<Image>())
+                image->color = chosen ? kChosen : kNotChosen;
+}
+
+void SettingsMenu::SetCameraView(const std::string& view) {
+    CameraSettings::SetView(gameObject().scene().engine(), view);
+    ShowCameraView();
 }
 
 void SettingsMenu::SetMasterVolume(float volume) {
@@ -130,6 +145,8 @@ CITYDRIVE_COMPONENT(SettingsMenu) {
         .Field("qualityLowButton", &SettingsMenu::qualityLowButton)
         .Field("qualityMediumButton", &SettingsMenu::qualityMediumButton)
         .Field("qualityHighButton", &SettingsMenu::qualityHighButton)
+        .Field("cameraTopButton", &SettingsMenu::cameraTopButton)
+        .Field("cameraChaseButton", &SettingsMenu::cameraChaseButton)
         .Field("viewDistanceText", &SettingsMenu::viewDistanceText)
         .Field("controlsText", &SettingsMenu::controlsText)
         .Field("padControlsText", &SettingsMenu::padControlsText)
@@ -139,6 +156,7 @@ CITYDRIVE_COMPONENT(SettingsMenu) {
         .Operation("SetViewDistance", &SettingsMenu::SetViewDistance)
         .Operation("SetGraphicsQuality", &SettingsMenu::SetGraphicsQuality)
         .Operation("SetFullScreen", &SettingsMenu::SetFullScreen)
+        .Operation("SetCameraView", &SettingsMenu::SetCameraView)
         .Operation("SetTimeOfDay", &SettingsMenu::SetTimeOfDay);
 }
 

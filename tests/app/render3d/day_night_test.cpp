@@ -15,6 +15,7 @@
 #include "app/render3d/street_lamps.h"
 #include "engine/engine.h"
 #include "engine/scene_manager.h"
+#include "platform/application.h"
 #include "platform/preference_store.h"
 #include "render3d_test_support.h"
 #include "state/day_clock.h"
@@ -56,34 +57,33 @@ TEST(DayLight, NoonKeepsTheCitysLightAndTheNightIsDarkWithoutAJumpAllDay) {
     EXPECT_GT(DayLight::At(8.0f).towardsSun.x, DayLight::At(16.0f).towardsSun.x);
 }
 
-TEST(StreetLamps, StandOnBothKerbsOfStretchesAndNotAtIntersections) {
+TEST(StreetLamps, StandOnBothKerbsOfStretchesAndNotInCrossings) {
     GroundPiece street;
     street.kind = GroundKind::Road;
     street.center = {100, 0, 0};
     street.size = {10, 80};  // 10 m wide, 80 m long, along z
-    GroundPiece crossing = street;
-    crossing.size = {10, 10};
-    GroundPiece turned = street;
-    turned.center = {0, 0, 200};
-    turned.yawDegrees = 90;  // along x
+    GroundPiece across = street;
+    across.yawDegrees = 90;  // the same along x, crossing it in the middle
     GroundPiece grass = street;
     grass.kind = GroundKind::Grass;
-    const std::vector<StreetLamp> lamps = StreetLamps::Place({street, crossing, grass, turned});
-    ASSERT_EQ(lamps.size(), 6u) << "three along each 80 m stretch, none on the crossing or the grass";
-    int left = 0, right = 0;
-    for (size_t i = 0; i < 3; ++i) {
+    grass.center = {0, 0, 300};
+    const std::vector<StreetLamp> lamps = StreetLamps::Place({street, grass, across});
+    // Three places along each street, 30 m apart; the middle one stands in the crossing and is left out.
+    ASSERT_EQ(lamps.size(), 4u);
+    for (size_t i = 0; i < 2; ++i) {
         const StreetLamp& lamp = lamps[i];
         EXPECT_NEAR(std::fabs(lamp.foot.x - 100.0f), 5.0f + StreetLamps::kKerbGap, 1e-3f)
             << "behind the kerb";
-        EXPECT_LE(std::fabs(lamp.foot.z), 40.0f - StreetLamps::kClearOfEnds + 1e-3f);
-        (lamp.foot.x < 100 ? left : right) += 1;
+        EXPECT_NEAR(std::fabs(lamp.foot.z), 30.0f, 1e-3f);
         // The arm reaches over the road.
-        const float reach = std::sin(glm::radians(lamp.yawDegrees));
-        EXPECT_GT(reach * (100.0f - lamp.foot.x), 0.0f);
+        EXPECT_GT(std::sin(glm::radians(lamp.yawDegrees)) * (100.0f - lamp.foot.x), 0.0f);
     }
-    EXPECT_EQ(left + right, 3);
-    EXPECT_GE(std::min(left, right), 1) << "on both sides in turn";
-    for (size_t i = 3; i < 6; ++i) EXPECT_NEAR(std::fabs(lamps[i].foot.z - 200.0f), 5.9f, 1e-3f);
+    for (size_t i = 2; i < 4; ++i) {
+        EXPECT_NEAR(std::fabs(lamps[i].foot.z), 5.0f + StreetLamps::kKerbGap, 1e-3f);
+        EXPECT_NEAR(std::fabs(lamps[i].foot.x - 100.0f), 30.0f, 1e-3f);
+    }
+    // On both sides: one lamp each side of the street along z.
+    EXPECT_NE(lamps[0].foot.x > 100.0f, lamps[1].foot.x > 100.0f);
 }
 
 /// The shipped City with its traffic out, the player on a street of the centre.
@@ -104,7 +104,7 @@ class CityAtHours : public Render3dTest {
         GlFramePainter painter;
         std::string error;
         EXPECT_TRUE(painter.Init(error)) << error;
-        painter.rig().SetView(CameraView::Chase);
+        engine.services().application().cameraView = "chase";
         painter.SetHour(hour);
         OffscreenTarget target(kWidth, kHeight);
         for (int i = 0; i < 3; ++i)
