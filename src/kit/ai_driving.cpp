@@ -308,6 +308,8 @@ bool AiDriving::SetSimplified(bool simplified) {
     simpleFacing_ = false;
     simpleCountdown_ = kit::SimpleBeat(transform().position());
     body_.TurnOff(gameObject(), *rigidbody);
+    detour_.Cancel();  // without its body it follows the lanes; what it went round is far behind it then
+    backingSeconds_ = 0.0f;
     driving->SetMovedByDriver(true);
     obstacleDistance = -1.0f;
     return true;
