@@ -17,12 +17,13 @@ struct LightKey {
     float night;
 };
 
-// Noon is the city's first light (high in the south-west), kept as it was.
+// From eight, when a game starts, to half past four the light is the city's first (only the sun moves); dawn
+// and dusk are warm, the night blue and dim.
 constexpr LightKey kKeys[] = {
     {0.0f, {0.10f, 0.12f, 0.20f}, {0.09f, 0.11f, 0.19f}, {0.04f, 0.04f, 0.06f}, {0.03f, 0.05f, 0.11f}, 1.0f},
     {4.5f, {0.10f, 0.12f, 0.20f}, {0.09f, 0.11f, 0.19f}, {0.04f, 0.04f, 0.06f}, {0.03f, 0.05f, 0.11f}, 1.0f},
     {6.0f, {0.62f, 0.42f, 0.30f}, {0.30f, 0.30f, 0.40f}, {0.16f, 0.14f, 0.13f}, {0.80f, 0.58f, 0.50f}, 0.35f},
-    {7.5f, {0.80f, 0.70f, 0.55f}, {0.44f, 0.49f, 0.60f}, {0.27f, 0.25f, 0.22f}, {0.60f, 0.74f, 0.90f}, 0.0f},
+    {8.0f, {0.82f, 0.78f, 0.66f}, {0.48f, 0.55f, 0.66f}, {0.30f, 0.28f, 0.25f}, {0.62f, 0.79f, 0.95f}, 0.0f},
     {12.0f, {0.82f, 0.78f, 0.66f}, {0.48f, 0.55f, 0.66f}, {0.30f, 0.28f, 0.25f}, {0.62f, 0.79f, 0.95f}, 0.0f},
     {16.5f, {0.82f, 0.76f, 0.62f}, {0.47f, 0.53f, 0.63f}, {0.30f, 0.27f, 0.24f}, {0.62f, 0.77f, 0.92f}, 0.0f},
     {18.5f, {0.85f, 0.50f, 0.28f}, {0.34f, 0.30f, 0.38f}, {0.18f, 0.14f, 0.12f}, {0.90f, 0.55f, 0.40f}, 0.3f},

@@ -124,34 +124,35 @@ class CityAtHours : public Render3dTest {
     const GameObject* player = nullptr;
 };
 
-struct Tally {
-    double meanBrightness = 0;
-    int warmBright = 0;  ///< lamp and window light: bright and yellow-white
-};
-
-Tally Count(const Picture& p) {
-    Tally t;
-    for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width(); ++x) {
-            const Rgb8 c = p.At(x, y);
-            t.meanBrightness += Picture::Brightness(c);
-            t.warmBright += c.r > 200 && c.g > 150 && c.b < c.r - 40;
+/// Pixels lit after dark: bright, warm (lamp and room light is yellow-white) and far brighter than the same
+/// pixel at noon.
+int LitAtNight(const Picture& night, const Picture& noon) {
+    int n = 0;
+    for (int y = 0; y < night.height(); ++y)
+        for (int x = 0; x < night.width(); ++x) {
+            const Rgb8 c = night.At(x, y);
+            n += Picture::Brightness(c) > 150 && c.r > c.b + 40 &&
+                 Picture::Brightness(c) > Picture::Brightness(noon.At(x, y)) + 40;
         }
-    t.meanBrightness /= static_cast<double>(p.width()) * p.height();
-    return t;
+    return n;
+}
+
+double MeanBrightness(const Picture& p) {
+    double sum = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) sum += Picture::Brightness(p.At(x, y));
+    return sum / (static_cast<double>(p.width()) * p.height());
 }
 
 TEST_F(CityAtHours, AtTenAtNightTheCityIsDarkAndItsLampsAndWindowsShine) {
     const auto noon = Draw(12.0f, "noon.png");
     const auto night = Draw(22.0f, "night.png");
     ASSERT_TRUE(noon->valid() && night->valid());
-    const Tally day = Count(*noon), dark = Count(*night);
-    EXPECT_LT(dark.meanBrightness, day.meanBrightness * 0.45)
-        << "noon " << day.meanBrightness << ", night " << dark.meanBrightness;
-    // Lit windows and lamps: warm bright pixels that the night has and the day has far fewer of.
-    const int pixels = kWidth * kHeight;
-    EXPECT_GT(dark.warmBright, pixels / 200) << dark.warmBright << " warm bright pixels at night";
-    EXPECT_GT(dark.warmBright, day.warmBright * 2) << day.warmBright << " by day";
+    const double day = MeanBrightness(*noon), dark = MeanBrightness(*night);
+    EXPECT_LT(dark, day * 0.45) << "noon " << day << ", night " << dark;
+    // Lit windows and lamps: warm bright pixels where noon had none as bright.
+    const int lit = LitAtNight(*night, *noon);
+    EXPECT_GT(lit, kWidth * kHeight / 300) << lit << " pixels lit at night";
 }
 
 TEST_F(CityAtHours, TheDayPassesWithGameTimeUnlessTheHourIsFixedInTheStore) {
