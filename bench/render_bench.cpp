@@ -2,12 +2,14 @@
 // whatever OpenGL ES 3.0 driver EGL gives): the scene read, the instance lists made, every pass drawn, the 2D
 // layer laid over it, and the driver waited for; between frames the game steps one frame, untimed, so
 // traffic, walkers and the map move as in play. BM_RenderCity draws with the samples the game chooses for
-// the driver (one on a software rasteriser), BM_RenderCity4xMultisampled with four whatever the driver.
+// the driver (one on a software rasteriser), BM_RenderCity4xMultisampled with four whatever the driver,
+// BM_RenderCityAtNight as the first at ten at night.
 // Counters: the renderer's own CPU time per frame (reading the scene and making the instance lists, before
 // the driver takes over), the 2D layer's, samples, draw calls and instances.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/overlay_layout.h"
@@ -37,8 +39,9 @@ struct CityToDraw {
     std::string error;
 };
 
-/// Draws frames of the city; `samples` 0 keeps the game's own choice.
-void RenderCity(benchmark::State& state, int samples) {
+/// Draws frames of the city; `samples` 0 keeps the game's own choice; `hour` fixes the time of day (none: the
+/// game's clock, a little past eight in the morning here).
+void RenderCity(benchmark::State& state, int samples, std::optional<float> hour = std::nullopt) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     OffscreenGlContext context;
     if (!context.ready()) {
@@ -57,6 +60,7 @@ void RenderCity(benchmark::State& state, int samples) {
         return;
     }
     if (samples > 0) painter.SetSamples(samples);
+    painter.SetHour(hour);
     OffscreenTarget target(width, height);
     const GameObject* player = FindPlayerObject(city->engine);
     // The first frames build the still city and let the driver compile its shaders.
@@ -87,6 +91,12 @@ void BM_RenderCity(benchmark::State& state) {
     RenderCity(state, 0);
 }
 BENCHMARK(BM_RenderCity)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// At ten at night: the street lamps' light on the ground, lit windows and lamps.
+void BM_RenderCityAtNight(benchmark::State& state) {
+    RenderCity(state, 0, 22.0f);
+}
+BENCHMARK(BM_RenderCityAtNight)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderCity4xMultisampled(benchmark::State& state) {
     RenderCity(state, 4);

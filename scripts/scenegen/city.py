@@ -2,11 +2,11 @@
 
 from .assets import assets
 from .buildings import ROOT_VEHICLES, city_blocks, props
-from .districts import traffic_zones
+from .districts import district_labels, traffic_zones
 from .kit import comp, listener, obj, renderer, sphere
 from .levels import gates, missions_hub
 from .street_furniture import street_furniture
-from .roads import ground_and_roads, lanes_graph, sidewalk_graph, streets_graph
+from .roads import ground_and_roads, lanes_graph, sidewalk_graph, street_labels, streets_graph
 from .ui import first_steps_hints, frontend_objects, gift_ui, hud, menus, mission_screens, shop_ui
 from .vehicles import VEHICLE_KINDS, bike_template, kit_objects, vehicle_template, walker_template
 from .widgets import rect
@@ -67,6 +67,7 @@ def city_scene():
     objects.append(street_furniture())
     objects += ROOT_VEHICLES
     objects += [streets_graph(), lanes_graph(), sidewalk_graph(), traffic_zones()]
+    objects.append(obj("mapLabels", "Map labels", children=district_labels() + street_labels()))
     objects += kit_objects()
     objects.append(missions_hub())
     objects += props() + gate_world

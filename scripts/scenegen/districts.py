@@ -111,6 +111,21 @@ def district_block(district, br, bc, counter):
     return district, DISTRICT_BUILDERS[district](br, bc, counter)
 
 
+# Where the city map writes each district's name: the middle of its own blocks (the suburbs, which hold every
+# block the others do not, are named in their northern band).
+DISTRICT_LABEL_AT = {"centre": (bx(5), bz(3)), "park": (bx(1), bz(6)), "harbour": (bx(5), bz(0)),
+                     "homes": (bx(5), bz(9))}
+
+
+def district_labels():
+    """One MapLabel per district, named as its TrafficZone is."""
+    labels = []
+    for name, label, _, _, _, _ in DISTRICTS:
+        x, z = DISTRICT_LABEL_AT[name]
+        labels.append(obj(name + "MapLabel", label, pos=(x, 0, z), comps=[comp("MapLabel", {"text": label})]))
+    return labels
+
+
 def traffic_zones():
     """One TrafficZone per district, in DISTRICTS order (the spawner takes the first that holds the player)."""
     zones = []

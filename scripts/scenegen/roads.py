@@ -41,6 +41,26 @@ def ground_and_roads():
     return world
 
 
+# The main streets the city map names: (name, street line, runs along x (east-west), where along it the name
+# is written).
+MAIN_STREETS = [
+    ("Ring Road", 0, True, bx(8)),
+    ("Main Street", 6, True, bx(8)),
+    ("Park Avenue", 5, True, bx(1)),
+    ("Harbour Road", 6, False, bz(1)),
+]
+
+
+def street_labels():
+    labels = []
+    for name, line, east_west, along in MAIN_STREETS:
+        pos = (along, 0, iz(line)) if east_west else (ix(line), 0, along)
+        ident = name[0].lower() + name.replace(" ", "")[1:] + "MapLabel"
+        labels.append(obj(ident, name, pos=pos,
+                          comps=[comp("MapLabel", {"text": name, "street": True, "alongZ": not east_west})]))
+    return labels
+
+
 # ------------------------------------------------------------------------------------------------------------
 # Street graph and lanes.
 #

@@ -295,6 +295,8 @@ def gift_ui():
 
 
 SETTINGS = "#settingsPanel:SettingsMenu"
+# The settings screen's times of day, in the order of SettingsMenu::TimeOfDayChoices.
+TIMES_OF_DAY = ("Passing", "Morning", "Noon", "Dusk", "Night")
 
 
 def settings_slider(ident, caption, y, low, high, method, value_label=None):
@@ -311,38 +313,43 @@ def settings_slider(ident, caption, y, low, high, method, value_label=None):
 def settings_panel():
     """Reached from the pause menu; every value is applied at once and kept across runs."""
     quality = [button("settingsQuality" + name, name, [listener(SETTINGS, "SetGraphicsQuality", index), CLICK_SOUND],
-                      pos=(-60 + 150 * index, 95), size=(140, 48), font=22)
+                      pos=(-60 + 150 * index, 135), size=(140, 46), font=22)
                for index, name in enumerate(("Low", "Medium", "High"))]
     children = [label("settingsTitle", "<b>Settings</b>", pos=(0, 300), size=(400, 60), font=44)]
-    children += settings_slider("settingsMasterVolumeSlider", "Master volume", 235, 0, 1, "SetMasterVolume")
-    children += settings_slider("settingsEffectsVolumeSlider", "Effects volume", 165, 0, 1, "SetEffectsVolume")
-    children += [label("settingsQualityLabel", "Graphics quality", pos=(-300, 95), size=(240, 40), font=24)] + quality
-    children += settings_slider("settingsViewDistanceSlider", "View distance", 25, 100, 600, "SetViewDistance",
+    children += settings_slider("settingsMasterVolumeSlider", "Master volume", 245, 0, 1, "SetMasterVolume")
+    children += settings_slider("settingsEffectsVolumeSlider", "Effects volume", 190, 0, 1, "SetEffectsVolume")
+    children += [label("settingsQualityLabel", "Graphics quality", pos=(-300, 135), size=(240, 40), font=24)] + quality
+    children += settings_slider("settingsViewDistanceSlider", "View distance", 80, 100, 600, "SetViewDistance",
                                 "settingsViewDistanceText")
     children += [
-        label("settingsFullScreenLabel", "Full screen (F11)", pos=(-300, -40), size=(240, 40), font=24),
+        label("settingsFullScreenLabel", "Full screen (F11)", pos=(-300, 25), size=(240, 40), font=24),
         obj("settingsFullScreenToggle", "settingsFullScreenToggle", comps=[
-            rect(pos=(-150, -40), size=(40, 40)),
+            rect(pos=(-150, 25), size=(40, 40)),
             comp("Toggle", {"onValueChanged": [listener(SETTINGS, "SetFullScreen")]})]),
-        label("settingsResolutionLabel", "Lower resolution", pos=(20, -40), size=(220, 40), font=24),
+        label("settingsResolutionLabel", "Lower resolution", pos=(20, 25), size=(220, 40), font=24),
     ]
     # Each press draws the world at that share of the present resolution, full screen, and starts the city
     # again; the next run is back at full resolution.
     children += [button("settingsResolution" + name, caption,
                         [listener("#resolution:ReduceResolution", "SetResolution", factor), CLICK_SOUND],
-                        pos=(200 + 130 * k, -40), size=(110, 44), font=22)
+                        pos=(200 + 130 * k, 25), size=(110, 44), font=22)
                  for k, (name, caption, factor) in enumerate((("ThreeQuarters", "3/4", 0.75),
                                                               ("Half", "1/2", 0.5)))]
+    # The day passes, or stands at the hour chosen (kept in its own preference, not the save record).
+    times = [button("settingsTime" + name, name, [listener(SETTINGS, "SetTimeOfDay", index), CLICK_SOUND],
+                    pos=(-110 + 120 * index, -30), size=(110, 44), font=20)
+             for index, name in enumerate(TIMES_OF_DAY)]
+    children += [label("settingsTimeLabel", "Time of day", pos=(-300, -30), size=(240, 40), font=24)] + times
     # The camera beside the keys: the same choice as the C key, kept across runs.
-    children += [label("settingsCameraLabel", "Camera (C)", pos=(-300, -95), size=(240, 40), font=24)]
+    children += [label("settingsCameraLabel", "Camera (C)", pos=(-300, -85), size=(240, 40), font=24)]
     children += [button("settingsCamera" + name, caption, [listener(SETTINGS, "SetCameraView", view), CLICK_SOUND],
-                        pos=(-60 + 150 * k, -95), size=(140, 44), font=22)
+                        pos=(-60 + 150 * k, -85), size=(140, 44), font=22)
                  for k, (name, caption, view) in enumerate((("Top", "Top-down", "top"), ("Chase", "Chase", "chase")))]
     children += [
         label("settingsControlsText", "Keyboard: WASD or arrows drive, E gets in and out, Escape pauses.",
-              pos=(-240, -230), size=(460, 210), font=14),
+              pos=(-240, -232), size=(460, 230), font=13),
         label("settingsPadControlsText", "Controller: triggers drive, the left stick steers, Y gets in and out.",
-              pos=(240, -230), size=(460, 210), font=14),
+              pos=(240, -232), size=(460, 230), font=13),
         # Over the sliders' column, so Down from it goes to the first row and Up from that row comes back.
         button("settingsCloseButton", "Close", [set_false("settingsPanel"), CLICK_SOUND], pos=(280, 300),
                size=(150, 56), color=GO_GREEN),
@@ -355,7 +362,8 @@ def settings_panel():
               "qualityHighButton": "#settingsQualityHigh:Button",
               "cameraTopButton": "#settingsCameraTop:Button", "cameraChaseButton": "#settingsCameraChase:Button",
               "viewDistanceText": "#settingsViewDistanceText:Text", "controlsText": "#settingsControlsText:Text",
-              "padControlsText": "#settingsPadControlsText:Text"}
+              "padControlsText": "#settingsPadControlsText:Text",
+              "timeOfDayButtons": ["#settingsTime%s:Button" % name for name in TIMES_OF_DAY]}
     return closes_on_back(dialog(panel("settingsPanel", size=(1000, 700), color=(0.08, 0.09, 0.13, 1), active=False,
                                        children=children, extra=[comp("SettingsMenu", fields)]),
                                  first="settingsMasterVolumeSlider"), [set_false("settingsPanel")])

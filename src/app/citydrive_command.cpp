@@ -25,6 +25,7 @@
 #include "app/screenshot.h"
 #include "platform/preference_store.h"
 #include "platform/store_lock.h"
+#include "state/day_clock.h"
 
 namespace citydrive {
 
@@ -95,9 +96,22 @@ struct Request {
     std::string value;                    ///< prefs set
     ScreenshotOptions shot;               ///< screenshot
     std::string shotSize;                 ///< screenshot: WIDTHxHEIGHT
+    std::string shotTime;                 ///< screenshot: HH:MM
     std::string audioOut;                 ///< audio: the WAV file
     std::vector<std::string> sceneFiles;  ///< scene check
     uint32_t seed = 0;
+};
+
+/// A time of day for --time: "HH:MM" from 00:00 to 23:59.
+struct ClockValidator : public CLI::Validator {
+    ClockValidator() {
+        name_ = "HH:MM";
+        func_ = [](const std::string& text) {
+            float hour = 0;
+            std::string error;
+            return DayClock::ParseClock(text, hour, error) ? std::string() : error;
+        };
+    }
 };
 
 /// An empty --prefs (an unset variable in a script) must not quietly become the player's own store: the
@@ -289,6 +303,11 @@ void DeclareScreenshot(CLI::App& shot, Request& r) {
     shot.add_option("--size", r.shotSize, "Picture size in pixels (default 1280x720)")
         ->type_name("WxH")
         ->check(PictureSizeValidator());
+    shot.add_option("--time", r.shotTime,
+                    "Hour of the day to picture, 00:00 to 23:59 (default: the game's clock, which starts "
+                    "at 08:00 and runs a day in 24 minutes, or the hour fixed in Settings)")
+        ->type_name("HH:MM")
+        ->check(ClockValidator());
     shot.add_flag("--flat", r.shot.flat, "Draw the flat 2D view instead of the 3D one");
     shot.add_flag("--touch", r.run.touch, "Show the on-screen touch controls");
     AddSceneOptions(shot, r, "Scene");
@@ -302,6 +321,10 @@ int RunScreenshot(Request& r, Io& io, const ActionEntry*) {
     r.run.headless = true;
     r.run.echoLog = false;
     if (!r.shotSize.empty()) ParsePictureSize(r.shotSize, r.shot.width, r.shot.height);
+    if (float hour = 0; !r.shotTime.empty()) {
+        std::string error;
+        if (DayClock::ParseClock(r.shotTime, hour, error)) r.shot.hour = hour;
+    }
     return TakeScreenshot(r.run, r.shot, io.out, io.err);
 }
 

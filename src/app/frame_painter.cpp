@@ -70,7 +70,8 @@ bool FramePainter::RecordOverlay(Engine& engine, const OverlayState& overlays, c
     recording.Reset(text_.forgotten() + colorPickers_.changes());
     CanvasDraw draw(renderer_, &recording);
     text_.SetRecording(&recording);
-    const MinimapPainter::Options map{overlays.fullMap, overlays.mapNorthUp};
+    // The corner map agrees with the view on which way is up, unless the player turned it the other way.
+    const MinimapPainter::Options map{overlays.fullMap, overlays.mapNorthUp == overlays.viewTurnsWithPlayer};
     if (!map.fullMap) minimap_.Paint(engine, player, map, draw, &text_);
     uiElements_.Refresh(engine);
     ui_.Paint(uiElements_, engine.time().frames(), draw, text_, sprites_);

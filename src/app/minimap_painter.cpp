@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/canvas_draw.h"
+#include "app/overlay_layout.h"
 #include "app/text_painter.h"
 #include "app/world_view.h"
 #include "engine/engine.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr Color kBackground{0.05f, 0.07f, 0.09f, 0.78f};
 constexpr Color kRoad{0.62f, 0.64f, 0.68f, 1.0f};
 constexpr Color kFrame{0.9f, 0.9f, 0.95f, 0.9f};
-constexpr Color kPlayer{1.0f, 0.85f, 0.1f, 1.0f};
+constexpr Color kPlayer = MapPlaces::kPlayerColor;
 constexpr Color kRoute{0.2f, 0.85f, 1.0f, 0.95f};
 constexpr Color kOutline{0.0f, 0.0f, 0.0f, 0.8f};
 constexpr float kZoomPerKmh = 3.0f;   // corner map: world units more across per km/h
@@ -71,9 +72,9 @@ void PaintRoads(const std::vector<const Renderer*>& roads, const WorldView& view
 void PaintPlaces(const MapPlaces& places, const WorldView& view, float radius, CanvasDraw& draw) {
     for (const MapPlaces::Place& place : places.places()) {
         if (!place.object->activeInHierarchy()) continue;  // a starter of a finished level, say
-        const Vec2 at = view.ToCanvas(place.object->transform().position());
-        draw.FillCircle(at, radius + 1.2f, kOutline);
-        draw.FillCircle(at, radius, places.kinds()[place.kind].color);
+        const MapPlaces::Kind& kind = places.kinds()[place.kind];
+        PaintMapIcon(draw, kind.icon, view.ToCanvas(place.object->transform().position()), radius,
+                     kind.color);
     }
 }
 
@@ -95,13 +96,42 @@ void PaintRoute(const std::vector<Vec3>& route, const Vec3& from, const WorldVie
     }
 }
 
+/// The player's arrow at canvas point `c`, pointing along unit `f`.
+void PaintPlayer(Vec2 c, Vec2 f, float size, CanvasDraw& draw) {
+    const Vec2 r{f.y, -f.x};
+    const float o = 1.6f;  // the dark rim that keeps the white arrow readable on the pale streets
+    draw.FillPolygon({c + f * (size * 1.5f + o * 1.8f), c - f * (size + o) + r * (size + o * 1.6f),
+                      c - f * (size + o) - r * (size + o * 1.6f)},
+                     kOutline);
+    draw.FillPolygon({c + f * (size * 1.5f), c - f * size + r * size, c - f * size - r * size}, kPlayer);
+}
+
 void PaintPlayer(const GameObject* player, const WorldView& view, float size, CanvasDraw& draw) {
     if (!player) return;
     const float a = glm::radians(YawOf(player->transform().rotation()));
     const Vec2 f = glm::normalize(view.Direction(std::sin(a), std::cos(a)) + Vec2{0, 1e-6f});
-    const Vec2 r{f.y, -f.x};
-    const Vec2 c = view.ToCanvas(player->transform().position());
-    draw.FillPolygon({c + f * (size * 1.5f), c - f * size + r * size, c - f * size - r * size}, kPlayer);
+    PaintPlayer(view.ToCanvas(player->transform().position()), f, size, draw);
+}
+
+/// The districts' names, large and faint under everything, and the main streets' along them.
+void PaintLabels(const MapPlaces& places, const WorldView& view, TextPainter& text) {
+    for (const MapPlaces::Label& label : places.labels()) {
+        const Vec2 at = view.ToCanvas(label.at);
+        if (!label.street) {
+            text.DrawCentered(label.text, {0.85f, 0.9f, 1.0f, 0.55f}, 22, true, at);
+        } else if (!label.alongZ) {
+            text.DrawCentered(label.text, {1.0f, 0.95f, 0.7f, 0.95f}, 15, false, at + Vec2{0, 9});
+        } else {
+            // Down a north-south street, one letter under the other beside it.
+            float y = at.y + 6.0f * static_cast<float>(label.text.size());
+            for (char ch : label.text) {
+                if (ch != ' ')
+                    text.DrawCentered(std::string(1, ch), {1.0f, 0.95f, 0.7f, 0.95f}, 14, false,
+                                      {at.x + 11.0f, y});
+                y -= 12.0f;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -113,7 +143,9 @@ RectTransform::Rect MinimapPainter::Area() {
 }
 
 RectTransform::Rect MinimapPainter::FullArea() {
-    constexpr float side = 640.0f;
+    // Between the advert banner's strips at the top and the bottom of the screen, so it covers no part.
+    const float banner = overlay_layout::Banner(true).height;
+    const float side = RectTransform::kCanvasHeight - 2.0f * (banner + 6.0f);
     return {150.0f, (RectTransform::kCanvasHeight - side) * 0.5f, side, side};
 }
 
@@ -197,7 +229,8 @@ void MinimapPainter::PaintFull(Engine& engine, const GameObject* player, CanvasD
     if (!goals.empty())
         PaintRoute(route_.To(engine.activeScene(), focus, goals.front()->transform().position()), focus, view,
                    2.5f, draw);
-    PaintPlaces(places_, view, 4.0f, draw);
+    if (text) PaintLabels(places_, view, *text);
+    PaintPlaces(places_, view, 5.5f, draw);
     for (const WaypointMarker* marker : goals) {
         const Vec2 at = view.ToCanvas(marker->transform().position());
         draw.FillCircle(at, 7.0f, kOutline);
@@ -210,20 +243,27 @@ void MinimapPainter::PaintFull(Engine& engine, const GameObject* player, CanvasD
     // The legend, to the right of the map.
     const float x = area.x + area.width + 30.0f;
     float y = area.y + area.height - 30.0f;
-    const auto line = [&](Color color, const std::string& label, bool ring) {
+    const auto label = [&](const std::string& words) {
+        if (text) text->Draw(words, false, {1, 1, 1, 1}, 20, TextAlignment::Left, {x + 24, y - 14, 360, 28});
+        y -= 32.0f;
+    };
+    const auto line = [&](Color color, const std::string& words, bool ring) {
         if (ring) draw.FillCircle({x + 8, y}, 8.0f, kOutline);
         draw.FillCircle({x + 8, y}, ring ? 6.0f : 5.0f, color);
-        if (text) text->Draw(label, false, {1, 1, 1, 1}, 20, TextAlignment::Left, {x + 24, y - 14, 360, 28});
-        y -= 32.0f;
+        label(words);
     };
     if (text)
         text->Draw("<b>City map</b>  (M closes it)", true, {1, 1, 1, 1}, 24, TextAlignment::Left,
                    {x, y - 14, 380, 30});
     y -= 44.0f;
-    line(kPlayer, "You", false);
+    PaintPlayer({x + 8, y}, {0, 1}, 7.0f, draw);
+    label("You");
     line(kRoute, "Way to the goal", false);
     line({1, 1, 1, 1}, "Goal", true);
-    for (const MapPlaces::Kind& kind : places_.kinds()) line(kind.color, kind.label, false);
+    for (const MapPlaces::Kind& kind : places_.kinds()) {
+        PaintMapIcon(draw, kind.icon, {x + 8, y}, 6.0f, kind.color);
+        label(kind.label);
+    }
 }
 
 }  // namespace citydrive

@@ -16,9 +16,14 @@ struct OverlayState {
     bool videoPlaying = false;   ///< the rewarded video covers the screen
     float videoSecondsLeft = 0;  ///< its countdown, unscaled seconds
     bool ratePopupVisible = false;
-    std::string focused;      ///< the overlay button with the keyboard focus ("@rate", ...), "" for none
-    bool fullMap = false;     ///< the full-screen city map is open (key M)
-    bool mapNorthUp = false;  ///< the corner map keeps north up instead of turning with the player (key N)
+    std::string focused;   ///< the overlay button with the keyboard focus ("@rate", ...), "" for none
+    bool fullMap = false;  ///< the full-screen city map is open (key M)
+    /// Key N: the corner map turns the other way from the view's. By default it agrees with the view on which
+    /// way is up: north under the top-down view (and the flat one), the player's heading under the chase
+    /// view.
+    bool mapNorthUp = false;
+    bool viewTurnsWithPlayer =
+        false;  ///< the world is drawn from the chase camera, which turns with the player
 
     static OverlayState Read(const SimulatedAdsPackage& ads, const SimulatedRatePopup& rate);
 };

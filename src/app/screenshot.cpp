@@ -48,6 +48,7 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<
     if (!SampleCount::Override(std::getenv(SampleCount::kOverrideVariable)))
         painter.SetSamples(SampleCount::kOnGraphicsCards);
     painter.SetTouchControls(&runner.touch());
+    painter.SetHour(shot.hour);
     // The store's choice unless the picture names one (for this picture only: nothing is stored).
     if (!shot.camera.empty()) runner.engine().services().application().cameraView = shot.camera;
     OffscreenTarget target(shot.width, shot.height);

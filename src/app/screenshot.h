@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace citydrive {
@@ -14,7 +15,8 @@ struct ScreenshotOptions {
     std::string camera;      ///< "top" or "chase"; empty: the view kept in the preference store
     int width = 1280;        ///< picture size, pixels
     int height = 720;
-    bool flat = false;  ///< the flat 2D view instead of the 3D one
+    bool flat = false;          ///< the flat 2D view instead of the 3D one
+    std::optional<float> hour;  ///< the hour of the day to picture (0 <= hour < 24); none: the game's clock
 };
 
 /// `citydrive screenshot`: runs the game headless (`frames` frames, or through a script) and writes the last

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "state/camera_settings.h"
+#include "state/day_clock.h"
 #include "state/display_settings.h"
 #include "state/save_manager.h"
 #include "state/sound_settings.h"
@@ -27,7 +28,19 @@ constexpr int32_t kQualityLevels = 3;
 const Color kChosen{0.95f, 0.72f, 0.15f, 1.0f};
 const Color kNotChosen{0.32f, 0.36f, 0.44f, 1.0f};
 
+void Highlight(const Button* button, bool chosen) {
+    if (button)
+        if (Image* image = button->gameObject().GetComponent<Image>())
+            image->color = chosen ? kChosen : kNotChosen;
+}
+
 }  // namespace
+
+const std::vector<std::optional<float>>& SettingsMenu::TimeOfDayChoices() {
+    // The passing day, morning, noon, dusk and night.
+    static const std::vector<std::optional<float>> kChoices = {std::nullopt, 8.0f, 12.0f, 19.0f, 22.0f};
+    return kChoices;
+}
 
 void SettingsMenu::OnEnable() {
     ShowValues();
@@ -45,6 +58,7 @@ void SettingsMenu::ShowValues() {
     ShowCameraView();
     if (viewDistanceText && viewDistanceSlider)
         viewDistanceText->text = fmt::format("{:.0f} m", viewDistanceSlider->value());
+    ShowTimeOfDay();
     for (auto [text, content] :
          {std::pair{controlsText, &keyboardControls}, std::pair{padControlsText, &padControls}}) {
         if (!text) continue;
@@ -55,10 +69,26 @@ void SettingsMenu::ShowValues() {
 
 void SettingsMenu::ShowQuality(int32_t index) {
     const Button* buttons[kQualityLevels] = {qualityLowButton, qualityMediumButton, qualityHighButton};
-    for (int32_t i = 0; i < kQualityLevels; ++i)
-        if (buttons[i])
-            if (Image* image = buttons[i]->gameObject().GetComponent<Image>())
-                image->color = i == index ? kChosen : kNotChosen;
+    for (int32_t i = 0; i < kQualityLevels; ++i) Highlight(buttons[i], i == index);
+}
+
+void SettingsMenu::ShowTimeOfDay() {
+    const std::optional<float> fixed =
+        DayClock::FixedHour(gameObject().scene().engine().services().preferences());
+    const auto& choices = TimeOfDayChoices();
+    for (size_t i = 0; i < timeOfDayButtons.size(); ++i)
+        Highlight(timeOfDayButtons[i], i < choices.size() && choices[i] == fixed);
+}
+
+void SettingsMenu::SetTimeOfDay(int32_t choice) {
+    const auto& choices = TimeOfDayChoices();
+    if (choice < 0 || static_cast<size_t>(choice) >= choices.size()) {
+        Log::Warningf("SettingsMenu on \"{}\": there is no time of day {}; the clock is left as it is",
+                      name(), choice);
+        return;
+    }
+    DayClock::SetFixedHour(gameObject().scene().engine(), choices[static_cast<size_t>(choice)]);
+    ShowTimeOfDay();
 }
 
 void SettingsMenu::ShowCameraView() {
@@ -120,12 +150,14 @@ CITYDRIVE_COMPONENT(SettingsMenu) {
         .Field("viewDistanceText", &SettingsMenu::viewDistanceText)
         .Field("controlsText", &SettingsMenu::controlsText)
         .Field("padControlsText", &SettingsMenu::padControlsText)
+        .Field("timeOfDayButtons", &SettingsMenu::timeOfDayButtons)
         .Operation("SetMasterVolume", &SettingsMenu::SetMasterVolume)
         .Operation("SetEffectsVolume", &SettingsMenu::SetEffectsVolume)
         .Operation("SetViewDistance", &SettingsMenu::SetViewDistance)
         .Operation("SetGraphicsQuality", &SettingsMenu::SetGraphicsQuality)
         .Operation("SetFullScreen", &SettingsMenu::SetFullScreen)
-        .Operation("SetCameraView", &SettingsMenu::SetCameraView);
+        .Operation("SetCameraView", &SettingsMenu::SetCameraView)
+        .Operation("SetTimeOfDay", &SettingsMenu::SetTimeOfDay);
 }
 
 }  // namespace citydrive

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 
@@ -11,9 +13,10 @@ class Text;
 class Toggle;
 
 /// The settings screen, reached from the pause menu: master and effects volume, graphics quality, camera view
-/// distance, full screen and the camera view (top-down or chase), each applied at once and kept across runs
-/// (volumes and full screen in their own preferences, quality and view distance in the save record), and the
-/// control reference. It sits on the screen's panel and shows the current values whenever the panel opens.
+/// distance, full screen, the camera view (top-down or chase) and the time of day, each applied at once and
+/// kept across runs (volumes, full screen, the view and the time of day in their own preferences, quality and
+/// view distance in the save record), and the control reference. It sits on the screen's panel and shows the
+/// current values whenever the panel opens.
 class SettingsMenu : public Component {
   public:
     Slider* masterVolumeSlider = nullptr;   ///< 0..1; scene data, default none
@@ -28,6 +31,8 @@ class SettingsMenu : public Component {
     Text* viewDistanceText = nullptr;       ///< the distance in words; scene data, default none
     Text* controlsText = nullptr;           ///< the keyboard's controls; scene data, default none
     Text* padControlsText = nullptr;        ///< the controller's and touch screen's; scene data, default none
+    /// One button per choice of TimeOfDayChoices(), in its order; scene data, default none.
+    std::vector<Button*> timeOfDayButtons;
 
     /// What the front end knows of its controls, in the two columns; shown when set, else the scene's own
     /// texts stay.
@@ -45,11 +50,17 @@ class SettingsMenu : public Component {
     void SetFullScreen(bool on);
     /// "top" or "chase" (CameraSettings); kept in its own preference.
     void SetCameraView(const std::string& view);
+    /// Index into TimeOfDayChoices(): the day passes (0) or stands at that choice's hour.
+    void SetTimeOfDay(int32_t choice);
+
+    /// The times of day the screen offers: none lets the day pass.
+    static const std::vector<std::optional<float>>& TimeOfDayChoices();
 
   private:
     void ShowValues();
     void ShowQuality(int32_t index);
     void ShowCameraView();
+    void ShowTimeOfDay();
 };
 
 }  // namespace citydrive

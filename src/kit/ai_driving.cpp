@@ -34,6 +34,9 @@ constexpr float kLaneSearchRadius = 40.0f;  // how far a car looks for its first
 constexpr float kComfortBrake = 3.5f;       // deceleration it plans with for limits and stop lines, m/s^2
 constexpr float kStopLineGap = 1.0f;        // its nose stops this far before the stop line, metres
 constexpr float kPastTheLine = 0.5f;        // a nose this far over the line is in the intersection, metres
+constexpr float kNoDetourBeforeJunction = 12.0f;  // no going round this close to a junction's line, m
+constexpr float kClearOfCrossing =
+    7.0f;                                // a tail this far from a junction's centre is out of its crossing, m
 constexpr float kLeftTurnAngle = 20.0f;  // a way on this far left of the lane's heading turns left, degrees
 }  // namespace
 
@@ -46,6 +49,9 @@ void AiDriving::OnEnable() {
     // Taken away while it drove without its body (the spawner does that to far cars), it comes back whole.
     if (body_.off()) Restore(0.0f);
     stuckSeconds_ = 0.0f;  // placed anew: what held it up before is not where it is now
+    detour_.Cancel();
+    blocker_ = nullptr;
+    backingSeconds_ = 0.0f;
 }
 
 VehicleDriving* AiDriving::Driving() {
@@ -132,11 +138,15 @@ bool AiDriving::NextGoal(Vec3& goal, float& limitKmh, float reach) {
         targetNode = on;
     }
     if (targetNode == nullptr) return false;
-    // Through once it drives on from the node beyond the intersection (or is far from it: moved away).
-    if (entered_ != nullptr && ((targetNode != enteredAt_ && targetNode != crossingTo_) ||
-                                kit::PlanarDistanceSquared(entered_->transform().position(), here) >
-                                    entered_->radius * entered_->radius))
-        LeaveJunction();
+    // Through once it drives on from the node beyond the intersection and its tail is out of the crossing
+    // (that node lies close to it, and a car that turns reaches it still half across the oncoming way), or
+    // once it is far from it (moved away).
+    if (entered_ != nullptr) {
+        const float fromCentre = kit::PlanarDistance(entered_->transform().position(), here);
+        const bool drivenOn = targetNode != enteredAt_ && targetNode != crossingTo_;
+        if ((drivenOn && fromCentre > kClearOfCrossing + HalfLength()) || fromCentre > entered_->radius)
+            LeaveJunction();
+    }
     goal = targetNode->position();
     if (targetNode->speedLimit > 0.0f) limitKmh = std::min(limitKmh, targetNode->speedLimit);
     ApproachLimit(here, limitKmh);
@@ -146,8 +156,10 @@ bool AiDriving::NextGoal(Vec3& goal, float& limitKmh, float reach) {
 float AiDriving::HalfLength() {
     if (halfLength_ < 0.0f) {
         halfLength_ = 2.0f;
-        if (const auto* box = GetComponent<BoxCollider>())
+        if (const auto* box = GetComponent<BoxCollider>()) {
             halfLength_ = std::fabs(box->size.z * transform().lossyScale().z) * 0.5f;
+            halfWidth_ = std::fabs(box->size.x * transform().lossyScale().x) * 0.5f;
+        }
     }
     return halfLength_;
 }
@@ -194,6 +206,7 @@ void AiDriving::ApproachLimit(const Vec3& here, float& limitKmh) {
     }
     float gap = 0.0f;
     if (!MustWaitAt(*targetNode, here, gap)) return;
+    waitingAtLine_ = true;
     const float room = std::max(0.0f, gap);
     limitKmh = std::min(limitKmh, room < 0.3f ? 0.0f : std::sqrt(2.0f * kComfortBrake * room) * kKmhPerMps);
 }
@@ -245,10 +258,14 @@ float AiDriving::ClearSpeed(float along) {
     }
     if (!physics.AnyBodyShapeIn(lo, hi, filter.ignore)) return best;
     const TrafficController* traffic = TrafficController::instance;
+    blocker_ = nullptr;
+    queued_ = false;
+    const GameObject* nearest = nullptr;
     for (float side : {0.0f, -0.8f, 0.8f}) {
         auto hit = physics.Raycast(nose + right * (halfWidth * side), forward, reach, filter);
         if (!hit || hit->rigidbody() == nullptr) continue;  // streets and buildings are the lanes' business
         GameObject& other = hit->collider->transform().root().gameObject();
+        if (&other == detour_.around()) continue;  // it is going round that one
         const bool person =
             other.GetComponent<StreetPedestrian>() != nullptr ||
             (traffic != nullptr && (&other == traffic->player || &other == traffic->DrivenVehicle()));
@@ -257,7 +274,16 @@ float AiDriving::ClearSpeed(float along) {
         if (speed < best) {
             best = speed;
             obstacleDistance = hit->distance;
+            nearest = &other;
         }
+    }
+    if (nearest != nullptr) {
+        const auto* body = nearest->GetComponent<Rigidbody>();
+        const Vec3 v = body ? body->velocity() : Vec3{0, 0, 0};
+        if (glm::length(Vec2{v.x, v.z}) < 0.5f) blocker_ = nearest;
+        const auto* ahead = nearest->GetComponent<AiDriving>();
+        queued_ = ahead != nullptr && ahead != this && ahead->vehicleStatus == VehicleStatus::AI &&
+                  ahead->waitingInLine();
     }
     return best;
 }
@@ -282,6 +308,8 @@ bool AiDriving::SetSimplified(bool simplified) {
     simpleFacing_ = false;
     simpleCountdown_ = kit::SimpleBeat(transform().position());
     body_.TurnOff(gameObject(), *rigidbody);
+    detour_.Cancel();  // without its body it follows the lanes; what it went round is far behind it then
+    backingSeconds_ = 0.0f;
     driving->SetMovedByDriver(true);
     obstacleDistance = -1.0f;
     return true;
@@ -350,11 +378,17 @@ void AiDriving::FixedUpdate() {
     }
     Vec3 goal;
     float limitKmh = cruisingSpeed;
+    waitingAtLine_ = false;
     if (!NextGoal(goal, limitKmh, detectingDistance)) {
+        detour_.Cancel();
         Stand();
         return;
     }
     if (driving == nullptr) return;
+    // Going round something: along the passing line at a crawl, then back to the lanes' goal.
+    if (vehicleStatus == VehicleStatus::AI &&
+        detour_.Goal(transform().position(), Time::fixedDeltaTime(), goal))
+        limitKmh = std::min(limitKmh, TrafficDetour::kPassSpeed * kKmhPerMps);
 
     Transform& t = transform();
     const Vec3 forward = kit::Flat(t.forward());
@@ -376,6 +410,7 @@ void AiDriving::FixedUpdate() {
         if (senseCountdown_-- == 0) {
             clearSpeed_ = ClearSpeed(along);
             senseCountdown_ = kSenseEverySteps - 1;
+            ConsiderDetour();
         }
         wanted = std::min(wanted, clearSpeed_);
         StepHorn(*driving, clearSpeed_ < 0.5f && std::fabs(along) < 0.5f);
@@ -383,7 +418,12 @@ void AiDriving::FixedUpdate() {
         driving->hornInput = false;
     }
 
-    // Never reverses: slower means braking.
+    if (backingSeconds_ > 0.0f && vehicleStatus == VehicleStatus::AI) {
+        backingSeconds_ -= Time::fixedDeltaTime();
+        driving->SetInputs(-0.5f, 0.0f, 0.0f);
+        return;
+    }
+    // Never reverses but to back away from a knot: slower means braking.
     const float error = wanted - along;
     float throttle = error > 0.0f ? std::min(1.0f, error * kThrottleGain) : 0.0f;
     float brake = error < 0.0f ? std::min(1.0f, -error * kBrakeGain) : 0.0f;
@@ -392,6 +432,40 @@ void AiDriving::FixedUpdate() {
         brake = 1.0f;
     }
     driving->SetInputs(throttle, steer, brake);
+}
+
+void AiDriving::ConsiderDetour() {
+    if (detour_.active() || blocker_ == nullptr || queued_ || waitingAtLine_ ||
+        stuckSeconds_ < TrafficDetour::kAfterSeconds)
+        return;
+    HalfLength();
+    PhysicsWorld& physics = gameObject().scene().engine().physics();
+    Transform& t = transform();
+    const auto* other = blocker_->GetComponent<AiDriving>();
+    if (other != nullptr && other->vehicleStatus == VehicleStatus::AI) {
+        // Two traffic cars stuck nose to nose (across each other's way in an intersection): each backs away
+        // a little, when nothing stands behind it, and both drive on as their lanes lead.
+        if (other->blocker_ != &gameObject() || obstacleDistance < 0.0f ||
+            obstacleDistance >= kTooCloseToSwing)
+            return;
+        const Vec3 back = -glm::normalize(kit::Flat(t.forward()) + Vec3{0, 0, 1e-9f});
+        const QueryFilter filter{false, &t.root()};
+        if (!physics.Raycast(t.position() + back * (halfLength_ + 0.05f), back, 4.0f, filter)) {
+            backingSeconds_ = kBackingSeconds;
+            stuckSeconds_ = 0.0f;
+        }
+        return;
+    }
+    // Anything else standing in its lane (a parked car, the player's vehicle) it goes round on the oncoming
+    // lane, on the road between intersections: near one, the crossing traffic's way is no place to swing
+    // out into.
+    if (entered_ != nullptr) return;
+    if (targetNode != nullptr && targetNode->junction != nullptr &&
+        kit::PlanarDistance(targetNode->position(), t.position()) < kNoDetourBeforeJunction)
+        return;
+    if (detour_.Start(physics, t, halfLength_, halfWidth_, *blocker_, std::max(0.0f, obstacleDistance),
+                      false))
+        stuckSeconds_ = 0.0f;
 }
 
 void AiDriving::SetSpeedAndStatus(float speed, VehicleStatus status) {

@@ -15,7 +15,10 @@
 //                      in time for the speed limit of the ways on from the node it drives to, and before it
 //                      drives from a road's exit node into an intersection it asks the node's Junction
 //                      (traffic lights, or one car at a time): told to wait, it stops at the line and asks
-//                      again. At a dead end it stops.
+//                      again. At a dead end it stops. Held up for a few seconds behind something standing
+//                      that is not itself waiting in line for a junction (a parked car, the player's
+//                      vehicle, a car stuck in an intersection), it goes round it when the way beside is
+//                      clear (see TrafficDetour).
 //
 // Far traffic (the traffic spawner decides, see SetSimplified) gives up its body: it follows the same lanes
 // at its cruising speed, moved through its transform, without looking ahead, and takes its body back with
@@ -27,6 +30,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "kit/body_switch.h"
+#include "kit/traffic_detour.h"
 #include "kit/vehicle_status.h"
 
 namespace citydrive {
@@ -92,6 +96,10 @@ class AiDriving : public Component {
     bool turningLeft() const { return turningLeft_; }
     /// Seconds it has been held up behind something without moving, physics time (0 while it moves).
     float stuckSeconds() const { return stuckSeconds_; }
+    /// Whether it stands in line for a junction: at the stop line told to wait, or behind a car that does.
+    bool waitingInLine() const { return waitingAtLine_ || queued_; }
+    /// Whether it is going round something standing in its way.
+    bool goingRound() const { return detour_.active(); }
 
     void OnDisable() override;
 
@@ -148,6 +156,16 @@ class AiDriving : public Component {
     const LaneNode* plannedAt_ = nullptr;   ///< the exit node whose way on it chose before reaching it
     LaneNode* plannedNext_ = nullptr;       ///< that way on (for junctions that ask the turn)
     float halfLength_ = -1.0f;              ///< half its length, metres; -1 before it is looked up
+    float halfWidth_ = 1.0f;                ///< half its width, metres (looked up with the length)
+    bool waitingAtLine_ = false;            ///< its junction told it to wait this step
+    bool queued_ = false;                   ///< the last look ahead found a car waiting in line before it
+    const GameObject* blocker_ = nullptr;   ///< what the last look ahead found nearest, standing; or null
+    TrafficDetour detour_;
+    float backingSeconds_ = 0.0f;  ///< left of backing away from what it stands nose to nose with
+    static constexpr float kBackingSeconds = 1.5f;
+    static constexpr float kTooCloseToSwing = 2.2f;  ///< nearer than this it backs away before going round, m
+    /// Starts going round what it has stood behind long enough, when it may; see TrafficDetour.
+    void ConsiderDetour();
 };
 
 }  // namespace citydrive

@@ -4,12 +4,18 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
 #include "kit/ground_math.h"
+#include "kit/walk_around.h"
 
 namespace citydrive {
+
+namespace {
+constexpr float kBodyRadius = 0.35f;  // half the walking character's width, metres
+}  // namespace
 
 void CharacterMotion::Awake() {
     if (rigidbody == nullptr) rigidbody = gameObject().GetComponent<Rigidbody>();
@@ -27,7 +33,10 @@ void CharacterMotion::FixedUpdate() {
     Vec2 in = moveInput_;
     if (glm::length(in) > 1.0f) in = glm::normalize(in);
     const float speed = running_ ? runSpeed : walkSpeed;
-    rigidbody->SetVelocity({in.x * speed, 0.0f, in.y * speed});
+    // Walking into a vehicle (up to a car to get in) it steps along its side rather than shove it.
+    const Vec3 way = walkAround_.Steer(gameObject().scene().engine().physics(), transform(), kBodyRadius,
+                                       Vec3{in.x, 0.0f, in.y});
+    rigidbody->SetVelocity(way * speed);
     if (glm::length(in) > 0.05f) TurnToward(kit::HeadingOf({in.x, 0.0f, in.y}), Time::fixedDeltaTime());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/component.h"
 #include "engine/math.h"
+#include "kit/walk_around.h"
 
 namespace citydrive {
 
@@ -36,6 +37,7 @@ class CharacterMotion : public Component {
     Vec2 moveInput_{0, 0};
     bool running_ = false;
     bool suspended_ = false;
+    WalkAround walkAround_;  ///< steps it round vehicles standing in its way
 };
 
 }  // namespace citydrive

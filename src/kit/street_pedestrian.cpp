@@ -14,12 +14,14 @@
 #include "engine/type_registry.h"
 #include "kit/ground_math.h"
 #include "kit/lane_node.h"
+#include "kit/walk_around.h"
 
 namespace citydrive {
 
 namespace {
 constexpr float kNodeSearchRadius = 25.0f;  // how far a pedestrian looks for its first sidewalk node, metres
-}
+constexpr float kBodyRadius = 0.35f;        // half a walker's width, metres
+}  // namespace
 
 void StreetPedestrian::Awake() {
     if (rigidbody == nullptr) rigidbody = GetComponent<Rigidbody>();
@@ -136,6 +138,9 @@ void StreetPedestrian::FixedUpdate() {
         if (distance < 0.0f) rigidbody->SetVelocity({0, 0, 0});  // nowhere to go; at its point it keeps on
         return;
     }
+    // It steps round a vehicle standing in its way rather than shove it along.
+    direction =
+        walkAround_.Steer(gameObject().scene().engine().physics(), transform(), kBodyRadius, direction);
     direction_ = direction;
     rigidbody->SetVelocity(direction * walkSpeed);
     // Face the way it walks, turning at most turnSpeed this step; facing it already takes no angles.

@@ -15,6 +15,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "kit/body_switch.h"
+#include "kit/walk_around.h"
 
 namespace citydrive {
 
@@ -74,6 +75,7 @@ class StreetPedestrian : public Component {
     float heading_ = 0.0f;           ///< heading it last set, degrees
     Quat facing_{0, 0, 0, 0};        ///< the rotation that heading gave (none yet: no quaternion is zero)
     Vec3 direction_{0, 0, 0};        ///< the way it walked last, unit
+    WalkAround walkAround_;          ///< steps it round vehicles standing in its way
 };
 
 }  // namespace citydrive

@@ -18,6 +18,7 @@
 #include "platform/sqlite_preference_store.h"
 #include "platform/temp_dir.h"
 #include "state/camera_settings.h"
+#include "state/day_clock.h"
 #include "state/save_manager.h"
 
 namespace citydrive {
@@ -95,6 +96,37 @@ TEST_F(SettingsScreen, EveryValueAppliesAtOnceAndSurvivesARestart) {
     EXPECT_EQ(SaveManager::Instance->state.qualityGraphics, 0);
     const std::string controls = Find(*again, "settingsControlsText").GetComponent<Text>()->text;
     EXPECT_NE(controls.find("E: get into or out of a vehicle"), std::string::npos) << controls;
+}
+
+TEST_F(SettingsScreen, TheTimeOfDayIsFixedOrLetPassInItsOwnPreferenceAndTheSaveRecordStaysAsItWas) {
+    const Color chosen{0.95f, 0.72f, 0.15f, 1.0f};
+    auto lit = [&](GameRunner& runner, const char* id) {
+        return Find(runner, id).GetComponent<Image>()->color == chosen;
+    };
+    std::string record;
+    {
+        auto runner = Start();
+        OpenSettings(*runner);
+        PreferenceStore& store = runner->engine().services().preferences();
+        record = store.GetString("save");
+        EXPECT_TRUE(lit(*runner, "settingsTimePassing")) << "the day passes on a first run";
+        ASSERT_TRUE(Find(*runner, "settingsTimeNight").GetComponent<Button>()->Click());
+        Frames(*runner, 2);
+        EXPECT_EQ(store.GetFloat(DayClock::kFixedHourKey), 22.0f);
+        EXPECT_TRUE(lit(*runner, "settingsTimeNight"));
+        EXPECT_FALSE(lit(*runner, "settingsTimePassing"));
+        EXPECT_EQ(store.GetString("save"), record) << "the time of day is not the save record's";
+        EXPECT_EQ(runner->Finish(), 0);
+    }
+    auto again = Start();
+    OpenSettings(*again);
+    EXPECT_TRUE(lit(*again, "settingsTimeNight")) << "kept for the next run";
+    for (const char* id : {"settingsTimeMorning", "settingsTimeNoon", "settingsTimeDusk"})
+        EXPECT_FALSE(lit(*again, id)) << id;
+    ASSERT_TRUE(Find(*again, "settingsTimePassing").GetComponent<Button>()->Click());
+    Frames(*again, 2);
+    EXPECT_FALSE(again->engine().services().preferences().HasKey(DayClock::kFixedHourKey));
+    EXPECT_TRUE(lit(*again, "settingsTimePassing"));
 }
 
 TEST_F(SettingsScreen, TheCameraChoiceSitsBesideTheKeysAndIsTheOneTheCKeyKeeps) {

@@ -204,6 +204,9 @@ TEST_P(TrafficStopTest, StopsBehindWhatStandsInTheLane) {
         }
     }
     auto& hits = blocker->AddComponent<HitCounter>();
+    // A car stands on the oncoming lane beside it, so there is no way round (TrafficGoesRound has that); the
+    // barrier reaches across both lanes itself.
+    if (GetParam().blocker != Blocker::OffsetBarrier) world.Car("Beside", {-4.5f, 0, at + 1.0f});
     world.Seconds(4.0f);
     EXPECT_GT(car.GetComponent<AiDriving>()->currentSpeed, 35.0f) << "cruising while the lane is clear ahead";
     world.Seconds(16.0f);
@@ -222,6 +225,64 @@ INSTANTIATE_TEST_SUITE_P(Blockers, TrafficStopTest,
                                            BlockCase{"Pedestrian", Blocker::Pedestrian, 3.5f},
                                            BlockCase{"OffsetBarrier", Blocker::OffsetBarrier, 1.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// With the oncoming lane clear, traffic stopped behind a vehicle standing in its lane goes round it on that
+// lane after a few seconds, without touching it, and is back in its own lane beyond it.
+class TrafficGoesRound : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(TrafficGoesRound, WhatStandsInItsLaneWhenTheOncomingLaneIsClear) {
+    KitWorld world;
+    world.Player({-50, 0, -50});
+    world.StraightLane();
+    GameObject& car = world.Car("Traffic", {0, 0, 0}, 0.0f, VehicleStatus::AI);
+    const auto& ai = *car.GetComponent<AiDriving>();
+    const float at = 80.0f;
+    GameObject* blocker = &world.Car("Standing", {0, 0, at});
+    if (GetParam().blocker == Blocker::PlayersCar) {
+        world.traffic->EnterVehicle(blocker);
+        world.traffic->useInput = false;
+    }
+    auto& hits = blocker->AddComponent<HitCounter>();
+    bool stoppedBehind = false, wentRound = false;
+    float widest = 0;
+    for (int step = 0; step < 50 * 40 && car.transform().position().z < at + 40.0f; ++step) {
+        world.Steps(1);
+        const Vec3 p = car.transform().position();
+        stoppedBehind = stoppedBehind || (ai.currentSpeed < 0.5f && p.z < at - 3.0f);
+        wentRound = wentRound || ai.goingRound();
+        if (p.z > at - 6.0f && p.z < at + 6.0f) widest = std::max(widest, -p.x);
+    }
+    EXPECT_TRUE(stoppedBehind) << "it stops first";
+    EXPECT_TRUE(wentRound);
+    EXPECT_GT(car.transform().position().z, at + 30.0f) << "and drives on beyond it";
+    EXPECT_LT(std::fabs(car.transform().position().x), 1.0f) << "back in its own lane";
+    EXPECT_GT(widest, 2.5f) << "it passed on the oncoming lane";
+    EXPECT_LT(widest, 6.0f);
+    EXPECT_EQ(hits.hits, 0);
+    EXPECT_LT(kit::PlanarDistance(blocker->transform().position(), {0, 0, at}), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Standing, TrafficGoesRound,
+                         ::testing::Values(BlockCase{"ParkedCar", Blocker::ParkedCar, 0},
+                                           BlockCase{"PlayersCar", Blocker::PlayersCar, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Something coming on the oncoming lane: the car waits behind what stands in its lane until it has passed.
+TEST(TrafficGoesRound, NotWhileSomethingComesOnTheOncomingLane) {
+    KitWorld world;
+    world.Player({-50, 0, -50});
+    world.StraightLane();
+    GameObject& car = world.Car("Traffic", {0, 0, 0}, 0.0f, VehicleStatus::AI);
+    world.Car("Standing", {0, 0, 40});
+    // A car standing on the oncoming lane 25 m beyond, then taken away.
+    GameObject& oncoming = world.Car("Oncoming", {-6.0f, 0, 65}, 180.0f);
+    world.Seconds(10.0f);
+    EXPECT_FALSE(car.GetComponent<AiDriving>()->goingRound());
+    EXPECT_LT(car.transform().position().z, 36.0f);
+    oncoming.SetActive(false);
+    world.Seconds(15.0f);
+    EXPECT_GT(car.transform().position().z, 60.0f) << "it went round once the way was clear";
+}
 
 // A mission car does not give way: a chase target must not stop for the police car in its path.
 TEST(MissionRoute, MissionCarsDoNotGiveWay) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/type_registry.h"
+#include "kit/character_motion.h"
+#include "kit/character_user_input.h"
 #include "kit/ground_math.h"
 #include "kit_world.h"
 
@@ -116,6 +118,65 @@ TEST(SidewalkWalking, WalksTheSidewalkGraphWithoutTurningBackWhileThereIsAnother
               (std::vector<std::string>{"A", "B", "C", "B"}))
         << "at B it goes on to C, not back to A; at the dead end C it turns back";
 }
+
+}  // namespace
+}  // namespace citydrive::kittest
+
+namespace citydrive::kittest {
+namespace {
+
+struct StandingVehicleCase {
+    const char* name;
+    Vec2 size;       // width and length of the vehicle standing across the walker's way
+    float yaw;       // its heading, degrees
+    float offset;    // how far its centre lies off the walker's line, metres
+    bool character;  // the walking player walks into it (else a street pedestrian on its route)
+};
+
+class WalkersAndStandingVehicles : public ::testing::TestWithParam<StandingVehicleCase> {};
+
+// Something walking straight at a vehicle that stands in its way steps round it: the vehicle stays where it
+// stands (it used to be shoved along), and a street pedestrian gets to its point beyond.
+TEST_P(WalkersAndStandingVehicles, StepRoundItWithoutShovingIt) {
+    const StandingVehicleCase& c = GetParam();
+    KitWorld world;
+    world.Player({-40, 0, -40});
+    GameObject& vehicle = world.Car("Bus", {c.offset, 0, 8}, c.yaw);
+    vehicle.GetComponent<BoxCollider>()->size = {c.size.x, 1, c.size.y};
+    const Vec3 start = vehicle.transform().position();
+    GameObject* walker = nullptr;
+    StreetPedestrian* ped = nullptr;
+    if (c.character) {
+        walker = world.character;
+        walker->transform().SetPosition({0, 0, 0});
+        walker->GetComponent<CharacterUserInput>()->SetEnabled(false);  // the test walks it
+        walker->GetComponent<CharacterMotion>()->SetMoveInput({0, 1});
+    } else {
+        walker = &world.Pedestrian("Walker", {0, 0, 0});
+        ped = walker->GetComponent<StreetPedestrian>();
+        ped->route = {&world.Point("Beyond", {0, 0, 18}), &world.Point("Back", {0, 0, -30})};
+    }
+    bool reached = false;
+    for (int i = 0; i < static_cast<int>(20.0f / kStep) && !reached; ++i) {
+        world.Steps(1);
+        reached = ped != nullptr && ped->currentPoint == 1;
+    }
+    EXPECT_LT(kit::PlanarDistance(vehicle.transform().position(), start), 0.05f) << "it was shoved along";
+    if (ped != nullptr) {
+        EXPECT_TRUE(reached) << "the walker got round it to its point beyond; it stands at "
+                             << walker->transform().position().x << ", " << walker->transform().position().z;
+    } else {
+        EXPECT_GT(walker->transform().position().z, 8.0f) << "walking on, it came past it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, WalkersAndStandingVehicles,
+    ::testing::Values(StandingVehicleCase{"PedestrianAndBusAcross", {2.5f, 10}, 90, 0.5f, false},
+                      StandingVehicleCase{"PedestrianAndCarEndOn", {2, 4.4f}, 0, -0.3f, false},
+                      StandingVehicleCase{"PlayerAndCarAcross", {2, 4.4f}, 90, 0.0f, true},
+                      StandingVehicleCase{"PlayerAndBusAtAnAngle", {2.5f, 10}, 60, 1.0f, true}),
+    [](const ::testing::TestParamInfo<StandingVehicleCase>& shown) { return std::string(shown.param.name); });
 
 }  // namespace
 }  // namespace citydrive::kittest

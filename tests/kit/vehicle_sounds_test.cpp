@@ -48,6 +48,7 @@ TEST(VehicleSounds, TrafficHeldUpBehindSomethingStandingHonksNowAndThen) {
     world.StraightLane();
     GameObject& car = world.Car("Traffic", {0, 0, 0}, 0.0f, VehicleStatus::AI);
     world.Car("Parked", {0, 0, 40});
+    world.Car("Beside", {-4.5f, 0, 41});  // on the oncoming lane: no way round
     const VehicleDriving& d = *car.GetComponent<VehicleDriving>();
     int blasts = 0;
     float honking = 0.0f, firstBlastAt = -1.0f;

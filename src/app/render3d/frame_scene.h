@@ -130,6 +130,7 @@ struct FrameScene {
     Color sky{0.55f, 0.75f, 0.95f, 1};
     float time = 0;         ///< scene time, seconds (animations, flashing)
     float deltaTime = 0;    ///< seconds since the last frame
+    float hour = 12;        ///< the hour of the city's day (0 <= hour < 24): the sun, the sky, the lamps
     uint64_t stillKey = 0;  ///< changes whenever the still city does
 };
 

@@ -10,6 +10,8 @@
 #include "engine/models/renderer.h"
 #include "kit/vehicle_driving.h"
 #include "platform/application.h"
+#include "platform/preference_store.h"
+#include "state/day_clock.h"
 #include "state/save_manager.h"
 
 namespace citydrive {
@@ -48,10 +50,24 @@ bool GlFramePainter::Init(std::string& error) {
     return overlay_.Init(error);
 }
 
+float GlFramePainter::HourNow(Engine& engine) {
+    if (hourOverride_) return *hourOverride_;
+    // The settings screen may fix the hour while the game runs; a look at the store every second is enough.
+    if (hourReadCountdown_-- <= 0) {
+        std::string problem;
+        playersHour_ = DayClock::FixedHour(engine.services().preferences(), &problem);
+        if (!problem.empty() && !hourWarned_) Log::Warningf("{}", problem);
+        hourWarned_ = hourWarned_ || !problem.empty();
+        hourReadCountdown_ = 60;
+    }
+    return DayClock::Hour(playersHour_, engine.time().elapsed());
+}
+
 ViewMatrices GlFramePainter::PrepareWorld(Engine& engine, const GameObject* player, int width, int height,
                                           float dt) {
     const double start = ThreadCpuMicros();
     reader_.Read(engine, scene_);
+    scene_.hour = HourNow(engine);
     wear_.Update(scene_.vehicles);
     effects_.Add(wear_.impacts(), scene_.time);
     effects_.Append(scene_.vehicles, scene_.time, scene_.particles);
@@ -83,9 +99,11 @@ void GlFramePainter::Paint(Engine& engine, const OverlayState& overlays, const G
     // The 2D layer is painted in memory on the worker while this thread hands the world to the driver (which
     // reads nothing of the engine) and the driver's threads draw it.
     double paintMicros = 0;
+    OverlayState shown = overlays;
+    shown.viewTurnsWithPlayer = view.chase;
     overlayWorker_.Start([&] {
         const double start = ThreadCpuMicros();
-        overlay_.Paint(engine, overlays, player, width, height);
+        overlay_.Paint(engine, shown, player, width, height);
         paintMicros = ThreadCpuMicros() - start;
     });
     try {

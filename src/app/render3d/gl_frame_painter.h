@@ -3,6 +3,7 @@
 // layer laid over it. The layer is painted in memory on a worker thread while this thread hands the world's
 // passes to the driver, which reads nothing of the engine meanwhile. The window, `citydrive screenshot`, the
 // render tests and the benchmark all draw through this, so they show the same frame.
+#include <optional>
 #include <string>
 
 #include "app/render3d/camera_obstacles.h"
@@ -43,6 +44,12 @@ class GlFramePainter {
     void SetUiHighlights(UiPainter::Highlights highlights) { overlay_.SetUiHighlights(highlights); }
     void SetTouchControls(const TouchControls* controls) { overlay_.SetTouchControls(controls); }
 
+    /// Draws every frame at `hour` (0 <= hour < 24) whatever the game's clock says; none gives the clock
+    /// back.
+    void SetHour(std::optional<float> hour) { hourOverride_ = hour; }
+    /// The hour the last frame was drawn at.
+    float hour() const { return scene_.hour; }
+
     const RenderStats& stats() const { return world_.stats(); }
     /// Size in pixels the world was drawn at in the last frame (below the output's at a render scale < 1).
     int sceneWidth() const { return world_.sceneWidth(); }
@@ -61,6 +68,9 @@ class GlFramePainter {
     /// Reads the scene and makes the frame's instance lists (the renderer's own CPU work); the view to draw.
     ViewMatrices PrepareWorld(Engine& engine, const GameObject* player, int width, int height, float dt);
 
+    /// The hour to draw: the one set here, the player's fixed one, or the passing day's.
+    float HourNow(Engine& engine);
+
     SceneReader reader_;
     FrameScene scene_;
     CameraObstacles obstacles_;
@@ -70,6 +80,10 @@ class GlFramePainter {
     WorldRenderer world_;
     OverlayLayer overlay_;
     WorkerThread overlayWorker_;  ///< paints the 2D layer; after overlay_, so it stops before the layer goes
+    std::optional<float> hourOverride_;
+    std::optional<float> playersHour_;  ///< the player's fixed hour, read from the store now and then
+    int hourReadCountdown_ = 0;         ///< frames until the store is read again
+    bool hourWarned_ = false;           ///< a stored hour that is no hour was reported once
     double worldCpuMicros_ = 0;
     double overlayCpuMicros_ = 0;
 };

@@ -29,6 +29,7 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
+uniform float uNight;
 // Faces are flat, so the light is worked out per vertex; only the shadow is looked up per pixel:
 // colour = vLit + vSun * shadow, then fog.
 out vec3 vLit;
@@ -85,7 +86,11 @@ void main() {
     if (surface == 1) color.rgb *= 1.0 - 0.5 * scuff;
     if (surface == 6) { emit = color.rgb * 0.85; lit = 0.25; }
     if (surface == 2 && aParams.x > 0.5) { color.rgb = vec3(1.0, 0.12, 0.08); emit = vec3(1.0, 0.1, 0.05); lit = 0.2; }
-    if (surface == 3) { emit = color.rgb * (0.25 + 0.6 * aParams.y); }
+    // After dark the tail lamps glow even off the brake, and the head lamps are full on.
+    else if (surface == 2) { emit = vec3(0.75, 0.06, 0.03) * uNight; }
+    if (surface == 3) { emit = color.rgb * (0.25 + 0.6 * aParams.y) * (1.0 + 1.2 * uNight); }
+    // Markers and signs glow the brighter the darker it is around them.
+    if (surface == 6) { emit *= 1.0 + 0.5 * uNight; }
     if (surface == 4 || surface == 5) {
         float on = 0.0;
         if (aParams.z > 0.5) {
@@ -148,6 +153,7 @@ in vec3 vShadow;
 in float vAlpha;
 #endif
 uniform sampler2DShadow uShadowMap;
+uniform float uNight;
 out vec4 fragColor;
 #if GROUND
 in vec3 vGround;
@@ -190,6 +196,8 @@ in float vPaneGlint;
 const vec3 kPane = vec3(0.2, 0.3, 0.42);
 const vec3 kShopFront = vec3(0.2875, 0.375, 0.4525);
 const float kFloorHeight = 3.0;
+// A lit room seen through its window at night.
+const vec3 kRoomLight = vec3(1.0, 0.86, 0.55);
 
 // How much of a rectangle (centre offset d, half size halfSize) covers the pixel, edges softened over `blur`.
 float Cover(vec2 d, vec2 halfSize, vec2 blur) {
@@ -199,12 +207,14 @@ float Cover(vec2 d, vec2 halfSize, vec2 blur) {
 
 // The glass on a wall at facade coordinates f: a shop-front band on the ground floor of buildings of four
 // metres and more, then a row per floor of three metres, in columns of about 2.6 m with half a metre at
-// each end; no row within 1.3 m of the top. Returns the glass's cover (x) and how much of it is shop (y).
-vec2 Glass(vec4 f, vec2 blur) {
+// each end; no row within 1.3 m of the top. Returns the glass's cover (x), how much of it is shop (y) and
+// whether the room behind is lit after dark (z: shops always, about half the flats, the same every night).
+vec3 Glass(vec4 f, vec2 blur) {
     float span = f.x + f.y, height = f.z + f.w;
     float shop = 0.0;
     if (height >= 4.0) shop = Cover(vec2(f.x - span * 0.5, f.z - 1.5), vec2(span * 0.5 - 0.8, 0.8), blur);
     float pane = 0.0;
+    float lit = 0.0;
     float row = floor((f.z - 2.9) / kFloorHeight);
     float rowMiddle = 4.4 + kFloorHeight * row;
     if (row >= 0.0 && rowMiddle < height - 1.3 && span > 1.6) {
@@ -213,9 +223,13 @@ vec2 Glass(vec4 f, vec2 blur) {
         float column = clamp(floor((f.x - 0.5) / pitch), 0.0, columns - 1.0);
         float columnMiddle = 0.5 + pitch * (column + 0.5);
         pane = Cover(vec2(f.x - columnMiddle, f.z - rowMiddle), vec2(min(1.5, pitch * 0.6) * 0.5, 0.75), blur);
+        // The wall's size tells one building from the next, the row and column one window from another.
+        lit = step(0.55, fract(sin(dot(vec3(row, column, span * 3.7 + height * 1.3),
+                                       vec3(12.9898, 78.233, 37.719))) * 43758.5453));
     }
     float glass = max(shop, pane);
-    return vec2(glass, glass > 0.0 ? shop / glass : 0.0);
+    float shopShare = glass > 0.0 ? shop / glass : 0.0;
+    return vec3(glass, shopShare, max(lit, shopShare));
 }
 #endif
 
@@ -228,9 +242,11 @@ void main() {
 #if FACADES
     // How far a pixel reaches across the wall, to soften the panes' edges.
     vec2 blur = max(fwidth(vFacade.xz), vec2(1e-3));
-    vec2 glass = Glass(vFacade, blur);
+    vec3 glass = Glass(vFacade, blur);
     vec3 tint = mix(kPane, kShopFront, glass.y);
     vec3 pane = tint * (vPaneLight + vPaneSun * shadow) + vPaneAdd + vPaneGlint * shadow;
+    // Shop fronts a little dimmer than rooms: they are wide, and would outshine the street.
+    pane = mix(pane, kRoomLight * (1.0 - 0.25 * glass.y), glass.z * uNight);
     color = mix(color, pane, glass.x);
 #endif
 #if GROUND

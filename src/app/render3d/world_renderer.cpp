@@ -18,11 +18,6 @@ namespace citydrive {
 
 namespace {
 
-constexpr Vec3 kSunDirection{-0.42f, 0.82f, -0.39f};  // towards the sun: high in the south-west
-constexpr Vec3 kSunColor{0.82f, 0.78f, 0.66f};
-constexpr Vec3 kSkyAmbient{0.48f, 0.55f, 0.66f};
-constexpr Vec3 kGroundAmbient{0.3f, 0.28f, 0.25f};
-constexpr Vec3 kSky{0.62f, 0.79f, 0.95f};
 constexpr Color kWhite{1, 1, 1, 1};
 
 MeshBuilder UnitBox(Surface surface) {
@@ -71,6 +66,14 @@ MeshBuilder MarkerRing() {
             kWhite, Surface::Glow);
     }
     m.GroundDisc({0, 0.02f, 0}, 0.46f, kSegments, {1, 1, 1, 0.3f}, Surface::Glow);
+    return m;
+}
+
+/// The light a street lamp throws on the ground, one unit across: brightest under the lamp.
+MeshBuilder LampPool() {
+    MeshBuilder m;
+    m.GroundDisc({0, 0.03f, 0}, 0.5f, 20, {1, 1, 1, 0.5f}, Surface::Glow);
+    m.GroundDisc({0, 0.04f, 0}, 0.28f, 16, {1, 1, 1, 0.5f}, Surface::Glow);
     return m;
 }
 
@@ -219,6 +222,7 @@ bool WorldRenderer::Init(std::string& error) {
     upload(kGlowColumn, GlowColumn());
     upload(kGlowBox, UnitBox(Surface::Glow));
     upload(kPuff, UnitBox(Surface::Glow));
+    upload(kLampPool, LampPool());
     upload(kArrow, Arrow());
     glGenBuffers(1, &instanceBuffer_);
 
@@ -326,6 +330,7 @@ void WorldRenderer::RebuildStill(const FrameScene& scene) {
     ++stats_.stillRebuilds;
     stillKey_ = scene.stillKey;
     stillBuilt_ = true;
+    streetLamps_ = StreetLamps::Place(scene.ground);
 }
 
 void WorldRenderer::CollectVehicle(const VehicleItem& v, float dt) {
@@ -507,11 +512,38 @@ void WorldRenderer::CollectSignal(const SignalItem& s) {
              lamp == shown ? kLit[lamp] : kDark[lamp]);
 }
 
+void WorldRenderer::CollectStreetLamps() {
+    constexpr Color kPost{0.22f, 0.23f, 0.25f, 1};
+    constexpr float kHeight = 6.0f, kReach = 1.8f, kPoolRadius = 7.0f;
+    const float night = daylight_.night;
+    // By day the glass is a pale grey; it comes on as the light goes.
+    const Vec3 glass = glm::mix(Vec3{0.55f, 0.56f, 0.55f}, Vec3{1.0f, 0.88f, 0.6f}, night);
+    const Color head{glass.x, glass.y, glass.z, 1};
+    const Color pool{1.0f, 0.82f, 0.5f, 0.42f * night};
+    for (const StreetLamp& lamp : streetLamps_) {
+        const Sight sight = SightOf(lamp.foot + Vec3{0, kHeight * 0.5f, 0}, kHeight * 0.5f + kReach);
+        auto* lists = ListsFor(sight);
+        if (!lists) continue;
+        const glm::mat4 frame = PlaceYaw(lamp.foot, lamp.yawDegrees);
+        auto part = [&](int batch, Vec3 at, Vec3 size, Color color) {
+            (*lists)[batch].push_back(MakeInstance(glm::scale(glm::translate(frame, at), size), color));
+        };
+        part(kPaintBox, {0, kHeight * 0.5f, 0}, {0.16f, kHeight, 0.16f}, kPost);
+        part(kPaintBox, {0, kHeight, kReach * 0.5f}, {0.1f, 0.1f, kReach}, kPost);
+        part(kLamp, {0, kHeight - 0.1f, kReach}, {0.42f, 0.14f, 0.7f}, head);
+        if (sight == Sight::InView && night > 0.05f)
+            batches_[kLampPool].push_back(
+                MakeInstance(glm::scale(glm::translate(frame, {0, 0, kReach * 0.8f}),
+                                        Vec3{2.0f * kPoolRadius, 1, 2.0f * kPoolRadius}),
+                             pool));
+    }
+}
+
 WorldRenderer::Sight WorldRenderer::SightOf(Vec3 centre, float radius) const {
     if (cameraFrustum_.Sees(centre, radius)) return Sight::InView;
     if (!lightFrustum_.Sees(centre, radius)) return Sight::Unseen;
     // Its shadow lies within its box swept away from the sun until the top reaches the ground.
-    const Vec3 towardsSun = glm::normalize(kSunDirection);
+    const Vec3 towardsSun = daylight_.towardsSun;
     const Vec3 low = centre - Vec3{radius}, high = centre + Vec3{radius};
     const Vec3 sweep = -towardsSun * (std::max(high.y, 0.0f) / std::max(towardsSun.y, 0.05f));
     Vec3 swept = glm::min(low, low + sweep);
@@ -543,6 +575,7 @@ void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
             AppendFigureParts(f, scene.time, (*lists)[kPaintBox]);
     for (const PropItem& p : scene.props) CollectProp(p, scene.time, view);
     for (const SignalItem& s : scene.signals) CollectSignal(s);
+    CollectStreetLamps();
     skids_.Append(scene.time, batches_[kSkid]);
     for (const ParticleItem& particle : scene.particles) {
         const float s = particle.size * 0.6f;
@@ -584,7 +617,7 @@ void WorldRenderer::DrawBatches(int first, int end, bool shadowPass) {
 
 glm::mat4 WorldRenderer::LightViewProjection(const ViewMatrices& view) const {
     const float reach = std::clamp(glm::length(view.eye - view.focus) * 0.85f, 30.0f, 220.0f);
-    const Vec3 sun = glm::normalize(kSunDirection);
+    const Vec3 sun = daylight_.towardsSun;
     const glm::mat4 lightView = glm::lookAt(sun * 300.0f, Vec3{0}, Vec3{0, 0, 1});
     // Steady shadows: the light's frame moves with the view in whole texels only.
     const float texel = 2.0f * reach / static_cast<float>(kShadowMapSize);
@@ -602,11 +635,13 @@ void WorldRenderer::UseLit(const ShaderProgram& lit, const glm::mat4& viewProjec
     glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glUniformMatrix4fv(lit.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
     glUniform1f(lit.Uniform("uTime"), now_);
-    const Vec3 sun = glm::normalize(kSunDirection);
+    const Vec3 sun = daylight_.towardsSun;
     glUniform3f(lit.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
-    glUniform3f(lit.Uniform("uSunColor"), kSunColor.x, kSunColor.y, kSunColor.z);
-    glUniform3f(lit.Uniform("uSkyAmbient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-    glUniform3f(lit.Uniform("uGroundAmbient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+    const DayLight& d = daylight_;
+    glUniform3f(lit.Uniform("uSunColor"), d.sunColor.x, d.sunColor.y, d.sunColor.z);
+    glUniform3f(lit.Uniform("uSkyAmbient"), d.skyAmbient.x, d.skyAmbient.y, d.skyAmbient.z);
+    glUniform3f(lit.Uniform("uGroundAmbient"), d.groundAmbient.x, d.groundAmbient.y, d.groundAmbient.z);
+    glUniform1f(lit.Uniform("uNight"), d.night);
     glUniform3f(lit.Uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
     glUniform3f(lit.Uniform("uFogColor"), fog.x, fog.y, fog.z);
     const float reach = view.farPlane + glm::length(view.eye - view.focus) * 0.3f;
@@ -619,6 +654,7 @@ void WorldRenderer::UseLit(const ShaderProgram& lit, const glm::mat4& viewProjec
 
 void WorldRenderer::Prepare(const FrameScene& scene, const ViewMatrices& view) {
     if (!stillBuilt_ || scene.stillKey != stillKey_) RebuildStill(scene);
+    daylight_ = DayLight::At(scene.hour);
     light_ = LightViewProjection(view);
     cameraFrustum_ = ViewFrustum(view.projection * view.view);
     lightFrustum_ = ViewFrustum(light_);
@@ -655,7 +691,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE, &light[0][0]);
     // The ground casts no shadow, and of the buildings only what shades something in sight.
-    stats_.drawCalls += still_.DrawCasters(lightFrustum_, cameraFrustum_, glm::normalize(kSunDirection));
+    stats_.drawCalls += still_.DrawCasters(lightFrustum_, cameraFrustum_, daylight_.towardsSun);
     DrawBatches(0, kOpaqueEnd, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -672,33 +708,34 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     }
     glViewport(0, 0, sceneWidth_, sceneHeight_);
-    glClearColor(kSky.x, kSky.y, kSky.z, 1.0f);
+    glClearColor(daylight_.sky.x, daylight_.sky.y, daylight_.sky.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 viewProjection = view.projection * view.view;
     // Each part with the program its surfaces need; the ground last, under what stands on it. Each goes to
     // the driver's threads as soon as it is issued, so they draw it while this thread shades the next part's
     // vertices.
-    UseLit(wallLit_, viewProjection, light, view, kSky);
+    UseLit(wallLit_, viewProjection, light, view, daylight_.sky);
     stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Walls);
-    UseLit(stillLit_, viewProjection, light, view, kSky);
+    UseLit(stillLit_, viewProjection, light, view, daylight_.sky);
     stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Casters);
     glFlush();
-    UseLit(lit_, viewProjection, light, view, kSky);
+    UseLit(lit_, viewProjection, light, view, daylight_.sky);
     DrawBatches(0, kOpaqueEnd, false);
     stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Shiny);
     glFlush();
-    UseLit(groundLit_, viewProjection, light, view, kSky);
+    UseLit(groundLit_, viewProjection, light, view, daylight_.sky);
     stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Ground);
 
     // 3. Signs.
     const float reach = view.farPlane + glm::length(view.eye - view.focus) * 0.3f;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    stats_.drawCalls += signs_.Draw(movingSigns_, viewProjection, view.eye, kSky, {reach * 0.6f, reach});
+    stats_.drawCalls +=
+        signs_.Draw(movingSigns_, viewProjection, view.eye, daylight_.sky, {reach * 0.6f, reach});
 
     // 4. Translucent.
     glDepthMask(GL_FALSE);
-    UseLit(lit_, viewProjection, light, view, kSky);
+    UseLit(lit_, viewProjection, light, view, daylight_.sky);
     DrawBatches(kOpaqueEnd, kTranslucentEnd, false);
 
     // 5. Goal arrows on top of everything.

@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "app/render3d/camera_rig.h"
+#include "app/render3d/day_light.h"
 #include "app/render3d/frame_scene.h"
 #include "app/render3d/gpu_mesh.h"
 #include "app/render3d/shader_program.h"
 #include "app/render3d/sign_painter.h"
 #include "app/render3d/skid_marks.h"
 #include "app/render3d/still_mesh.h"
+#include "app/render3d/street_lamps.h"
 #include "app/render3d/vehicle_models.h"
 #include "app/render3d/view_frustum.h"
 
@@ -96,6 +98,7 @@ class WorldRenderer {
         kGlowColumn,
         kGlowBox,
         kPuff,
+        kLampPool,
         kTranslucentEnd,
         kArrow = kTranslucentEnd,
         kBatchCount,
@@ -109,6 +112,8 @@ class WorldRenderer {
     void CollectVehicle(const VehicleItem& v, float dt);
     void CollectProp(const PropItem& p, float time, const ViewMatrices& view);
     void CollectSignal(const SignalItem& s);
+    /// The street lamps in sight: posts by day; after dark their heads glow and light the ground under them.
+    void CollectStreetLamps();
     /// How a thing in the ball at `centre` can show: in the camera's view, only by its shadow falling into
     /// it, or not at all.
     enum class Sight { InView, ShadowOnly, Unseen };
@@ -136,6 +141,8 @@ class WorldRenderer {
     std::array<size_t, kBatchCount> firsts_{};
     std::vector<MeshInstance> uploadScratch_;
     std::vector<SignPlace> movingSigns_;
+    std::vector<StreetLamp> streetLamps_;  ///< placed when the still city is built
+    DayLight daylight_;                    ///< this frame's light, from the scene's hour
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
 
