@@ -70,6 +70,9 @@ void Tick() {
     Running& running = Current();
     if (!running.session) return;
     FollowPageSize();
+    EM_ASM({
+        if (Module.citydriveBeforeStep) Module.citydriveBeforeStep();
+    });
     bool more = false;
     try {
         more = running.session->Step();

@@ -162,9 +162,17 @@
       armBack();
       canvas.focus();
     },
+    citydriveBeforeStep: function () { page.stepStart = performance.now(); },
     citydriveAfterStep: function () {
-      if (!page.firstFrameAt) page.firstFrameAt = performance.now();
+      const now = performance.now();
+      if (!page.firstFrameAt) page.firstFrameAt = now;  // since the navigation began
+      if (page.frameTimes) { page.frameTimes.push(now); page.stepTimes.push(now - page.stepStart); }
       if (storeChanged()) syncStore();
+    },
+    citydriveFailed: function (what) {
+      statusPanel.hidden = false;
+      statusBar.hidden = true;
+      statusText.textContent = "City Drive stopped: " + what;
     },
     citydriveEnded: function () {
       page.ended = true;
