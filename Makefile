@@ -1,7 +1,8 @@
 # Thin wrapper over the CMake presets; see README.md.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-asan bench demo soak fuzz format clean deps package web serve-web test-web bench-web web-deps
+.PHONY: all build run test test-asan bench demo demo-seeds soak fuzz format clean deps package web serve-web test-web \
+	bench-web web-deps
 
 all: build
 
@@ -36,6 +37,11 @@ bench: build
 
 demo: build
 	build/dev/src/app/citydrive demo --headless --prefs $${TMPDIR:-/tmp}/citydrive-demo.db
+
+# The headless demo on every seed from 1 to 100, in parallel; fails naming the seeds that failed (logs under
+# build/demo-seeds/seed-N/).
+demo-seeds: build
+	DEMO_JOBS=$(JOBS) scripts/demo-seeds build/dev/src/app/citydrive
 
 # An hour of game time headless, then checks that memory stopped growing and nothing was logged as a warning.
 soak: build

@@ -1,6 +1,7 @@
 """What stands on each block of the centre: tall ordinary buildings, the special blocks (showroom, vendors,
 warehouses, school, stadium, park, lake ...) and the money props; districts.py builds the blocks round it."""
 
+from .street_furniture import KNOCK_OVER
 from .kit import FLOOR, GOLD, PAVEMENT, STOP_RED, WATER, WHITE, box, comp, num, obj, ref, renderer, sphere
 from .districts import district_block, district_of
 from .layout import GRID, LOT, SIDEWALK, bx, bz, half_block, lane_point, side_point
@@ -90,18 +91,33 @@ GIFT_URLS = {"youtube": "https://www.youtube.com/@citydrive", "instagram": "http
              "facebook": "https://www.facebook.com/citydrive", "twitter": "https://twitter.com/citydrive"}
 
 
+# A warehouse's door: a sliding panel on its front wall that moves its own width aside while the warehouse's
+# state machine is "opened", uncovering the dark doorway behind it.
+DOOR_WIDTH = 10
+DOOR_HEIGHT = 6
+DOOR_SLIDE_SECONDS = 1.5
+
+
 def warehouse_block(i):
     (br, bc), side = WAREHOUSES[i]
     x, z = bx(bc), bz(br)
     sign = 1 if side == "n" else -1
-    door_z = z - sign * 8 + sign * 11
+    wall_z = z - sign * 8 + sign * 11  # the front wall, facing the loading bay
+    animator = "#warehouse%d:Animator" % i
     return block_base(br, bc, (0.45, 0.45, 0.42, 1)) + [
         obj("warehouse%d" % i, "Warehouse %s" % WAREHOUSE_LETTERS[i], pos=(x, 0, z - sign * 8), comps=[
             box(30, 9, 22), renderer(30, 22, (0.55, 0.45, 0.35, 1), 2, label="WAREHOUSE %s" % WAREHOUSE_LETTERS[i]),
-            comp("Animator", {"defaultState": "closed",
-                              "transitions": ["closed>open>opened", "opened>close>closed"]}),
-            comp("WhareHouseWithDoor", {"ani": "#warehouse%d:Animator" % i})]),
-        obj("warehouse%dDoor" % i, "Door", pos=(x, 0, door_z), comps=[renderer(10, 0.6, (0.3, 0.3, 0.3, 1), 2)]),
+            # A trigger for the state the door is already in is taken and does nothing, so none waits.
+            comp("Animator", {"defaultState": "closed", "transitions": [
+                "closed>open>opened", "opened>close>closed", "opened>open>opened", "closed>close>closed"]}),
+            comp("WhareHouseWithDoor", {"ani": animator})]),
+        obj("warehouse%dDoorway" % i, "Doorway", pos=(x, 0, wall_z - sign * 0.1), comps=[
+            box(DOOR_WIDTH, DOOR_HEIGHT, 0.4), renderer(DOOR_WIDTH, 0.4, (0.08, 0.08, 0.09, 1), 2)]),
+        obj("warehouse%dDoor" % i, "Door", pos=(x, 0, wall_z + sign * 0.35), comps=[
+            comp("Rigidbody", {"isKinematic": True}), box(DOOR_WIDTH, DOOR_HEIGHT, 0.6),
+            renderer(DOOR_WIDTH, 0.6, (0.5, 0.53, 0.58, 1), 2),
+            comp("StatePose", {"animator": animator, "states": ["opened"], "offset": [DOOR_WIDTH, 0, 0],
+                               "seconds": DOOR_SLIDE_SECONDS})]),
         obj(None, "Crates", pos=(x + 18, 0, z - sign * 16), comps=[
             box(4, 2, 4), renderer(4, 4, (0.6, 0.45, 0.25, 1), 2, label="crates")]),
     ]
@@ -167,8 +183,11 @@ def vendor_block(ident, br, bc, backup, counter):
     if backup:
         fields["Money_System_Script"] = "#Canvas:Money_System"
     fields.update({"buyButtonUI": ref(ident + "BuyButton"), "notEnoughtMoneyUI": ref(ident + "NotEnoughMoney"),
-                   "vendorSphereTrigger": ref(ident), "vehiclePrice": price, "priceText": ref(ident + "PriceText", "Text"),
+                   "vendorSphereTrigger": ref(ident), "vehiclePrice": price, "priceText": ref(ident + "PriceTag", "Text"),
                    "priceCanvas": ref(ident + "PriceTag")})
+    # The tag shows the price text the vendor writes (each vendor kind in its own format), not a label of ours.
+    tag = renderer(6, 1.4, WHITE, 2)
+    tag["fields"]["labelText"] = ref(ident + "PriceTag", "Text")
     color = (0.3, 0.8, 0.5, 1) if not backup else (0.7, 0.3, 0.8, 1)
     ROOT_VEHICLES.append(vehicle(ident + "Car", "car", x, z, 180, active=False,
                                  fields={"Renderer": {"color": [num(c) for c in color]}}))
@@ -177,8 +196,7 @@ def vendor_block(ident, br, bc, backup, counter):
         obj(ident + "DisplayCar", "Car for sale", pos=(x, 0, z), rot=180, comps=[
             box(2.0, 1.6, 4.4), renderer(2.0, 4.4, color, 3, label="FOR SALE")]),
         obj(ident + "PriceTag", "Price tag", pos=(x, 0, z - 5), comps=[
-            renderer(6, 1.4, WHITE, 2, label="$ %s" % format(price, ",")),
-            comp("Text", {"text": "", "fontSize": 20}),
+            tag, comp("Text", {"text": "", "fontSize": 20}),
             comp("LookAtCameraText", {"myCamera": "#vehicleCamera:Camera"})]),
         obj(ident, ident, pos=(x, 0, z), comps=[sphere(6, trigger=True), comp(kind, fields)]),
     ]
@@ -246,7 +264,7 @@ def park_block():
     trees = []
     for k, (tx, tz) in enumerate(((-16, -14), (-4, -18), (12, -12), (18, 8), (-18, 12), (6, 16), (-8, 4))):
         trees.append(obj(None, "Tree", pos=(x + tx, 0, z + tz), comps=[
-            sphere(1.4), renderer(4, 4, (0.15, 0.42, 0.18, 1), 2, shape="circle")]))
+            sphere(1.4), renderer(4, 4, (0.15, 0.42, 0.18, 1), 2, shape="circle"), KNOCK_OVER]))
     return block_base(br, bc, (0.33, 0.6, 0.3, 1)) + trees + [
         obj("windmill", "Windmill", pos=(x + 4, 0, z - 2), comps=[
             box(2, 6, 2), renderer(8, 1, (0.9, 0.9, 0.9, 1), 2), comp("SimpleSpin", {"speed": 60, "useY": True})]),
@@ -271,8 +289,11 @@ def lake_block():
 def construction_block():
     br, bc = 6, 7
     x, z = bx(bc), bz(br)
+    # Loose crates: knocked about they scrape along the ground (their drag) and come to rest, where the debris
+    # pile's sleep rule freezes them.
     crates = [obj(None, "Crate", pos=(x + 10 + 2.2 * (k % 3), 0, z + 10 + 2.2 * (k // 3)), comps=[
-        comp("Rigidbody", {"mass": 40}), box(2, 2, 2), renderer(2, 2, (0.65, 0.5, 0.3, 1), 2)]) for k in range(6)]
+        comp("Rigidbody", {"mass": 40, "drag": 1.5, "angularDrag": 2}), box(2, 2, 2),
+        renderer(2, 2, (0.65, 0.5, 0.3, 1), 2)]) for k in range(6)]
     return block_base(br, bc, (0.55, 0.48, 0.36, 1)) + [
         obj("constructionPit", "Construction pit", pos=(x - 8, 0, z - 6), comps=[
             box(18, 3, 18, trigger=True), comp("WastedTrigger"),

@@ -5,6 +5,7 @@ from .buildings import ROOT_VEHICLES, city_blocks, props
 from .districts import traffic_zones
 from .kit import comp, listener, obj, renderer, sphere
 from .levels import gates, missions_hub
+from .street_furniture import street_furniture
 from .roads import ground_and_roads, lanes_graph, sidewalk_graph, streets_graph
 from .ui import frontend_objects, gift_ui, hud, menus, mission_screens, shop_ui
 from .vehicles import VEHICLE_KINDS, bike_template, kit_objects, vehicle_template, walker_template
@@ -61,6 +62,7 @@ def city_scene():
     ]
     objects += ground_and_roads()
     objects.append(city_blocks())
+    objects.append(street_furniture())
     objects += ROOT_VEHICLES
     objects += [streets_graph(), lanes_graph(), sidewalk_graph(), traffic_zones()]
     objects += kit_objects()

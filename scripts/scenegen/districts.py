@@ -3,6 +3,7 @@ industrial harbour. Each district is a rectangle of blocks in DISTRICTS; the fir
 it. The scene also gets one TrafficZone per district, so the traffic spawner keeps fewer cars and walkers
 around the player outside the centre."""
 
+from .street_furniture import KNOCK_OVER
 from .kit import FLOOR, PROPS, WATER, box, comp, obj, renderer, sphere
 from .layout import GRID, LINES, SIDEWALK, bx, bz, half_block
 
@@ -73,7 +74,7 @@ def park_block(br, bc, counter):
     for k in range(6):
         tx = x0 + (counter.next(90) / 90.0 - 0.5) * (2 * hx - 8)
         tz = z0 + (counter.next(90) / 90.0 - 0.5) * (2 * hz - 8)
-        out.append(obj(None, "Tree", pos=(tx, 0, tz), comps=[sphere(1.2), renderer(5, 5, TREE, PROPS, "circle")]))
+        out.append(obj(None, "Tree", pos=(tx, 0, tz), comps=[sphere(1.2), renderer(5, 5, TREE, PROPS, "circle"), KNOCK_OVER]))
     return out
 
 

@@ -68,6 +68,14 @@ def side_point(br, bc, side, along=0.0):
             "w": (x - dx, z + along)}[side]
 
 
+def lot_point(br, bc, side, along=0.0, inset=0.0):
+    """A point `inset` metres in from the middle of a block's sidewalk on one side, towards the block's centre
+    (clear of the road beyond the kerb), `along` metres along that side."""
+    x, z = side_point(br, bc, side, along)
+    dx, dz = {"n": (0, -inset), "s": (0, inset), "e": (-inset, 0), "w": (inset, 0)}[side]
+    return (x + dx, z + dz)
+
+
 def heading(dx, dz):
     """Yaw in degrees of a direction in the ground plane (0 = +z, 90 = +x)."""
     return num(math.degrees(math.atan2(dx, dz)) % 360)

@@ -3,7 +3,7 @@ the standalone gate runs."""
 
 from .assets import MALE_SKINS, SKINS
 from .kit import GOLD, GO_GREEN, box, comp, listener, num, obj, ref, renderer
-from .layout import bx, bz, inter, lane_point, ring_points, side_point
+from .layout import bx, bz, inter, lane_point, lot_point, ring_points, side_point
 from .widgets import CLICK_SOUND, TOP, button, label, panel
 
 
@@ -465,12 +465,17 @@ def missions_hub():
     return obj("missions", "Missions", comps=[comp("AllMissionsManager", hub_fields)], children=children)
 
 
-# Standalone gates: (number, start block side, finish block side, course points, reward)
+# Standalone gates: (number, start, finish, course points, reward). Their volumes react to any vehicle, so
+# they all lie off the roads: the start and finish boxes far enough in from the sidewalk's middle that their
+# edges stay clear of the kerb (7 and 8 wide), in the alleys between the buildings, and the course markers a
+# little in too. Traffic passing by then neither offers a run nor finishes one.
+GATE_BOX_INSET = 3.5
+GATE_MARKER_INSET = 1.5
 GATES = [
-    (1, side_point(4, 3, "e", -12), side_point(3, 4, "w", 10), [side_point(4, 3, "s", 10), side_point(3, 3, "e", 0)],
-     1500),
-    (2, side_point(6, 7, "w", 12), side_point(7, 7, "e", -10), [side_point(6, 7, "n", 0), side_point(7, 7, "s", 0)],
-     2000),
+    (1, lot_point(4, 3, "e", -2.5, GATE_BOX_INSET), lot_point(3, 4, "w", -1, GATE_BOX_INSET),
+     [lot_point(4, 3, "s", 10, GATE_MARKER_INSET), lot_point(3, 3, "e", 0, GATE_MARKER_INSET)], 1500),
+    (2, lot_point(6, 7, "w", 12, GATE_BOX_INSET), lot_point(6, 7, "e", 0, GATE_BOX_INSET),
+     [lot_point(6, 7, "n", 0, GATE_MARKER_INSET), lot_point(7, 7, "s", 0, GATE_MARKER_INSET)], 2000),
 ]
 
 

@@ -1,10 +1,10 @@
 """The consent splash scene and the City's canvas: HUD, mission screens, shop, gifts and menus."""
 
-from .buildings import GIFT_URLS, SHOWROOM_CARS, VENDOR_PRICES
+from .buildings import GIFT_URLS, SHOWROOM_CARS
 from .kit import BUTTON, GOLD, GO_GREEN, GREY_BUTTON, STOP_RED, comp, listener, obj, ref
 from .levels import CALL_WAIT, KIND, KINDS
-from .widgets import (BOTTOM_LEFT, closes_on_back, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, button, label, panel, rect,
-    set_false, set_true, text_comp)
+from .widgets import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, backdrop, button,
+                      closes_on_back, dialog, label, panel, rect, set_false, set_true, text_comp)
 
 
 # The consent splash: the game's first scene. It waits, asks for the privacy policy and the advert consent when
@@ -54,8 +54,9 @@ def splash_scene():
                                                                            "interactable": False})]),
                   label("splashPercentText", "0%", pos=(0, -245), size=(200, 40), font=26),
               ]),
+        # The consent questions are dialogs (the splash waits for their answers without stopping its time).
         obj("splashGDPRPanel", "splashGDPRPanel", active=False, comps=[rect(stretch=True)],
-            children=[privacy, ads]),
+            children=[dialog(privacy, first="splashPolicyToggle", stops_time=False), dialog(ads, stops_time=False)]),
     ])
     objects = [
         obj("save", "SaveManager", comps=[comp("SaveManager")]),
@@ -112,7 +113,11 @@ def hud():
                 label("driveHint", "Driving: W/S speed, A/D steer\nSpace brake, E get out", size=(280, 52),
                       font=18)]),
             button("getOutButton", "Get out", [listener("#player:VehicleEntering", "LeaveVehicle")], BOTTOM_RIGHT,
-                   (-16, 16), (190, 64), pivot=(1, 0), color=GREY_BUTTON)]),
+                   (-16, 16), (190, 64), pivot=(1, 0), color=GREY_BUTTON),
+            # The speed, low in the middle: clear of the mission panels above and of the controls at the sides.
+            panel("speedometer", BOTTOM, (0, 16), (180, 56), pivot=(0.5, 0), color=(0, 0, 0, 0.55), extra=[
+                comp("Speedometer", {"speedText": "#speedText:Text"})], children=[
+                label("speedText", "0 km/h", size=(170, 50), font=32, color=(1, 1, 1, 1))])]),
     ])
 
 
@@ -160,7 +165,8 @@ def kind_screens(kind):
         obj(k + "CountdownScreen", k + "CountdownScreen", active=False, comps=[rect(pos=(0, 165), size=(320, 180))],
             children=[label(k + "CountdownText", "3", size=(320, 180), font=140, color=GOLD)]),
         running_screen(kind),
-        panel(k + "FinishedScreen", pos=(0, 30), size=(680, 330), active=False, children=[
+        # The ending screens are dialogs over the time the level has stopped itself.
+        dialog(panel(k + "FinishedScreen", pos=(0, 30), size=(680, 330), active=False, children=[
             label(k + "FinishedTitle", "<b>Mission complete!</b>", pos=(0, 120), size=(640, 56), font=42,
                   color=GOLD),
             button(k + "RewardButton", None, [listener(hub, "GetReward"), CLICK_SOUND], pos=(-165, -40),
@@ -172,7 +178,8 @@ def kind_screens(kind):
                        label(k + "DoubleRewardButtonLabel", "Double it (video)", pos=(0, 28), size=(280, 40),
                              font=26),
                        label(k + "DoubleRewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)])]),
-        panel(k + "FailedScreen", pos=(0, 30), size=(720, 300), active=False, children=[
+            first=k + "RewardButton", stops_time=False),
+        dialog(panel(k + "FailedScreen", pos=(0, 30), size=(720, 300), active=False, children=[
             label(k + "FailedTitle", "<b>Time is up!</b>", pos=(0, 100), size=(680, 56), font=42,
                   color=(1, 0.4, 0.3, 1)),
             button(k + "RetryButton", "Retry", [listener(hub, "ResetMissionButton"), CLICK_SOUND], pos=(-230, -50),
@@ -180,7 +187,7 @@ def kind_screens(kind):
             button(k + "MoreTimeButton", "+60 s (video)", [listener(hub, "ShowAdConsensus", "moreTime"), CLICK_SOUND],
                    pos=(0, -50), size=(200, 84), color=(0.85, 0.6, 0.1, 1), font=24),
             button(k + "FailedQuitButton", "Quit", [listener(hub, "QuitMissionButton"), CLICK_SOUND],
-                   pos=(230, -50), size=(200, 84), color=STOP_RED)]),
+                   pos=(230, -50), size=(200, 84), color=STOP_RED)]), first=k + "RetryButton", stops_time=False),
     ]
     vehicle_sprite = KIND[kind][9]
     if vehicle_sprite:
@@ -218,20 +225,19 @@ def shop_ui():
                               font=18),
                         label("showroomMoneyNeededText", "", pos=(0, -14), size=(270, 26), font=20,
                               color=(1, 0.85, 0.3, 1))]),
-        button("showroomDriveNowButton", "Drive it (E)", [listener(shop, "CloseShopWindow"), CLICK_SOUND],
+        button("showroomDriveNowButton", "Drive it (E)", [listener(shop, "DriveCurrentCar"), CLICK_SOUND],
                pos=(-10, 35), size=(170, 48), color=GREY_BUTTON, font=20),
     ])]
     for ident, backup in (("vendor1", False), ("vendor2", True)):
-        price = format(VENDOR_PRICES[ident], ",")
         kind = "CarVendorBackup" if backup else "CarVendor"
-        out.append(button(ident + "BuyButton", "Buy this car: $ %s%s" % (price, " (gate cash)" if backup else ""),
+        # The price itself is on the car's price tag, as the vendor writes it.
+        out.append(button(ident + "BuyButton", "Buy this car%s" % (" (gate cash)" if backup else ""),
                           [listener(ref(ident, kind), "BuyItem"), CLICK_SOUND], (0.5, 0), (0, 180), (380, 70),
                           pivot=(0.5, 0), color=GO_GREEN, active=False, font=24))
         out.append(panel(ident + "NotEnoughMoney", (0.5, 0), (0, 180), (540, 60), pivot=(0.5, 0),
                          color=(0.4, 0.08, 0.08, 0.9), active=False, children=[
-                             label(ident + "NotEnoughText", "Not enough %s for this car ($ %s)" % (
-                                 "gate cash" if backup else "money", price), size=(530, 50), font=22)]))
-        out.append(label(ident + "PriceText", "", (0.5, 0), (0, 250), (300, 30), font=20, active=False))
+                             label(ident + "NotEnoughText", "Not enough %s for this car" % (
+                                 "gate cash" if backup else "money"), size=(530, 50), font=22)]))
     closes_on_back(next(o for o in out if o["id"] == "showroomPanel"), [listener(shop, "CloseShopWindow")])
     return out
 
@@ -253,9 +259,9 @@ def gift_ui():
         ]
     close = button("giftCloseButton", "Close", [set_false("giftPanel"), CLICK_SOUND], pos=(0, -200), size=(200, 60),
                    color=GREY_BUTTON)
-    return closes_on_back(panel("giftPanel", pos=(0, 0), size=(720, 480), active=False, children=[
-        label("giftTitle", "<b>Free gifts</b>", pos=(0, 195), size=(680, 50), font=36, color=GOLD)] + rows + [close]),
-        [set_false("giftPanel")])
+    box = panel("giftBox", pos=(0, 0), size=(720, 480), children=[
+        label("giftTitle", "<b>Free gifts</b>", pos=(0, 195), size=(680, 50), font=36, color=GOLD)] + rows + [close])
+    return closes_on_back(dialog(backdrop("giftPanel", box), first="giftYoutubeButton"), [set_false("giftPanel")])
 
 
 SETTINGS = "#settingsPanel:SettingsMenu"
@@ -277,7 +283,7 @@ def settings_panel():
     quality = [button("settingsQuality" + name, name, [listener(SETTINGS, "SetGraphicsQuality", index), CLICK_SOUND],
                       pos=(-60 + 150 * index, 95), size=(140, 48), font=22)
                for index, name in enumerate(("Low", "Medium", "High"))]
-    children = [label("settingsTitle", "<b>Settings</b>", pos=(0, 300), size=(500, 60), font=44)]
+    children = [label("settingsTitle", "<b>Settings</b>", pos=(0, 300), size=(400, 60), font=44)]
     children += settings_slider("settingsMasterVolumeSlider", "Master volume", 235, 0, 1, "SetMasterVolume")
     children += settings_slider("settingsEffectsVolumeSlider", "Effects volume", 165, 0, 1, "SetEffectsVolume")
     children += [label("settingsQualityLabel", "Graphics quality", pos=(-300, 95), size=(240, 40), font=24)] + quality
@@ -297,12 +303,18 @@ def settings_panel():
                         pos=(200 + 130 * k, -40), size=(110, 44), font=22)
                  for k, (name, caption, factor) in enumerate((("ThreeQuarters", "3/4", 0.75),
                                                               ("Half", "1/2", 0.5)))]
+    # The camera beside the keys: the same choice as the C key, kept across runs.
+    children += [label("settingsCameraLabel", "Camera (C)", pos=(-300, -95), size=(240, 40), font=24)]
+    children += [button("settingsCamera" + name, caption, [listener(SETTINGS, "SetCameraView", view), CLICK_SOUND],
+                        pos=(-60 + 150 * k, -95), size=(140, 44), font=22)
+                 for k, (name, caption, view) in enumerate((("Top", "Top-down", "top"), ("Chase", "Chase", "chase")))]
     children += [
         label("settingsControlsText", "Keyboard: WASD or arrows drive, E gets in and out, Escape pauses.",
-              pos=(-240, -200), size=(460, 260), font=14),
+              pos=(-240, -230), size=(460, 210), font=14),
         label("settingsPadControlsText", "Controller: triggers drive, the left stick steers, Y gets in and out.",
-              pos=(240, -200), size=(460, 260), font=14),
-        button("settingsCloseButton", "Close", [set_false("settingsPanel"), CLICK_SOUND], pos=(400, 300),
+              pos=(240, -230), size=(460, 210), font=14),
+        # Over the sliders' column, so Down from it goes to the first row and Up from that row comes back.
+        button("settingsCloseButton", "Close", [set_false("settingsPanel"), CLICK_SOUND], pos=(280, 300),
                size=(150, 56), color=GO_GREEN),
     ]
     fields = {"masterVolumeSlider": "#settingsMasterVolumeSlider:Slider",
@@ -311,10 +323,12 @@ def settings_panel():
               "fullScreenToggle": "#settingsFullScreenToggle:Toggle",
               "qualityLowButton": "#settingsQualityLow:Button", "qualityMediumButton": "#settingsQualityMedium:Button",
               "qualityHighButton": "#settingsQualityHigh:Button",
+              "cameraTopButton": "#settingsCameraTop:Button", "cameraChaseButton": "#settingsCameraChase:Button",
               "viewDistanceText": "#settingsViewDistanceText:Text", "controlsText": "#settingsControlsText:Text",
               "padControlsText": "#settingsPadControlsText:Text"}
-    return closes_on_back(panel("settingsPanel", size=(1000, 700), color=(0.08, 0.09, 0.13, 1), active=False,
-                                children=children, extra=[comp("SettingsMenu", fields)]), [set_false("settingsPanel")])
+    return closes_on_back(dialog(panel("settingsPanel", size=(1000, 700), color=(0.08, 0.09, 0.13, 1), active=False,
+                                       children=children, extra=[comp("SettingsMenu", fields)]),
+                                 first="settingsMasterVolumeSlider"), [set_false("settingsPanel")])
 
 
 def menus():
@@ -335,7 +349,7 @@ def menus():
                              listener("#adManager:AdManager", "ShowBanner"), CLICK_SOUND],
                                 pos=(120, -80), size=(210, 72), color=GREY_BUTTON)])]))
     rate = listener("#ratePopup:RateGamePopup", "ForceShowPopup")
-    out.append(panel("pauseScreen", size=(1280, 720), color=(0, 0, 0, 0.7), active=False, children=[
+    out.append(dialog(panel("pauseScreen", size=(1280, 720), color=(0, 0, 0, 0.7), active=False, children=[
         label("pauseTitle", "<b>PAUSED</b>", pos=(0, 250), size=(600, 80), font=64),
         button("resumeButton", "Resume", [listener("#pauseMenu:PauseMenu", "UnpauseGame"), CLICK_SOUND],
                pos=(0, 170), size=(320, 64), color=GO_GREEN),
@@ -355,26 +369,30 @@ def menus():
                        pos=(0, 100), size=(180, 150), color=(0.9, 0.4, 0.2, 1), active=False, font=22),
                 button("moreGamesIcon2", "Harbour Boss", [listener("#moreGames:MoreGamesIcons", "IconTwoClicked")],
                        pos=(0, -100), size=(180, 150), color=(0.3, 0.7, 0.9, 1), active=False, font=22)]),
-    ]))
+    ]), first="resumeButton"))
+    dialog(next(o for o in out if o["id"] == "adConsensusPanel"), first="adWatchButton")
     closes_on_back(next(o for o in out if o["id"] == "adConsensusPanel"), [
         listener("#adConsensus:AdConsensusManager", "HideAdConsensus"),
                              listener("#adManager:AdManager", "ShowBanner")])
     out.append(settings_panel())
-    out.append(panel("exitMenu", size=(560, 240), color=(0.1, 0.1, 0.15, 0.97), active=False, children=[
+    # The back key closes the quit question through its own rule (exit); the focus starts on staying.
+    out.append(dialog(backdrop("exitMenu", panel("exitBox", size=(560, 240), color=(0.1, 0.1, 0.15, 0.97), children=[
         label("exitQuestion", "Quit the game?", pos=(0, 60), size=(520, 60), font=38),
         button("exitYesButton", "Quit", [listener("#exitController:exit", "ExitGame")], pos=(-130, -50),
                size=(220, 72), color=STOP_RED),
         button("exitNoButton", "Keep playing", [set_false("exitMenu"), CLICK_SOUND], pos=(130, -50), size=(220, 72),
-               color=GO_GREEN, font=24)]))
+               color=GO_GREEN, font=24)])), first="exitNoButton"))
+    # Messages over the gifts or a video offer: the back key closes the message first, as its OK does.
     for ident, text in (("noInternetPanel", "No internet connection. Try again later."),
                         ("noVideosAvailablePanel", "No videos available right now. Try again later.")):
-        out.append(panel(ident, size=(560, 200), color=(0.15, 0.1, 0.1, 0.97), active=False, children=[
+        box = panel(ident + "Box", size=(560, 200), color=(0.15, 0.1, 0.1, 0.97), children=[
             label(ident + "Text", text, pos=(0, 40), size=(520, 60), font=26),
-            button(ident + "OkButton", "OK", [set_false(ident), CLICK_SOUND], pos=(0, -50), size=(180, 64))]))
-    out.append(panel("wastedPanel", size=(1280, 720), color=(0.35, 0, 0, 0.75), active=False, children=[
+            button(ident + "OkButton", "OK", [set_false(ident), CLICK_SOUND], pos=(0, -50), size=(180, 64))])
+        out.append(closes_on_back(dialog(backdrop(ident, box, dim=0.3), first=ident + "OkButton"), [set_false(ident)]))
+    out.append(dialog(panel("wastedPanel", size=(1280, 720), color=(0.35, 0, 0, 0.75), active=False, children=[
         label("wastedTitle", "<b>WASTED</b>", pos=(0, 80), size=(800, 140), font=110, color=(1, 0.25, 0.2, 1)),
         button("wastedRestartButton", "Try again", [listener("#wastedManager:WastedManager", "RestartLevel")],
-               pos=(0, -100), size=(300, 80), color=GREY_BUTTON)]))
+               pos=(0, -100), size=(300, 80), color=GREY_BUTTON)]), first="wastedRestartButton", stops_time=False))
     out.append(panel("loadingScreen", size=(1280, 720), color=(0.05, 0.06, 0.1, 1), active=False, children=[
         label("loadingTitle", "Loading...", pos=(0, 40), size=(600, 80), font=48),
         obj("loadingBar", "loadingBar", comps=[rect(pos=(0, -60), size=(700, 30)),
@@ -405,8 +423,9 @@ def frontend_objects():
         obj("storeLinks", "Store links", comps=[comp("RateUsMoreGamesLink", {
             "buildForGoogleStore": True,
             "googleRateUsURL": "https://play.google.com/store/apps/details?id=com.example.citydrive",
-            # The maker's developer page: the build opens this same address after it (kDeveloperPage).
-            "googleMoreGamesURL": "https://play.google.com/store/apps/developer?id=City+Drive+Games",
+            # The maker's games in the store's search, a page of its own: the build opens its developer page
+            # (kDeveloperPage) after it.
+            "googleMoreGamesURL": "https://play.google.com/store/search?q=pub:City%20Drive%20Games&c=apps",
             "buildForHuaweiStore": False,
             "huaweiRateUsURL": "https://appgallery.huawei.com/app/C000000000",
             "huaweiMoreGamesURL": "https://appgallery.huawei.com/developer/citydrive"})]),

@@ -60,6 +60,7 @@ CLICK_SOUND = listener("#audio:AudioManager", "PlaySoundButtonClicked")
 # Anchors.
 HUD = (0, 1)          # anchor: top-left
 TOP = (0.5, 1)        # anchor: top-centre
+BOTTOM = (0.5, 0)     # anchor: bottom-centre
 BOTTOM_LEFT = (0, 0)
 BOTTOM_RIGHT = (1, 0)
 TOP_RIGHT = (1, 1)
@@ -69,3 +70,22 @@ def closes_on_back(panel_obj, listeners):
     """The back key closes `panel_obj` (doing what `listeners` do) before it reaches the pause menu."""
     panel_obj.setdefault("components", []).append(comp("BackKeyCloses", {"onBack": listeners}))
     return panel_obj
+
+
+def dialog(panel_obj, first=None, stops_time=True):
+    """`panel_obj` is a dialog: while it is up the keys, the gamepad and the focus are its alone (the focus
+    starting on the control `first`), and unless `stops_time` is false the game's time stands still under it."""
+    fields = {}
+    if first:
+        fields["firstSelected"] = ref(first)
+    if not stops_time:
+        fields["stopsTime"] = False
+    panel_obj.setdefault("components", []).append(comp("ModalPanel", fields))
+    return panel_obj
+
+
+def backdrop(ident, box, active=False, dim=0.55):
+    """A dim full-screen backdrop named `ident` around `box`, so nothing behind the box takes a press or the
+    focus while it is up."""
+    return obj(ident, ident, active=active, comps=[rect(stretch=True), comp("Image", {"color": [0, 0, 0, dim]})],
+               children=[box])

@@ -29,8 +29,11 @@ std::shared_ptr<SqlitePreferenceStore> OpenSqliteStore(const std::string& path, 
 
 }  // namespace
 
-std::shared_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string& error) {
-    return OpenSqliteStore(path, error, {});
+std::shared_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string& error,
+                                                     std::function<void(const std::string&)> warn) {
+    SqlitePreferenceStore::Options options;
+    options.warn = std::move(warn);
+    return OpenSqliteStore(path, error, std::move(options));
 }
 
 std::shared_ptr<StoreLock> TakePreferenceStore(const std::string& path, std::string& error) {
@@ -50,9 +53,10 @@ std::optional<AppServices> AppServices::Install(Engine& engine, const RunOptions
     } else {
         s.lock = TakePreferenceStore(options.prefsPath, error);
         if (!s.lock) return std::nullopt;
-        if (!s.lock->note().empty()) Log::Warning(s.lock->note());
+        // A store this run does not own is only read: another game may be writing it unlocked as well.
         auto sqlite = OpenSqliteStore(options.prefsPath, error,
-                                      {.warn = [](const std::string& message) { Log::Warning(message); }});
+                                      {.warn = [](const std::string& message) { Log::Warning(message); },
+                                       .readOnlyBecause = s.lock->held() ? std::string() : s.lock->note()});
         if (!sqlite) return std::nullopt;
         if (!sqlite->ReadOnlyReason().empty()) {
             Log::Warningf("preference store '{}' opened for reading only ({}): nothing of this run is kept",
@@ -77,6 +81,7 @@ std::optional<AppServices> AppServices::Install(Engine& engine, const RunOptions
 
     s.application = std::make_shared<Application>();
     s.application->platform = options.headless ? "Headless" : "Linux";
+    s.application->developerTools = options.developerTools;
 
     Services& services = engine.services();
     services.SetPreferences(s.preferences);
@@ -84,7 +89,8 @@ std::optional<AppServices> AppServices::Install(Engine& engine, const RunOptions
     services.SetRatePopup(s.ratePopup);
     services.SetNetwork(s.network);
     services.SetApplication(s.application);
-    if (options.headless)
+    // Nobody sits at an unattended run, so nothing of it may open the player's browser.
+    if (options.headless || options.autopilot)
         services.SetLinks(std::make_shared<LoggingLinkOpener>());
     else
         services.SetLinks(std::make_shared<SystemLinkOpener>());

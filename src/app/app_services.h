@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@ struct RunOptions;
 
 /// The platform services of a run, installed in the engine: the preference store (SQLite, or memory), the
 /// simulated ads package with its consent file beside the preference database, the rate popup, the link
-/// opener (the system's, or a logging one when headless), the network and the application.
+/// opener (the system's, or a logging one when headless or the autopilot plays), the network and the
+/// application.
 struct AppServices {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<SimulatedAdsPackage> ads;
@@ -32,8 +34,10 @@ struct AppServices {
     static std::optional<AppServices> Install(Engine& engine, const RunOptions& options, std::string& error);
 };
 
-/// Opens the SQLite store at `path` (the default path when empty); null with the cause in `error`.
-std::shared_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string& error);
+/// Opens the SQLite store at `path` (the default path when empty); null with the cause in `error`. `warn`
+/// hears of rows it cannot read.
+std::shared_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string& error,
+                                                     std::function<void(const std::string&)> warn = nullptr);
 
 /// Takes the store at `path` (the default path when empty) for one run or one change of a tool; null with
 /// the cause in `error` when another game holds it.

@@ -2,6 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -60,6 +65,25 @@ struct PictureSizeValidator : public CLI::Validator {
     }
 };
 
+/// A number from `low` to `high`, never NaN or an infinity: the range test alone would let NaN through
+/// (every comparison with it is false), and a run of NaN seconds or at NaN speed has no meaning.
+struct FiniteRangeValidator : public CLI::Validator {
+    FiniteRangeValidator(double low, double high) {
+        name_ = "FINITE";
+        func_ = [low, high](const std::string& text) {
+            char* end = nullptr;
+            errno = 0;
+            const double value = std::strtod(text.c_str(), &end);
+            const bool whole = !text.empty() && end == text.c_str() + text.size();
+            if (!whole || !std::isfinite(value)) return "a number is needed (got \"" + text + "\")";
+            if (value < low || value > high) {
+                return fmt::format("{} is not from {} to {}", text, low, high);
+            }
+            return std::string();
+        };
+    }
+};
+
 /// What the parsed command line asks for.
 struct Request {
     std::string command;  ///< "play", "demo", "save show", ...
@@ -112,7 +136,14 @@ int WithStore(const Request& r, std::ostream& err, bool changes,
         err << "citydrive: " << error << "; nothing was changed\n";
         return 1;
     }
-    std::shared_ptr<PreferenceStore> store = OpenPreferenceStore(r.run.prefsPath, error);
+    if (lock && !lock->held()) {
+        err << "citydrive: the preference store is read-only for now: " << lock->note()
+            << "; nothing was changed\n";
+        return 1;
+    }
+    std::shared_ptr<PreferenceStore> store =
+        OpenPreferenceStore(r.run.prefsPath, error,
+                            [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
     if (!store) {
         err << "citydrive: " << error << "\n";
         return 1;
@@ -188,7 +219,14 @@ void DeclarePlay(CLI::App& play, Request& r) {
     play.add_option("--dump", r.run.dumpPath, "Write a JSON snapshot at the end")->type_name("FILE");
     play.add_option("--seconds", r.run.seconds, "Length of a headless run without a script (default 10)")
         ->type_name("S")
-        ->check(CLI::Range(0.0, 86400.0));
+        ->check(FiniteRangeValidator(0.0, 86400.0));
+#ifdef CITYDRIVE_DEVELOPER_TOOLS
+    play.add_flag(
+        "--developer-tools", r.run.developerTools,
+        "Switch on the developer tools that erase stored data: Ctrl+Shift+D asks, and pressed again "
+        "within 5 s deletes every preference, the save included (developer builds only; off "
+        "otherwise, `make run` included)");
+#endif
 }
 
 int RunPlay(Request& r, Io& io, const ActionEntry*) {
@@ -219,12 +257,12 @@ void DeclareDemo(CLI::App& demo, Request& r) {
     AddSeedOption(demo, r);
     demo.add_option("--speed", r.run.speed, "Time multiplier in the window (default 1)")
         ->type_name("X")
-        ->check(CLI::Range(0.01f, 100.0f));
+        ->check(FiniteRangeValidator(0.01, 100.0));
     demo.add_option("--minutes", r.run.demoMinutes,
                     "Keep playing rounds until this many minutes of game time have passed, with a soak "
                     "report every minute (default: one round)")
         ->type_name("M")
-        ->check(CLI::Range(0.1, 1440.0));
+        ->check(FiniteRangeValidator(0.1, 1440.0));
 }
 
 int RunDemoCommand(Request& r, Io& io, const ActionEntry*) {
@@ -272,7 +310,10 @@ void DeclareAudio(CLI::App& audio, Request& r) {
     audio.add_option("--out", r.audioOut, "WAV file to write (stereo, 44100 Hz)")
         ->type_name("FILE.wav")
         ->required();
-    audio.add_option("--scene", r.run.sceneName, "First scene by name")
+    audio
+        .add_option("--scene", r.run.sceneName,
+                    std::string("First scene by name (default: ") + kAudioFirstScene +
+                        "; the Splash before it is silent)")
         ->type_name("NAME")
         ->check(SceneNameValidator());
     audio.add_option("--script", r.run.scriptPath, "Timed input script (JSON list of steps)")
@@ -282,7 +323,7 @@ void DeclareAudio(CLI::App& audio, Request& r) {
         .add_option("--seconds", r.run.seconds,
                     "Length of the run (default: the script's, or 10 without a script)")
         ->type_name("S")
-        ->check(CLI::Range(0.0, 3600.0));
+        ->check(FiniteRangeValidator(0.0, 3600.0));
     AddPrefsOption(audio, r);
     AddSeedOption(audio, r);
 }

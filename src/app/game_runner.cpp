@@ -10,6 +10,7 @@
 #include "app/front_end_pump.h"
 #include "app/input_script.h"
 #include "app/output_file.h"
+#include "app/overlay_layout.h"
 #include "app/player_locator.h"
 #include "app/scene_source.h"
 #include "app/session_snapshot.h"
@@ -18,10 +19,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
+#include "frontend/modal_panel.h"
 #include "frontend/settings_menu.h"
 #include "platform/application.h"
 #include "platform/simulated_ads_package.h"
 #include "platform/simulated_rate_popup.h"
+#include "state/camera_settings.h"
 #include "state/display_settings.h"
 #include "state/sound_settings.h"
 
@@ -67,6 +70,7 @@ bool GameRunner::Start(std::string& error) {
         if (!output.empty() && !OutputFile(output, services_.prefsPath).Check(error)) return false;
     SoundSettings::Load(*engine_);
     DisplaySettings::Load(*engine_);
+    CameraSettings::Load(*engine_);
     SettingsMenu::keyboardControls = KeyboardControlsReference();
     SettingsMenu::padControls = GamepadAndTouchControlsReference();
 
@@ -153,13 +157,10 @@ void GameRunner::ApplyFocus(bool focused) {
     Time& time = engine_->time();
     if (!focused) {
         ReleaseDeviceKeys();
-        scaleBeforeFocusLoss_ = time.scale();
-        time.SetScale(0.0f);
-        pausedByFocus_ = true;
+        time.Hold(&focused_);
         Log::Info("Window lost focus: game paused");
-    } else if (pausedByFocus_) {
-        pausedByFocus_ = false;
-        if (time.scale() == 0.0f) time.SetScale(scaleBeforeFocusLoss_);
+    } else {
+        time.Release(&focused_);
         Log::Info("Window has focus again: game resumed");
     }
 }
@@ -209,7 +210,12 @@ void GameRunner::Teleport(const ScriptAction& action) {
 
 void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     Input& input = engine_->input();
-    for (Key k : frame.repress) input.SetKey(k, false);
+    for (Key k : frame.repress) {
+        input.SetKey(k, false);
+        // The menus and overlays see a fresh press too, not a key held on.
+        navigation_.Repress(k);
+        overlayKeys_.Repress(k);
+    }
     std::array<bool, kKeys> keys{};
     for (Key k : frame.held) keys[static_cast<size_t>(k)] = true;
     if (touch_.Pressed(TouchControls::Pad::Door)) keys[static_cast<size_t>(Key::E)] = true;
@@ -222,10 +228,9 @@ void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     // The recording keeps the keys as pressed: a replay moves the focus the same way, so the press it makes
     // is not recorded as a tap of its own.
     if (recorder_) recorder_->Frame(std::move(held));
-    if (PressTarget press = navigation_.Step(UiElementsNow(), keys, Time::timeScale() == 0.0f))
-        taps_.push_back({press, {}, std::nullopt, {}});
+    const bool worldListens = RouteKeysToTheTop(keys);
     for (size_t i = 1; i < kKeys; ++i) input.SetKey(static_cast<Key>(i), keys[i]);
-    ApplyDeviceAxes();
+    ApplyDeviceAxes(worldListens);
 
     if (scriptPointer_) {
         input.SetPointer(*scriptPointer_, true);
@@ -236,9 +241,45 @@ void GameRunner::ApplyKeys(const ScriptFrame& frame) {
     pointerLatched_ = false;
 }
 
-void GameRunner::ApplyDeviceAxes() {
+bool GameRunner::RouteKeysToTheTop(MenuNavigation::KeyStates& keys) {
+    // An overlay of the front end covers everything: the keys are its alone.
+    std::vector<std::string> targets;
+    std::string back;
+    if (services_.ads && services_.ads->VideoPlaying()) {
+        targets = {"@skip-video"};
+        back = "@skip-video";
+    } else if (services_.ratePopup && services_.ratePopup->Visible()) {
+        targets.assign(std::begin(overlay_layout::kRateTargets), std::end(overlay_layout::kRateTargets));
+        back = "@rate-later";
+    }
+    if (!back.empty()) {
+        navigation_.Observe(keys);
+        const std::string press = overlayKeys_.Step(targets, back, keys);
+        if (!press.empty()) taps_.push_back({{}, press, std::nullopt, {}});
+        keys.fill(false);
+        return false;
+    }
+    overlayKeys_.Idle(keys);
+
+    // A dialog keeps the focus inside it; the game behind it hears the back key alone (its panels' closing
+    // and the pause follow that key), never a key that would walk, drive or get in.
+    FocusScope scope;
+    if (const ModalPanel* dialog = ModalPanel::Top(*engine_)) {
+        scope.root = &dialog->gameObject();
+        scope.first = dialog->firstSelected;
+    }
+    if (PressTarget press = navigation_.Step(UiElementsNow(), keys, Time::timeScale() == 0.0f, scope))
+        taps_.push_back({press, {}, std::nullopt, {}});
+    if (scope.root == nullptr) return true;
+    for (size_t i = 1; i < kKeys; ++i)
+        if (static_cast<Key>(i) != Key::Escape) keys[i] = false;
+    return false;
+}
+
+void GameRunner::ApplyDeviceAxes(bool worldListens) {
     // The autopilot sets the same axes: a pad and touch controls at rest leave them to it.
-    const auto axis = [this](const char* name) {
+    const auto axis = [this, worldListens](const char* name) {
+        if (!worldListens) return 0.0f;  // the sticks are the top dialog's
         return std::clamp(gamepad_.Axis(name) + touch_.Axis(name), -1.0f, 1.0f);
     };
     const bool moving = axis("Horizontal") != 0.0f || axis("Vertical") != 0.0f || axis("Run") != 0.0f;

@@ -16,6 +16,7 @@
 #include "app/gamepad_mapping.h"
 #include "app/input_recorder.h"
 #include "app/menu_navigation.h"
+#include "app/overlay_keys.h"
 #include "app/run_options.h"
 #include "app/script_player.h"
 #include "app/touch_controls.h"
@@ -52,8 +53,8 @@ class GameRunner {
     void QueuePress(const PressTarget& target);
     /// A tap on one of the front end's overlay buttons ("@skip-video", ...); delivered inside the next frame.
     void QueueOverlayPress(const std::string& overlay);
-    /// Focus loss stops the game's time (time scale 0) and lets go of the keys; focus back restores the time
-    /// scale the game had, unless the game changed it meanwhile.
+    /// Focus loss holds the game's time and lets go of the keys; focus back releases the hold, so the time
+    /// runs as the game has set it (a video that ended meanwhile does not start it before).
     void SetFocused(bool focused);
     bool focused() const { return focused_; }
 
@@ -70,6 +71,8 @@ class GameRunner {
 
     /// The keyboard and gamepad focus on the UI (the front end draws it and hides it on pointer use).
     MenuNavigation& navigation() { return navigation_; }
+    /// The focused button of the overlay that covers the game ("@rate", ...), or "" while none shows.
+    const std::string& overlayFocus() const { return overlayKeys_.focused(); }
     /// The UI elements shown now (what CollectUiElements gives), from a list kept until the scenes change.
     const std::vector<UiElement>& UiElementsNow();
     /// The game controllers' state, merged with the keys and axes every frame (buttons as their keys).
@@ -108,8 +111,12 @@ class GameRunner {
     std::optional<InputRecorder> recorder_;
     uint32_t seed_ = 0;
 
-    void ApplyDeviceAxes();
+    /// Hands this frame's keys to the top of the screen: an overlay of the front end takes them all, a dialog
+    /// the focus and all but the back key. True when the world behind hears them.
+    bool RouteKeysToTheTop(MenuNavigation::KeyStates& keys);
+    void ApplyDeviceAxes(bool worldListens);
     MenuNavigation navigation_;
+    OverlayKeys overlayKeys_;
     UiElementList uiElements_;
     GamepadMapping gamepad_;
     TouchControls touch_;
@@ -123,9 +130,7 @@ class GameRunner {
     std::optional<Vec2> scriptPointer_;
     std::vector<QueuedTap> taps_;
 
-    bool focused_ = true;
-    bool pausedByFocus_ = false;
-    float scaleBeforeFocusLoss_ = 1.0f;
+    bool focused_ = true;  ///< its address also names the hold a lost focus keeps on the time
 
     bool outputFailed_ = false;  ///< a script's dump could not be written
     long long framesRun_ = 0;

@@ -5,7 +5,8 @@
 namespace citydrive {
 
 bool LoggingLinkOpener::Launch(const std::string& address, std::string& reason) {
-    FrontEndNotef("Link not opened in a headless run: {}", address);
+    logged_.push_back(address);
+    FrontEndNotef("Link not opened in a headless or autopilot run: {}", address);
     return true;
 }
 

@@ -9,6 +9,11 @@
 // up). While it shows, the navigation keys belong to the menus: the game does not see them, so the arrows
 // never steer the car behind a menu. Using the pointer, a driving key, the game's time starting again (the
 // menu closed), or a press over the running game (a mission's Start) hides it.
+//
+// While a dialog is up the focus stays inside it (its `root`), starting on the control it names first, and
+// Space presses as Enter does. Up and Down go to the nearest row that way with a control in this one's column
+// (their widths overlap), and in it to the control nearest across; with none in the column, to the nearest
+// row. A column of rows is so visited row by row, however wide or narrow the controls in them.
 #include <array>
 #include <vector>
 
@@ -17,6 +22,12 @@
 #include "engine/input.h"
 
 namespace citydrive {
+
+/// The dialog that owns the focus: only controls under `root` take it, and it starts on `first`.
+struct FocusScope {
+    const GameObject* root = nullptr;  ///< none: every control shown may take the focus
+    GameObject* first = nullptr;       ///< none: the first control in reading order
+};
 
 class MenuNavigation {
   public:
@@ -30,7 +41,16 @@ class MenuNavigation {
     /// One frame: reads the merged `keys`, moves the focus, and takes the navigation keys it used out of
     /// `keys` while the focus shows. `worldFrozen`: the game's time stands still. Returns the control to
     /// press this frame (none most frames).
-    PressTarget Step(const std::vector<UiElement>& elements, KeyStates& keys, bool worldFrozen);
+    PressTarget Step(const std::vector<UiElement>& elements, KeyStates& keys, bool worldFrozen,
+                     FocusScope scope = {});
+    /// A frame whose keys belong to something else (an overlay of the front end): they are only noted, so a
+    /// key held from there is not taken for a new press here.
+    void Observe(const KeyStates& keys);
+    /// `key` was let go and pressed again between two frames: its next frame down is a new press.
+    void Repress(Key key) {
+        previous_[static_cast<size_t>(key)] = false;
+        heldFrames_[static_cast<size_t>(key)] = 0;
+    }
 
     /// The pointer was used: the focus hides until a navigation key is pressed again.
     void PointerUsed() { showing_ = false; }
@@ -51,10 +71,13 @@ class MenuNavigation {
         PressTarget target;
         RectTransform::Rect area;
     };
-    std::vector<Candidate> Focusable(const std::vector<UiElement>& elements) const;
+    std::vector<Candidate> Focusable(const std::vector<UiElement>& elements, const GameObject* root) const;
     Move Pressed(const KeyStates& keys);
     bool Edge(const KeyStates& keys, Key key);
     const Candidate* MoveFrom(const std::vector<Candidate>& all, const Candidate& from, Move move) const;
+    /// Up and Down: the nearest row that way (with a control in this one's column if there is one), and in it
+    /// the control nearest across.
+    static const Candidate* NextRow(const std::vector<Candidate>& all, const Candidate& from, float way);
 
     GameObject* focused_ = nullptr;
     bool showing_ = false;

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "app/output_stream.h"
 #include "platform/preference_store.h"
 #include "platform/private_files.h"
 #include "platform/simulated_ads_package.h"
@@ -39,33 +39,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return Resolved(a) == Resolved(b);
-}
-
-std::string Cause(int error) {
-    return std::strerror(error);
-}
-
-bool WriteAll(int fd, std::string_view contents) {
-    size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-/// A name no other writer in the folder uses: the target's, hidden, with the process id and a count.
-std::string TemporaryNameFor(const fs::path& target) {
-    static std::atomic<unsigned> count{0};
-    return (target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                    "-" + std::to_string(count++)))
-        .string();
 }
 
 }  // namespace
@@ -112,62 +85,12 @@ bool OutputFile::Check(std::string& error) const {
 }
 
 bool OutputFile::Write(std::string_view contents, std::string& error) const {
-    if (!Check(error)) return false;
-    const fs::path target = Resolved(path_);
-    struct stat info {};
-    const bool exists = ::stat(target.c_str(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target.string(), contents, error);
-    // Renaming would replace a file the player may not write; refuse as writing it in place would.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        error = path_ + ": cannot write the file: " + Cause(errno);
-        return false;
-    }
-
-    const std::string temporary = TemporaryNameFor(target);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = path_ + ": cannot create a file in its folder: " + Cause(errno);
-        return false;
-    }
-    // A file written again keeps the permissions the player gave it.
-    bool ok = !exists || ::fchmod(fd, info.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, contents) && ::fsync(fd) == 0;
-    int cause = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        cause = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        cause = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        error = path_ + ": cannot write the file: " + Cause(cause);
-        return false;
-    }
-    SyncParentFolder(target.string());
-    return true;
+    std::unique_ptr<OutputStream> stream = OutputStream::Open(*this, error);
+    return stream && stream->Append(contents, error) && stream->Commit(error);
 }
 
-bool OutputFile::WriteInPlace(const std::string& target, std::string_view contents,
-                              std::string& error) const {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = path_ + ": cannot open it for writing: " + Cause(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, contents);
-    int cause = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        cause = errno;
-    }
-    if (!ok) {
-        error = path_ + ": cannot write the file: " + Cause(cause);
-        return false;
-    }
-    return true;
+std::string OutputFile::Target() const {
+    return Resolved(path_);
 }
 
 }  // namespace citydrive

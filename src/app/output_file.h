@@ -30,10 +30,10 @@ class OutputFile {
     /// is refused or any step fails; the target is then unchanged.
     bool Write(std::string_view contents, std::string& error) const;
 
-  private:
-    /// A device or a pipe (/dev/stdout, a FIFO) has nothing to rename over: written in place, still checked.
-    bool WriteInPlace(const std::string& target, std::string_view contents, std::string& error) const;
+    /// The file `path` names, resolved (links followed as far as they lead).
+    std::string Target() const;
 
+  private:
     std::string path_;
     std::vector<std::string> guarded_;  ///< files of the stores, as named (each compared as a file)
 };

@@ -43,6 +43,13 @@ Rect RateButton(int index) {
     return {left + index * (w + gap), panel.y + 30, w, h};
 }
 
+Rect ButtonOf(const std::string& target) {
+    if (target == "@skip-video") return VideoSkipButton();
+    for (int i = 0; i < 3; ++i)
+        if (target == kRateTargets[i]) return RateButton(i);
+    return {};
+}
+
 std::string HitTest(const OverlayState& state, Vec2 canvas, bool& blocked) {
     blocked = false;
     if (state.videoPlaying) {

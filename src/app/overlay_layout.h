@@ -16,6 +16,7 @@ struct OverlayState {
     bool videoPlaying = false;   ///< the rewarded video covers the screen
     float videoSecondsLeft = 0;  ///< its countdown, unscaled seconds
     bool ratePopupVisible = false;
+    std::string focused;      ///< the overlay button with the keyboard focus ("@rate", ...), "" for none
     bool fullMap = false;     ///< the full-screen city map is open (key M)
     bool mapNorthUp = false;  ///< the corner map keeps north up instead of turning with the player (key N)
 
@@ -30,6 +31,8 @@ using Rect = RectTransform::Rect;
 Rect Banner(bool atTop);
 Rect VideoSkipButton();
 Rect RatePanel();
+/// The rectangle of an overlay button by its target ("@skip-video", "@rate", ...); empty for any other.
+Rect ButtonOf(const std::string& target);
 /// The rate popup's answers, left to right: "@rate", "@rate-later", "@rate-never".
 Rect RateButton(int index);
 inline constexpr const char* kRateTargets[3] = {"@rate", "@rate-later", "@rate-never"};

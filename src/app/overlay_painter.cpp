@@ -20,6 +20,12 @@ void PaintButton(CanvasDraw& draw, TextPainter& text, const RectTransform::Rect&
     text.DrawCentered(label, Color::White(), 24, true, r.center());
 }
 
+/// The keyboard focus, framed as the UI frames its own.
+void PaintFocus(CanvasDraw& draw, const RectTransform::Rect& a) {
+    draw.OutlineRect({a.x - 5, a.y - 5, a.width + 10, a.height + 10}, {0.05f, 0.05f, 0.08f, 0.9f}, 5.0f);
+    draw.OutlineRect({a.x - 4, a.y - 4, a.width + 8, a.height + 8}, {1.0f, 0.85f, 0.2f, 1.0f}, 3.0f);
+}
+
 }  // namespace
 
 void OverlayPainter::Paint(const OverlayState& state, CanvasDraw& draw, TextPainter& text) {
@@ -36,6 +42,7 @@ void OverlayPainter::Paint(const OverlayState& state, CanvasDraw& draw, TextPain
         text.DrawCentered("Reward in " + std::to_string(left) + " s", {1.0f, 0.85f, 0.2f, 1.0f}, 32, false,
                           {kW * 0.5f, kH * 0.5f - 20});
         PaintButton(draw, text, overlay_layout::VideoSkipButton(), "Skip", {0.45f, 0.1f, 0.1f, 0.95f});
+        if (!state.focused.empty()) PaintFocus(draw, overlay_layout::ButtonOf(state.focused));
         return;
     }
     if (state.ratePopupVisible) {
@@ -50,6 +57,7 @@ void OverlayPainter::Paint(const OverlayState& state, CanvasDraw& draw, TextPain
         const Color fills[3] = {{0.1f, 0.5f, 0.2f, 1}, {0.25f, 0.27f, 0.33f, 1}, {0.4f, 0.15f, 0.15f, 1}};
         for (int i = 0; i < 3; ++i)
             PaintButton(draw, text, overlay_layout::RateButton(i), overlay_layout::kRateLabels[i], fills[i]);
+        if (!state.focused.empty()) PaintFocus(draw, overlay_layout::ButtonOf(state.focused));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "app/ui_pointer.h"
 #include "platform/application.h"
 #include "platform/preference_store.h"
+#include "state/camera_settings.h"
 #include "state/display_settings.h"
 
 namespace citydrive {
@@ -60,10 +61,7 @@ class Window {
         if (gl_) {
             SDL_GL_SetSwapInterval(0);  // the frame loop paces itself
             painter3d_ = std::make_unique<GlFramePainter>();
-            if (painter3d_->Init(why)) {
-                painter3d_->LoadView(*runner.services().preferences);
-                return true;
-            }
+            if (painter3d_->Init(why)) return true;
             painter3d_.reset();
         } else {
             why = SDL_GetError();
@@ -120,8 +118,8 @@ class Window {
         return overlays;
     }
 
-    void ToggleView(PreferenceStore& preferences) {
-        if (painter3d_) painter3d_->ToggleView(preferences);
+    void ToggleView(Engine& engine) {
+        if (painter3d_) CameraSettings::Toggle(engine);
     }
 
     /// What the 3D view's UI layer shows as hovered and focused.
@@ -217,7 +215,7 @@ bool Feed(GameRunner& runner, Window& window, const SDL_Event& e, const GameObje
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_c)
-                window.ToggleView(*runner.services().preferences);
+                window.ToggleView(runner.engine());
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_m)
                 window.ToggleFullMap();
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_n)
@@ -345,10 +343,10 @@ class WindowSession final : public PlaySession {
         const float sincePresent =
             static_cast<float>(static_cast<double>(presentAt - lastPresent_) / ticksPerSecond);
         lastPresent_ = presentAt;
-        window.Present(
-            painter_.get(), engine,
-            window.WithMap(OverlayState::Read(*runner.services().ads, *runner.services().ratePopup)),
-            FindPlayerObject(engine), sincePresent);
+        OverlayState overlays =
+            window.WithMap(OverlayState::Read(*runner.services().ads, *runner.services().ratePopup));
+        overlays.focused = runner.overlayFocus();
+        window.Present(painter_.get(), engine, overlays, FindPlayerObject(engine), sincePresent);
         return !runner.finished();
     }
 

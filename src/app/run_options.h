@@ -28,6 +28,8 @@ struct RunOptions {
     bool verbose = false;          ///< info lines go there as well (per-frame chatter), default false
     bool touch = false;            ///< show the on-screen touch controls from the start, default false
     bool demoGamepad = false;      ///< demo: the autopilot plays through a game controller, default false
+    bool developerTools = false;   ///< the developer tools that erase stored data may work, default false
+    bool autopilot = false;  ///< the autopilot plays: links are logged and kept, never opened, default false
     /// Builds the first scene in code instead of loading one (tests and tools); default none
     std::function<void(Engine&)> sceneBuilder;
 

@@ -11,6 +11,7 @@
 #include "platform/preference_store.h"
 #include "state/helper.h"
 #include "state/save_manager.h"
+#include "state/save_state_bounds.h"
 #include "state/save_state_json.h"
 
 namespace citydrive {
@@ -55,8 +56,10 @@ int SaveTool::Show(bool json) {
         return 0;
     }
     const std::string text = store_.GetString(SaveManager::kSaveKey);
-    std::string whyNot;
-    const std::optional<SaveState> state = Helper<SaveState>::Deserialize(text, whyNot);
+    std::string whyNot = "the stored value is not a text";
+    const bool isText = store_.KindOf(SaveManager::kSaveKey) == PreferenceKind::String;
+    const std::optional<SaveState> state =
+        isText ? Helper<SaveState>::Deserialize(text, whyNot) : std::nullopt;
     if (!state) {
         err_ << "citydrive: the stored save record cannot be read: " << whyNot << "\n"
              << "  (`citydrive save export` prints the stored text as it is)\n";
@@ -69,9 +72,11 @@ int SaveTool::Show(bool json) {
         for (const auto& [name, value] : fields.items())
             out_ << fmt::format("{:<28} {}\n", name, value.is_null() ? "(absent)" : value.dump());
     }
-    if (store_.HasKey(SaveManager::kCorruptSaveKey))
-        err_ << "note: an earlier record that could not be read is kept under \""
-             << SaveManager::kCorruptSaveKey << "\"\n";
+    for (int number = 1; number <= SaveManager::kMaxKeptRecords; ++number) {
+        const std::string kept = SaveManager::CorruptSaveKey(number);
+        if (store_.HasKey(kept))
+            err_ << "note: an earlier record that could not be read is kept under \"" << kept << "\"\n";
+    }
     return 0;
 }
 
@@ -80,7 +85,8 @@ int SaveTool::Export() {
         err_ << "citydrive: " << kNoRecord << "\n";
         return 1;
     }
-    out_ << store_.GetString(SaveManager::kSaveKey);
+    // As it is stored, a value the store cannot take as a text included: that is what export is for.
+    out_ << store_.StoredText(SaveManager::kSaveKey);
     return 0;
 }
 
@@ -112,6 +118,11 @@ int SaveTool::Import(const std::string& path, std::istream& in) {
     }
     const bool replaced = store_.HasKey(SaveManager::kSaveKey);
     store_.SetString(SaveManager::kSaveKey, toStore);
+    if (std::optional<SaveState> stored = Helper<SaveState>::Deserialize(toStore)) {
+        if (const auto changed = SaveStateBounds::FallBack(*stored); !changed.empty())
+            err_ << "note: the record holds values the game does not know; it takes them as their defaults: "
+                 << SaveStateBounds::Describe(changed) << "\n";
+    }
     out_ << "imported the save record from " << source
          << (replaced ? " (the previous record was replaced)" : "") << "\n";
     return 0;

@@ -1,5 +1,7 @@
 #include "app/screenshot.h"
 
+#include "platform/application.h"
+
 #include <SDL_image.h>
 
 #include <cstdlib>
@@ -23,6 +25,13 @@ namespace citydrive {
 
 namespace {
 
+/// The front end's overlays as the window would draw them now, with the keyboard's focus on them.
+OverlayState OverlaysNow(GameRunner& runner) {
+    OverlayState overlays = OverlayState::Read(*runner.services().ads, *runner.services().ratePopup);
+    overlays.focused = runner.overlayFocus();
+    return overlays;
+}
+
 /// The frame in 3D, encoded into `png`; false (with the reason) when no OpenGL ES context or program could
 /// be had.
 bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<std::string>& png,
@@ -35,17 +44,17 @@ bool PaintIn3d(GameRunner& runner, const ScreenshotOptions& shot, std::optional<
     GlFramePainter painter;
     if (!painter.Init(why)) return false;
     // A picture has no frame time to keep, so it gets the graphics card's samples on any driver (unless the
-    // run asks for a count).
-    if (!std::getenv(SampleCount::kOverrideVariable)) painter.SetSamples(SampleCount::kOnGraphicsCards);
+    // run asks for a count it can have; one that is ignored leaves the picture as it would be without it).
+    if (!SampleCount::Override(std::getenv(SampleCount::kOverrideVariable)))
+        painter.SetSamples(SampleCount::kOnGraphicsCards);
     painter.SetTouchControls(&runner.touch());
-    if (shot.camera.empty())
-        painter.LoadView(*runner.services().preferences);
-    else
-        painter.rig().SetView(CameraViewFromName(shot.camera));
+    // The store's choice unless the picture names one (for this picture only: nothing is stored).
+    if (!shot.camera.empty()) runner.engine().services().application().cameraView = shot.camera;
     OffscreenTarget target(shot.width, shot.height);
-    painter.Paint(runner.engine(), OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
-                  FindPlayerObject(runner.engine()), shot.width, shot.height, target.framebuffer(),
-                  GameRunner::kFrameSeconds);
+    // The keyboard focus is drawn as the window draws it (a script that uses the keys shows where it is).
+    painter.SetUiHighlights({nullptr, runner.navigation().focused()});
+    painter.Paint(runner.engine(), OverlaysNow(runner), FindPlayerObject(runner.engine()), shot.width,
+                  shot.height, target.framebuffer(), GameRunner::kFrameSeconds);
     SDL_Surface* picture = target.Read();
     if (!picture) {
         error = SDL_GetError();
@@ -64,8 +73,8 @@ std::optional<std::string> PaintFlat(GameRunner& runner, std::string& error) {
     }
     FramePainter painter(canvas.renderer());
     painter.SetTouchControls(&runner.touch());
-    painter.Paint(runner.engine(), OverlayState::Read(*runner.services().ads, *runner.services().ratePopup),
-                  FindPlayerObject(runner.engine()));
+    painter.SetUiHighlights({nullptr, runner.navigation().focused()});
+    painter.Paint(runner.engine(), OverlaysNow(runner), FindPlayerObject(runner.engine()));
     SDL_RenderPresent(canvas.renderer());
     return EncodePng(canvas.surface(), error);
 }

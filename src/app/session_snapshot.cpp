@@ -6,6 +6,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "app/hub_probe.h"
 #include "app/shared_screen_ids.h"
@@ -35,10 +38,45 @@ nlohmann::ordered_json Numbers(std::initializer_list<float> values) {
     return list;
 }
 
+/// The transforms section, by id in the order ids were first met. An ordered JSON object finds a key by
+/// walking its entries, so filling one entry by entry costs the square of the objects (a million objects
+/// never finished); the entries are gathered here with an index and handed over whole at the end.
+class TransformEntries {
+  public:
+    /// Sets the entry of `id`, in place when the id was met before (a later object of the same id wins).
+    void Set(const std::string& id, nlohmann::ordered_json entry) {
+        const auto [found, added] = index_.try_emplace(id, entries_.size());
+        if (added) {
+            entries_.emplace_back(id, std::move(entry));
+        } else {
+            entries_[found->second].second = std::move(entry);
+        }
+    }
+    bool Contains(const std::string& id) const { return index_.count(id) != 0; }
+    const nlohmann::ordered_json& At(const std::string& id) const { return entries_[index_.at(id)].second; }
+
+    /// The object, keys in the order they were first set.
+    nlohmann::ordered_json Take() {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        auto& members = object.get_ref<nlohmann::ordered_json::object_t&>();
+        // Every key is set once above, so the members go in as they are, without a search each.
+        auto& list = static_cast<nlohmann::ordered_json::object_t::Container&>(members);
+        list.reserve(entries_.size());
+        for (auto& [id, entry] : entries_) list.emplace_back(std::move(id), std::move(entry));
+        entries_.clear();
+        index_.clear();
+        return object;
+    }
+
+  private:
+    std::vector<std::pair<std::string, nlohmann::ordered_json>> entries_;
+    std::unordered_map<std::string, size_t> index_;
+};
+
 struct Sections {
     nlohmann::ordered_json texts = nlohmann::ordered_json::array();
     nlohmann::ordered_json ids = nlohmann::ordered_json::array();
-    nlohmann::ordered_json transforms = nlohmann::ordered_json::object();
+    TransformEntries transforms;
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     /// Entries of the objects that stand in for an old shared id, by their own id, for the aliases.
     std::map<std::string, std::vector<nlohmann::ordered_json>, std::less<>> aliasTexts, aliasButtons;
@@ -56,9 +94,9 @@ void Walk(GameObject& object, bool parentShown, Sections& out) {
         if (shown && aliased) out.shownIds.insert(object.id());
         const Transform& t = object.transform();
         const Vec3 p = t.position();
-        out.transforms[object.id()] = {{"position", Numbers({p.x, p.y, p.z})},
-                                       {"heading", Number(YawOf(t.rotation()))},
-                                       {"active", shown}};
+        out.transforms.Set(object.id(), {{"position", Numbers({p.x, p.y, p.z})},
+                                         {"heading", Number(YawOf(t.rotation()))},
+                                         {"active", shown}});
     }
     if (shown) {
         for (const Text* text : object.GetComponents<Text>()) {
@@ -89,7 +127,7 @@ void AddSharedScreenAliases(Sections& out) {
     for (const std::string_view retired : SharedScreenIds::All()) {
         std::string chosen;
         for (const std::string& counterpart : SharedScreenIds::CounterpartsOf(retired)) {
-            if (!out.transforms.contains(counterpart)) continue;
+            if (!out.transforms.Contains(counterpart)) continue;
             if (chosen.empty()) chosen = counterpart;
             if (out.shownIds.contains(counterpart)) {
                 chosen = counterpart;
@@ -99,7 +137,7 @@ void AddSharedScreenAliases(Sections& out) {
         if (chosen.empty()) continue;
         const std::string alias(retired);
         if (out.shownIds.contains(chosen)) out.ids.push_back(alias);
-        out.transforms[alias] = out.transforms[chosen];
+        out.transforms.Set(alias, out.transforms.At(chosen));
         const auto copyAs = [&](const auto& entries, nlohmann::ordered_json& list) {
             const auto found = entries.find(chosen);
             if (found == entries.end()) return;
@@ -178,7 +216,7 @@ nlohmann::ordered_json TakeSessionSnapshot(Engine& engine) {
     snapshot["time"] = Number(engine.time().unscaledElapsed());
     snapshot["gameTime"] = Number(engine.time().elapsed());
     snapshot["audioPaused"] = engine.audio().paused;
-    snapshot["transforms"] = std::move(sections.transforms);
+    snapshot["transforms"] = sections.transforms.Take();
     snapshot["buttons"] = std::move(sections.buttons);
     snapshot["sounds"] = Sounds(engine.audio());
     nlohmann::ordered_json log = nlohmann::ordered_json::array();

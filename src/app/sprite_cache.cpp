@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "app/front_end_notes.h"
+#include "app/picture_header.h"
 #include "platform/assets_directory.h"
+#include "platform/input_file.h"
 
 namespace citydrive {
 
@@ -14,6 +16,20 @@ bool SpriteCache::IsSafeAssetPath(const std::string& image) {
     for (const auto& part : std::filesystem::path(image))
         if (part == "..") return false;
     return true;
+}
+
+std::optional<std::string> SpriteCache::ReadDecodable(const std::string& path, std::string& why) {
+    // Read whole, once: the decoder gets the very bytes whose header was checked.
+    std::optional<std::string> bytes = InputFile::Read(path, PictureHeader::kMaxFileBytes, why);
+    if (!bytes) {
+        why = "it " + why;
+        return std::nullopt;
+    }
+    const std::optional<PictureHeader::Size> size = PictureHeader::Read(*bytes, why);
+    if (!size) return std::nullopt;
+    why = PictureHeader::Refusal(*size);
+    if (!why.empty()) return std::nullopt;
+    return bytes;
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -31,12 +47,17 @@ SDL_Texture* SpriteCache::Get(const std::string& image) {
         FrontEndNotef("Sprite image \"{}\" is not a path inside assets/; drawn as a flat colour", image);
     } else {
         const std::string path = (AssetsDirectory() / image).string();
-        texture = IMG_LoadTexture(renderer_, path.c_str());
-        if (!texture)
+        std::string why;
+        const std::optional<std::string> bytes = ReadDecodable(path, why);
+        if (!bytes) {
+            FrontEndNotef("Sprite image {} is refused: {}; drawn as a flat colour", path, why);
+        } else if (!(texture = IMG_LoadTexture_RW(
+                         renderer_, SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1))) {
             FrontEndNotef("Sprite image {} cannot be read ({}); drawn as a flat colour", path,
                           IMG_GetError());
-        else
+        } else {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
     }
     textures_[image] = texture;
     return texture;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace citydrive {
 
@@ -20,12 +19,10 @@ void PutU32(std::string& out, uint32_t v) {
 
 }  // namespace
 
-std::string StereoWavBytes(const std::vector<float>& interleaved, int sampleRate) {
+std::string WavFile::StereoHeader(uint32_t dataBytes, int sampleRate) {
     constexpr uint16_t kChannels = 2, kBits = 16;
-    if (interleaved.size() > (std::numeric_limits<uint32_t>::max() - 64) / sizeof(int16_t)) return {};
-    const uint32_t dataBytes = static_cast<uint32_t>(interleaved.size() * sizeof(int16_t));
     std::string out;
-    out.reserve(44 + dataBytes);
+    out.reserve(kHeaderBytes);
     out += "RIFF";
     PutU32(out, 36 + dataBytes);
     out += "WAVEfmt ";
@@ -38,7 +35,14 @@ std::string StereoWavBytes(const std::vector<float>& interleaved, int sampleRate
     PutU16(out, kBits);
     out += "data";
     PutU32(out, dataBytes);
-    for (float s : interleaved) {
+    return out;
+}
+
+std::string WavFile::Pcm16(const float* interleaved, size_t count) {
+    std::string out;
+    out.reserve(count * sizeof(int16_t));
+    for (size_t i = 0; i < count; ++i) {
+        const float s = interleaved[i];
         const float clamped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
         PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clamped * 32767.0f))));
     }

@@ -66,10 +66,10 @@ void PaintRenderer(const WorldView& view, CanvasDraw& draw, TextPainter& text, c
     } else {
         draw.FillPolygon(BoxCorners(view, p, YawOf(t.rotation()), width, length), color);
     }
-    if (!r.label.empty()) {
+    if (const std::string& label = r.shownLabel(); !label.empty()) {
         const int size = std::clamp(static_cast<int>(view.pixelsPerUnit * 1.2f), 10, 28);
         const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-        text.DrawCentered(r.label, luminance > 0.55f ? Color::Black() : Color::White(), size, true, c);
+        text.DrawCentered(label, luminance > 0.55f ? Color::Black() : Color::White(), size, true, c);
     }
 }
 

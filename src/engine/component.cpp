@@ -100,6 +100,9 @@ static Engine& EngineOf(const Component& c) {
 void Component::Invoke(const std::string& method, float seconds) {
     EngineOf(*this).AddInvoke(*this, method, seconds, -1.0f);
 }
+void Component::InvokeRealtime(const std::string& method, float seconds) {
+    EngineOf(*this).AddInvoke(*this, method, seconds, -1.0f, true);
+}
 void Component::InvokeRepeating(const std::string& method, float seconds, float repeatSeconds) {
     EngineOf(*this).AddInvoke(*this, method, seconds, repeatSeconds);
 }

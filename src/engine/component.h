@@ -74,6 +74,8 @@ class Component {
     /// Calls the registered operation `method` (no argument) after `seconds` of scaled time.
     /// An unknown name is reported in the log when the call is due, naming the type and the method.
     void Invoke(const std::string& method, float seconds);
+    /// Calls `method` after `seconds` of unscaled time: it runs out while the game's time stands still.
+    void InvokeRealtime(const std::string& method, float seconds);
     /// Calls `method` after `seconds` and then every `repeatSeconds`.
     void InvokeRepeating(const std::string& method, float seconds, float repeatSeconds);
     void CancelInvoke();

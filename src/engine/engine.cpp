@@ -136,7 +136,8 @@ void Engine::Step(float realSeconds) {
     inFrame_ = true;
     const float real = std::max(0.0f, realSeconds);
     time_.unscaledDeltaTime_ = real;
-    time_.deltaTime_ = std::min(real, time_.maximumDeltaTime_) * time_.timeScale_;
+    HoldTimeWhileCovered();
+    time_.deltaTime_ = std::min(real, time_.maximumDeltaTime_) * time_.scale();
     time_.time_ += time_.deltaTime_;
     time_.unscaledTime_ += real;
     ++time_.frameCount_;
@@ -144,6 +145,7 @@ void Engine::Step(float realSeconds) {
     RunStarts();
     RunFixedSteps();
     services_.TickAds(real);
+    HoldTimeWhileCovered();  // a video that ended in this tick gives the time back at once
     RunStarts();
     ForEachUsing(Scene::kUpdateHook, [](Component& c) { c.Update(); });
     RunRoutinesAndInvokes();
@@ -153,6 +155,15 @@ void Engine::Step(float realSeconds) {
     ApplySceneChange();
     input_.EndFrame();
     inFrame_ = false;
+}
+
+void Engine::HoldTimeWhileCovered() {
+    // An advert or the rating popup of the platform covering the game stops its time, as a phone does when
+    // such a screen takes over.
+    if (services_.CoverGame())
+        time_.Hold(&services_);
+    else
+        time_.Release(&services_);
 }
 
 void Engine::StepFrames(int frames, float realSeconds) {
@@ -166,8 +177,10 @@ void Engine::RunFor(float seconds, float realSeconds) {
 
 // --- invokes and routines ---------------------------------------------------------------------------------
 
-void Engine::AddInvoke(Component& target, std::string method, float delay, float repeat) {
-    invokes_.push_back({&target, std::move(method), {}, time_.time_ + std::max(0.0f, delay), repeat});
+void Engine::AddInvoke(Component& target, std::string method, float delay, float repeat, bool realTime) {
+    const float now = realTime ? time_.unscaledTime_ : time_.time_;
+    invokes_.push_back(
+        {&target, std::move(method), {}, now + std::max(0.0f, delay), repeat, false, realTime});
 }
 
 void Engine::AddTimedAction(Component& target, float delay, std::function<void()> action) {
@@ -266,7 +279,7 @@ void Engine::RunRoutinesAndInvokes() {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (time_.time_ < invokes_[i].dueAt) continue;
+        if ((invokes_[i].realTime ? time_.unscaledTime_ : time_.time_) < invokes_[i].dueAt) continue;
         Component* target = invokes_[i].target;
         if (invokes_[i].repeat > 0.0f) {
             invokes_[i].dueAt += invokes_[i].repeat;

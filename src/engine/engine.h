@@ -72,7 +72,8 @@ class Engine {
     void DontDestroyOnLoad(GameObject& object);
 
     // Invokes and routines; components reach these through their own Invoke / StartRoutine.
-    void AddInvoke(Component& target, std::string method, float delay, float repeat);
+    /// `realTime`: the delay counts unscaled seconds, so it runs out while the game's time stands still.
+    void AddInvoke(Component& target, std::string method, float delay, float repeat, bool realTime = false);
     void AddTimedAction(Component& target, float delay, std::function<void()> action);
     void CancelInvokes(const Component& target, const std::string* method);
     bool HasInvoke(const Component& target, const std::string& method) const;
@@ -97,6 +98,8 @@ class Engine {
     void ForEachUsing(unsigned hookBit, F&& f);
     void RunStarts();
     void RunFixedSteps();
+    /// Holds the time while a screen of the platform covers the game, and releases it when none does.
+    void HoldTimeWhileCovered();
     void RunRoutinesAndInvokes();
     void FlushDestroys();
     void ApplySceneChange();
@@ -107,9 +110,10 @@ class Engine {
         Component* target;
         std::string method;
         std::function<void()> action;
-        float dueAt;
+        float dueAt;  ///< on the scaled clock, or the unscaled one when `realTime`
         float repeat;
         bool cancelled = false;
+        bool realTime = false;
     };
     struct RunningRoutine {
         Component* owner;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,6 +31,11 @@ class GameObject {
     /// Id given in the scene file ("" for objects made at run time).
     const std::string& id() const { return id_; }
     void SetId(std::string id) { id_ = std::move(id); }
+
+    /// Where the object comes in the order its scene made objects, from 1. Two runs that make the same
+    /// objects give them the same serials, so a choice that must look random and yet repeat run after run
+    /// (a car's paint, a walker's skin tone) is drawn from it and never from the object's address.
+    uint64_t serial() const { return serial_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -115,6 +121,7 @@ class GameObject {
     std::string name_;
     std::string tag_ = "Untagged";
     std::string id_;
+    uint64_t serial_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const Blueprint> blueprint_;

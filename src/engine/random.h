@@ -7,8 +7,14 @@ namespace citydrive {
 /// The engine's one seedable generator. Tests and the autopilot seed it so runs repeat exactly.
 class Random {
   public:
-    explicit Random(uint32_t seed = 12345) : gen_(seed) {}
-    void Seed(uint32_t seed) { gen_.seed(seed); }
+    explicit Random(uint32_t seed = 12345) : gen_(seed), seed_(seed) {}
+    void Seed(uint32_t seed) {
+        gen_.seed(seed);
+        seed_ = seed;
+    }
+    /// The seed given last: what a choice that must repeat with the run, yet draw nothing from the game's
+    /// sequence (a look picked by the renderer), mixes in.
+    uint32_t seed() const { return seed_; }
     /// Uniform in [a, b], both ends included.
     float RangeFloat(float a, float b);
     /// Uniform in [a, b), b excluded; returns a when b <= a.
@@ -23,6 +29,7 @@ class Random {
 
   private:
     std::mt19937 gen_;
+    uint32_t seed_;
 };
 
 }  // namespace citydrive

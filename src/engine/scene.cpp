@@ -17,6 +17,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    o.serial_ = nextObjectSerial_++;
     NoteContentsChanged();
     roots_.push_back(&o);
     if (parent) o.transform().SetParent(parent, false);
@@ -26,6 +27,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 GameObject& Scene::CreateDetachedObject(std::string name) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    o.serial_ = nextObjectSerial_++;
     NoteContentsChanged();
     o.SetActive(false);
     return o;

@@ -125,6 +125,7 @@ class Scene {
     bool hookListsDirty_ = true;
     uint64_t hookListsVersion_ = 0;  ///< counts changes of the hook lists, so a pass over one notices them
     uint64_t nextSceneOrder_ = 1;
+    uint64_t nextObjectSerial_ = 1;
     bool compactPending_ = false;
     bool awake_ = false;
     bool unloaded_ = false;

@@ -146,9 +146,22 @@ void SceneLoader::Read() {
         if (const auto size = std::filesystem::file_size(path_, error); !error && size <= kMaxFileBytes)
             text_.reserve(static_cast<size_t>(size));
         std::vector<char> block(size_t{1} << 16);
-        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        bool tooLarge = false;
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+            // A file that grows while it is read is held to the limit all the same.
+            if (text_.size() + static_cast<size_t>(in.gcount()) > kMaxFileBytes) {
+                tooLarge = true;
+                break;
+            }
             text_.append(block.data(), static_cast<size_t>(in.gcount()));
-        if (in.bad() || !in.eof()) errors_.Add(SceneMessage(file_->label, "", "cannot read the file"));
+        }
+        if (tooLarge) {
+            text_.clear();
+            errors_.Add(SceneMessage(
+                file_->label, "", "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"));
+        } else if (in.bad() || !in.eof()) {
+            errors_.Add(SceneMessage(file_->label, "", "cannot read the file"));
+        }
     }
     if (!errors_.empty()) phase_ = Phase::Done;
 }

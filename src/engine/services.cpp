@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "platform/ads_package.h"
+#include "platform/rate_popup.h"
 #include "platform/services_defaults.h"
 
 namespace citydrive {
@@ -52,6 +53,10 @@ void Services::SetPreferences(std::shared_ptr<PreferenceStore> s) {
 
 void Services::TickAds(float unscaledSeconds) {
     if (ads_) ads_->Tick(unscaledSeconds);
+}
+
+bool Services::CoverGame() const {
+    return (ads_ && ads_->RewardedVideoShowing()) || (ratePopup_ && ratePopup_->Showing());
 }
 
 }  // namespace citydrive

@@ -51,6 +51,8 @@ class Services {
 
     /// Advances the ads package (its videos and callbacks) by one frame, if one is in use.
     void TickAds(float unscaledSeconds);
+    /// Whether a screen of the platform covers the game now: a rewarded video playing, the rating popup.
+    bool CoverGame() const;
 
   private:
     /// The installed service in `slot`, or a stand-in made by `make` (and announced if the policy says so).

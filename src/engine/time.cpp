@@ -39,6 +39,22 @@ void Time::SetTimeScale(float scale) {
     Clock().SetScale(scale);
 }
 
+void Time::HoldTime(const void* holder) {
+    Clock().Hold(holder);
+}
+
+void Time::ReleaseTime(const void* holder) {
+    Clock().Release(holder);
+}
+
+void Time::Hold(const void* holder) {
+    if (std::find(holders_.begin(), holders_.end(), holder) == holders_.end()) holders_.push_back(holder);
+}
+
+void Time::Release(const void* holder) {
+    holders_.erase(std::remove(holders_.begin(), holders_.end(), holder), holders_.end());
+}
+
 void Time::SetScale(float scale) {
     if (!(scale >= 0.0f)) {
         Log::Warning("Time scale must be zero or positive; keeping the current one");

@@ -8,6 +8,9 @@
 namespace citydrive {
 
 void DeletePreferences::DeleteAllPreferences() {
+    if (!guard_.Allow(gameObject().scene().engine(), "DeletePreferences",
+                      "use it again within 5 seconds to delete every stored preference, the save included"))
+        return;
     try {
         gameObject().scene().engine().services().preferences().DeleteAll();
     } catch (const PreferenceStoreError& error) {

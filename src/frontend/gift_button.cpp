@@ -126,7 +126,7 @@ void GiftButton::StartClaim(const GiftService& service) {
     }
     SetInteractable(this->*service.button, false);
     OpenURL(this->*service.url);
-    Invoke(service.finishStep, kClaimDelay);
+    InvokeRealtime(service.finishStep, kClaimDelay);
 }
 
 void GiftButton::FinishClaim(const GiftService& service) {

@@ -9,9 +9,10 @@ namespace citydrive {
 class Text;
 struct GiftService;
 
-/// The gift panel: four one-time money gifts, one per social page. A press opens the page and, 2 seconds
-/// of game time later, pays the gift and marks it claimed in the save record for good. The pending step
-/// lives only in this component, so a scene change within the 2 seconds leaves the gift unpaid and offered.
+/// The gift panel: four one-time money gifts, one per social page. A press opens the page and, 2 real seconds
+/// later, pays the gift and marks it claimed in the save record for good: the panel is a dialog that holds
+/// the game's time, and the gift must not wait for it to close. The pending step lives only in this
+/// component, so a scene change within the 2 seconds leaves the gift unpaid and offered.
 class GiftButton : public Component {
   public:
     GameObject* GiftPanel = nullptr;        ///< the gift panel; scene data, default none

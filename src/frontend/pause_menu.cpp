@@ -1,8 +1,10 @@
 #include "frontend/pause_menu.h"
 
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
 #include "frontend/ad_manager.h"
@@ -20,6 +22,11 @@ void SetActiveIfSet(GameObject* object, bool active, const char* field, const Co
 }
 
 }  // namespace
+
+void PauseMenu::OnDestroy() {
+    // A pause must never outlive its menu: the next scene would start stopped.
+    gameObject().scene().engine().time().Release(this);
+}
 
 void PauseMenu::Start() {
     Time::SetTimeScale(1.0f);
@@ -41,19 +48,16 @@ void PauseMenu::Update() {
 }
 
 void PauseMenu::PauseGame() {
-    if (!isPaused) {  // a second pause must not take the stopped time for what it found
-        timeScaleFound_ = Time::timeScale();
-        audioPausedFound_ = Engine::Current().audio().paused;
-    }
+    if (!isPaused) audioPausedFound_ = Engine::Current().audio().paused;  // a second pause finds the first
     isPaused = true;
     SetActiveIfSet(PauseScreen, true, "PauseScreen", *this);
     SetActiveIfSet(panelsUI, false, "panelsUI", *this);
-    Time::SetTimeScale(0.0f);
+    gameObject().scene().engine().time().Hold(this);
 }
 
 void PauseMenu::UnpauseGame() {
     if (isPaused) {
-        if (Time::timeScale() == 0.0f) Time::SetTimeScale(timeScaleFound_);
+        gameObject().scene().engine().time().Release(this);
         Engine::Current().audio().paused = audioPausedFound_;
     }
     isPaused = false;

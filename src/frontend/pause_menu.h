@@ -8,10 +8,11 @@ namespace citydrive {
 /// and UnpauseGame directly and leave the banner alone. The engine's audio is not paused: interface sounds
 /// play on, while the world's sounds fall silent with the stopped time.
 ///
-/// Resuming gives back what pausing found: a pause over a screen that had already stopped time (the wasted
-/// screen, a mission's finished or failed screen) resumes to that stopped time and the audio as it was,
-/// instead of starting time behind the screen. If the game set the time scale itself during the pause (a
-/// reward paid by a video that ended meanwhile), resuming leaves it as the game set it.
+/// The pause holds the time (Time::Hold) rather than setting its scale, so resuming gives back what pausing
+/// found: a pause over a screen that had already stopped time (the wasted screen, a mission's finished or
+/// failed screen) resumes to that stopped time and the audio as it was, instead of starting time behind the
+/// screen. What the game sets during the pause (a reward paid by a video that ended meanwhile) waits under
+/// it: the time stays stopped until the pause goes, and then runs as the game set it.
 class PauseMenu : public Component {
   public:
     GameObject* PauseScreen = nullptr;  ///< shown while paused; scene data, default none
@@ -20,14 +21,15 @@ class PauseMenu : public Component {
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
-    /// Pause screen on, HUD off, time stopped; the time scale and audio pause found are kept for resuming.
+    /// Pause screen on, HUD off, time held; the audio pause found is kept for resuming.
     void PauseGame();
-    /// Pause screen off, HUD on, the time scale and audio pause that PauseGame found given back.
+    /// Pause screen off, HUD on, the time's hold released and the audio pause that PauseGame found given
+    /// back.
     void UnpauseGame();
 
   private:
-    float timeScaleFound_ = 1.0f;
     bool audioPausedFound_ = false;
 };
 

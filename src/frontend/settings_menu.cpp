@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "state/camera_settings.h"
 #include "state/display_settings.h"
 #include "state/save_manager.h"
 #include "state/sound_settings.h"
@@ -41,6 +42,7 @@ void SettingsMenu::ShowValues() {
         if (viewDistanceSlider) viewDistanceSlider->SetValueWithoutNotify(save->state.cameraViewDistance);
         ShowQuality(save->state.qualityGraphics);
     }
+    ShowCameraView();
     if (viewDistanceText && viewDistanceSlider)
         viewDistanceText->text = fmt::format("{:.0f} m", viewDistanceSlider->value());
     for (auto [text, content] :
@@ -57,6 +59,19 @@ void SettingsMenu::ShowQuality(int32_t index) {
         if (buttons[i])
             if (Image* image = buttons[i]->gameObject().GetComponent<Image>())
                 image->color = i == index ? kChosen : kNotChosen;
+}
+
+void SettingsMenu::ShowCameraView() {
+    const bool chase = CameraSettings::View(gameObject().scene().engine()) == CameraSettings::kChase;
+    for (auto [button, chosen] : {std::pair{cameraTopButton, !chase}, std::pair{cameraChaseButton, chase}})
+        if (button)
+            if (Image* image = button->gameObject().GetComponent<Image>())
+                image->color = chosen ? kChosen : kNotChosen;
+}
+
+void SettingsMenu::SetCameraView(const std::string& view) {
+    CameraSettings::SetView(gameObject().scene().engine(), view);
+    ShowCameraView();
 }
 
 void SettingsMenu::SetMasterVolume(float volume) {
@@ -100,6 +115,8 @@ CITYDRIVE_COMPONENT(SettingsMenu) {
         .Field("qualityLowButton", &SettingsMenu::qualityLowButton)
         .Field("qualityMediumButton", &SettingsMenu::qualityMediumButton)
         .Field("qualityHighButton", &SettingsMenu::qualityHighButton)
+        .Field("cameraTopButton", &SettingsMenu::cameraTopButton)
+        .Field("cameraChaseButton", &SettingsMenu::cameraChaseButton)
         .Field("viewDistanceText", &SettingsMenu::viewDistanceText)
         .Field("controlsText", &SettingsMenu::controlsText)
         .Field("padControlsText", &SettingsMenu::padControlsText)
@@ -107,7 +124,8 @@ CITYDRIVE_COMPONENT(SettingsMenu) {
         .Operation("SetEffectsVolume", &SettingsMenu::SetEffectsVolume)
         .Operation("SetViewDistance", &SettingsMenu::SetViewDistance)
         .Operation("SetGraphicsQuality", &SettingsMenu::SetGraphicsQuality)
-        .Operation("SetFullScreen", &SettingsMenu::SetFullScreen);
+        .Operation("SetFullScreen", &SettingsMenu::SetFullScreen)
+        .Operation("SetCameraView", &SettingsMenu::SetCameraView);
 }
 
 }  // namespace citydrive

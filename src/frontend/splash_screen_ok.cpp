@@ -23,6 +23,9 @@ namespace citydrive {
 
 namespace {
 
+/// A scene load's progress once the scene is built and only its activation is left.
+constexpr float kBuiltProgress = 0.9f;
+
 AdsPackage& Ads() {
     return Engine::Current().services().ads();
 }
@@ -118,19 +121,23 @@ void SplashScreenOK::LoadLevel(std::string level) {
 Routine SplashScreenOK::LoadYourAsyncSceneWithBar(std::string level) {
     asyncLoad = SceneManager::Current().LoadSceneAsync(level);
     const std::shared_ptr<AsyncOperation> load = asyncLoad;
+    // The built scene waits at 0.9 until a frame showing the full bar and "100%" has been drawn; otherwise it
+    // would replace the splash at the end of the very frame that first wrote them.
+    load->allowSceneActivation = false;
     if (percentText != nullptr) percentText->text = "0%";
     while (!load->isDone()) {
         ShowProgress(load->progress());
+        const bool built = load->progress() >= kBuiltProgress;
         co_await NextFrame();
+        if (built) load->allowSceneActivation = true;
     }
     if (load->failed()) Log::Errorf("SplashScreenOK: the scene \"{}\" could not be loaded", level);
 }
 
 void SplashScreenOK::ShowProgress(float p) {
-    constexpr float kBuilt = 0.9f;
-    if (loadingBar != nullptr) loadingBar->SetValue(p / kBuilt);
+    if (loadingBar != nullptr) loadingBar->SetValue(p / kBuiltProgress);
     // Float arithmetic on purpose: 0.45f * 100 is 45, where the double product would cut to 44.
-    const float percent = p < kBuilt ? p * 100.0f : std::min(p / kBuilt, 1.0f) * 100.0f;
+    const float percent = p < kBuiltProgress ? p * 100.0f : std::min(p / kBuiltProgress, 1.0f) * 100.0f;
     if (percentText != nullptr)
         percentText->text = std::to_string(static_cast<int32_t>(std::trunc(percent))) + "%";
 }

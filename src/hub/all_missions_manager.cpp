@@ -164,6 +164,9 @@ void AllMissionsManager::EnableCarMission() {
 }
 
 void AllMissionsManager::EnableOnlyActiveMissions(int32_t to) {
+    for (const HubKind& entry : kHubKinds)
+        if (MissionManager* manager = this->*entry.manager; manager && manager->missionGroupID != to)
+            manager->CloseStarterScreens();
     for (size_t i = 0; i < MissionsContainers.size(); ++i)
         if (MissionsContainers[i]) MissionsContainers[i]->SetActive(static_cast<int64_t>(i) == to);
 }

@@ -85,6 +85,8 @@ class AllMissionsManager : public Component, public VehicleGate {
     // Containers.
     void DisableMissions();
     void EnableCarMission();
+    /// Entry `to` of MissionsContainers active, the others inactive; the kinds switched off close what their
+    /// starters opened (MissionManager::CloseStarterScreens), as their starters no longer see the player.
     void EnableOnlyActiveMissions(int32_t to);
 
     // Registration of every kind's levels in the save record.
@@ -119,6 +121,7 @@ class AllMissionsManager : public Component, public VehicleGate {
     void EnablePlayerControls();
     void RegisterMissionStartVehicle(GameObject* currentVehicle);
     void ResetMissionVehicleState();
+    /// Activates the mission vehicle; a walking character (a mission offered on foot) only while on foot.
     void ShowMissionCar();
     void HideMissionCar();
     bool IsPlayerInAnotherVehicle();

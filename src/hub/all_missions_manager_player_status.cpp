@@ -171,7 +171,11 @@ void AllMissionsManager::ResetMissionVehicleState() {
 }
 
 void AllMissionsManager::ShowMissionCar() {
-    if (MissionUsedVehicle) MissionUsedVehicle->SetActive(true);
+    if (MissionUsedVehicle == nullptr) return;
+    // A mission offered on foot remembers the walking character. Once the player drives, the character sits
+    // in the vehicle: shown, it would stand at its old place and walk with the driving keys.
+    if (MissiondrivingCarType == "none" && drivingCarType != "none") return;
+    MissionUsedVehicle->SetActive(true);
 }
 
 void AllMissionsManager::HideMissionCar() {

@@ -121,6 +121,8 @@ void VehicleDriving::OnCollisionEnter(Collision& collision) {
     ++impactCount;
     const Vec3 v = collision.relativeVelocity;
     lastImpactSpeed = std::isfinite(v.x + v.z) ? std::hypot(v.x, v.z) : 0.0f;
+    const Vec3 p = collision.contactPoint;
+    lastImpactPoint = std::isfinite(p.x + p.y + p.z) ? p : transform().position();
 }
 
 void VehicleDriving::Freeze(bool frozen) {

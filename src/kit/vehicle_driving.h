@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "kit/speed_units.h"
 
 namespace citydrive {
@@ -49,6 +50,7 @@ class VehicleDriving : public Component {
     bool sirenOn = false;       ///< the vehicle's siren sounds; set by the game, default off
     int impactCount = 0;        ///< collisions the vehicle has had; read-only (sounds count new ones)
     float lastImpactSpeed = 0.0f;  ///< speed of the last collision, relative to what it hit, m/s; read-only
+    Vec3 lastImpactPoint{0};       ///< where the last collision touched, world units; read-only
 
     void Awake() override;
     void FixedUpdate() override;

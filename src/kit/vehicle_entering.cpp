@@ -107,6 +107,12 @@ void VehicleEntering::Finish(bool notifyIdle) {
         if (VehicleGate* gate = TrafficController::Gate()) gate->OnPlayerIdle();
 }
 
+void VehicleEntering::PlaceAt(const Vec3& at) {
+    if (phase_ != Phase::Idle) Finish(true);
+    transform().SetPosition({at.x, transform().position().y, at.z});
+    if (auto* body = GetComponent<Rigidbody>()) body->SetVelocity({0, 0, 0});
+}
+
 void VehicleEntering::OnDisable() {
     // Put away (seated by someone else, or deactivated): any sequence simply stops.
     if (phase_ != Phase::Idle) Finish(false);

@@ -40,6 +40,10 @@ class VehicleEntering : public Component {
     /// Keyboard leave key. Returns whether the request was taken.
     bool RequestLeaveByKey();
 
+    /// Puts the character at `at` (its height kept), standing, and ends a get-in or get-out sequence that
+    /// runs (the gate hears OnPlayerIdle, as at a sequence's end): where the game moves the walking player.
+    void PlaceAt(const Vec3& at);
+
     /// The operation forms for buttons (the result is not needed there).
     void EnterVehicle(GameObject* vehicle) { RequestEnter(vehicle); }
     void LeaveVehicle() { RequestLeave(); }

@@ -64,8 +64,10 @@ void StepCalls(M& m) {
             m.taxiWaitingOrder = true;
         } else {
             // A turned-down call leaves the wait running below zero: no call comes until one is asked for.
+            // A call due while play stands still (the pause, a dialog, an advert) waits until it runs again,
+            // so it never opens under what stopped it.
             m.orderWaitingTime -= Time::deltaTime();
-            if (m.orderWaitingTime <= 0.0f && !m.isCanceledByPlayer) {
+            if (m.orderWaitingTime <= 0.0f && !m.isCanceledByPlayer && Time::timeScale() > 0.0f) {
                 m.taxiWaitingOrder = false;
                 m.RequestRandomMission();
             }

@@ -122,6 +122,18 @@ void MissionManager::RemoveVehicleNotAllowedCheckPoint() {
         SetActive(missionScreens[MissionScreen::VehicleRequired], false);
 }
 
+void MissionManager::CloseStarterScreens() {
+    auto shown = [&](int32_t screen) {
+        const GameObject* s = ValueAt(missionScreens, screen);
+        return s != nullptr && s->activeInHierarchy();
+    };
+    const bool offer = shown(MissionScreen::Offer);
+    if (!offer && !shown(MissionScreen::VehicleRequired)) return;
+    if (offer) CancelRandomMission();  // a call on offer is turned down, as leaving a starter turns it down
+    isCanceling = false;
+    CloseMissionScreens();
+}
+
 void MissionManager::RequestRandomMission() {
     Log::Warningf("{} on \"{}\": this kind has no calls; RequestRandomMission does nothing", typeName(),
                   name());
@@ -214,6 +226,7 @@ void MissionManager::PayReward(int32_t amount) {
     }
     if (AllMissionsManager* hub = MissionHub(*this)) hub->PauseTime(false);
     if (SaveManager* saves = MissionSaves(*this)) {
+        SaveManager::SingleWrite paidAndRecorded(*saves);
         saves->GetMoney(amount);
         (saves->*kind().save.finish)(selectMissionIndex);
     }
@@ -221,6 +234,23 @@ void MissionManager::PayReward(int32_t amount) {
         (*missionFinished)[static_cast<size_t>(selectMissionIndex)] = 1;
     if (UpdateMoneyGarage* display = MissionMoneyDisplay(*this)) display->UpdateMoneyText();
     QuitMission();
+}
+
+void MissionManager::OnDestroy() {
+    if (endingShown_ == MissionScreen::Finished) PayRewardLeftWaiting();
+}
+
+void MissionManager::PayRewardLeftWaiting() {
+    endingShown_ = -1;
+    SaveManager* saves = MissionSaves(*this);
+    if (saves == nullptr) return;
+    const int32_t reward = RewardOf(selectMissionIndex);
+    Log::Infof("{} on \"{}\": level {} was left on its finished screen; its reward of {} is paid", typeName(),
+               name(), selectMissionIndex, reward);
+    SaveManager::SingleWrite paidAndRecorded(*saves);
+    // The scene is going: there is no money display left to refresh.
+    saves->GiveGiftReward(reward);
+    (saves->*kind().save.finish)(selectMissionIndex);
 }
 
 void MissionManager::GetMoreTime() {

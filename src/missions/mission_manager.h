@@ -79,6 +79,9 @@ class MissionManager : public Component {
 
     void Start() override;
     void Update() override { RunFrame(); }
+    /// The scene goes (a restart, another scene, the game's end) with a finished level still waiting for its
+    /// reward: the level's plain reward is paid now, once (see PayRewardLeftWaiting).
+    void OnDestroy() override;
 
     // The contract, in order of use.
     void CloseMissionScreens();
@@ -103,6 +106,10 @@ class MissionManager : public Component {
     // Vehicle kinds: the continue message at a goal reached with the wrong vehicle.
     void ShowVechileNotAllowedCheckPoint();
     void RemoveVehicleNotAllowedCheckPoint();
+    /// This kind's starters are switched off with their container while another kind's level starts, the
+    /// player perhaps still standing in one: they will never see the player leave, so what a starter (or a
+    /// call) opened, the offer or the vehicle-required screen, closes now instead of staying for good.
+    void CloseStarterScreens();
     // Kinds offered as calls (police, taxi) answer these; the others have no calls and ignore them.
     virtual void RequestRandomMission();
     virtual void CancelRandomMission();
@@ -149,6 +156,9 @@ class MissionManager : public Component {
 
     /// Pays `amount` for the selected level, records it and ends the mission (both reward paths).
     void PayReward(int32_t amount);
+    /// The finished screen goes away without its reward buttons (the scene itself goes): the level is
+    /// recorded finished, and its starter hidden for good, so the plain reward is paid and recorded with it.
+    void PayRewardLeftWaiting();
     /// Writes the level timer text in white (10 s or more) or yellow and sounds the beeps.
     void StepTimerColourAndBeeps();
     /// Starts the out-of-vehicle warning when the player is not in the mission vehicle.

@@ -38,6 +38,8 @@ class AdsPackage {
     /// Plays a rewarded video; `completed` receives true when it was watched to the end. It is always called
     /// exactly once, with false when no video could be played.
     virtual void ShowRewardedVideo(std::function<void(bool)> completed) = 0;
+    /// Whether a rewarded video is on the screen now (it covers the game).
+    virtual bool RewardedVideoShowing() const { return false; }
 
     /// The engine calls this once per frame on the game thread, before the scripts' Update, with the unscaled
     /// frame time; the package runs the callbacks that are due from here. A package whose callbacks already

@@ -12,8 +12,15 @@ class Application {
     int32_t targetFrameRate = -1;
     /// The window fills the screen; the front end follows it every frame. Default false (a window)
     bool fullScreen = false;
+    /// The 3D view the player chose, "top" (top-down, the default) or "chase"; the front end follows it
+    /// every frame
+    std::string cameraView = "top";
     /// Name of the platform the game runs on; "Linux" by default, "Headless" for the headless runner
     std::string platform = "Linux";
+    /// The developer tools that erase stored data (Ctrl+Shift+D, the preference reset) may work in this run:
+    /// set only by `citydrive play --developer-tools` in a build that has the tools. Default false, so no
+    /// run a player starts (`make run` included) reaches them
+    bool developerTools = false;
 
     /// Asks the front end to end the run after the current frame.
     void Quit() { quitRequested_ = true; }

@@ -80,7 +80,7 @@ void SyncParentFolder(const std::string& path) {
     ::close(folder);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes, std::string& error) {
     // Not blocking: a FIFO put in the file's place would otherwise hold the caller until someone writes it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -90,6 +90,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = "'" + path + "' is not a plain file";
+        ::close(fd);
+        return std::nullopt;
+    }
+    const std::string tooLarge = "'" + path + "' is larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+        error = tooLarge;
         ::close(fd);
         return std::nullopt;
     }
@@ -104,6 +110,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
             return std::nullopt;
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the limit all the same.
+        if (contents.size() + static_cast<size_t>(n) > maxBytes) {
+            error = tooLarge;
+            ::close(fd);
+            return std::nullopt;
+        }
         contents.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);

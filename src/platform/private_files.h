@@ -17,9 +17,9 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents,
 /// Makes a newly created or renamed entry in the folder of `path` durable (fsync of the folder).
 void SyncParentFolder(const std::string& path);
 
-/// The whole file, or nothing when it does not exist; other failures, and a path that is not a plain file (a
-/// FIFO, a device, a folder), set `error`.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error);
+/// The whole file, or nothing when it does not exist; other failures, a path that is not a plain file (a
+/// FIFO, a device, a folder) and a file larger than `maxBytes` set `error`.
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes, std::string& error);
 
 /// The folder part of `path` ("." when it has none).
 std::string ParentFolder(const std::string& path);

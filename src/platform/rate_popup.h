@@ -13,6 +13,8 @@ class RatePopup {
     virtual bool ShowIfRulesAllow(std::function<void()> closed) = 0;
     /// Shows the popup at once.
     virtual void ShowNow(std::function<void()> closed) = 0;
+    /// Whether the popup is on the screen now (it covers the game).
+    virtual bool Showing() const { return false; }
 };
 
 }  // namespace citydrive

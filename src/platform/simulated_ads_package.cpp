@@ -11,6 +11,8 @@ namespace {
 
 constexpr const char* kPersonalised = "consent=personalised\n";
 constexpr const char* kNonPersonalised = "consent=non-personalised\n";
+/// Far more than either answer takes: a larger file is not one this package wrote, and is not read whole.
+constexpr size_t kMaxConsentFileBytes = 4096;
 
 }  // namespace
 
@@ -25,7 +27,7 @@ std::string SimulatedAdsPackage::ConsentPathNextTo(const std::string& prefsPath)
 void SimulatedAdsPackage::LoadConsent() {
     if (consentPath_.empty()) return;
     std::string error;
-    const auto contents = ReadWholeFile(consentPath_, error);
+    const auto contents = ReadWholeFile(consentPath_, kMaxConsentFileBytes, error);
     if (!contents) {
         if (!error.empty()) Warn("ads consent: " + error + "; the question will be asked again");
         return;

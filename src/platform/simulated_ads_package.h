@@ -46,6 +46,7 @@ class SimulatedAdsPackage : public AdsPackage {
     void ShowInterstitial(std::function<void()> closed = {}) override;
     bool IsRewardedVideoAvailable() const override;
     void ShowRewardedVideo(std::function<void(bool)> completed) override;
+    bool RewardedVideoShowing() const override { return videoPlaying_; }
 
     /// No advert has fill: no banner, no interstitial, no video ready; false by default
     void SetNoFill(bool noFill) { noFill_ = noFill; }

@@ -38,6 +38,7 @@ class SimulatedRatePopup : public RatePopup {
     bool RulesAllow() const;
 
     bool Visible() const { return visible_; }
+    bool Showing() const override { return visible_; }
     /// The player rates: the store page opens (when one is set), the popup closes and never shows by the
     /// rules again.
     void Rate();

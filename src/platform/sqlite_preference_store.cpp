@@ -149,6 +149,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Options options)
     : path_(std::move(path)), warn_(std::move(options.warn)) {
     if (path_.empty()) Throw(path_, "no path given");
     try {
+        if (!options.readOnlyBecause.empty()) Throw(path_, options.readOnlyBecause, Cause::ReadOnly);
         Open(options, Access::Write);
         return;
     } catch (const PreferenceStoreError& error) {
@@ -171,7 +172,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Options options)
             }
         }
         readOnlyCause_ = error.cause();
-        readOnlyReason_ = CauseText(error.cause());
+        readOnlyReason_ =
+            options.readOnlyBecause.empty() ? CauseText(error.cause()) : options.readOnlyBecause;
     }
 }
 
@@ -381,13 +383,62 @@ void SqlitePreferenceStore::CheckOrCreateSchema(bool readOnly) {
         Throw(path_, "the database has an unknown layout: " + layout + untouched);
     }
 
+    // Rows that break the table's rules (another program can write them with the checks switched off) are
+    // findings of the check, but the file around them is sound: they are read as absent, with a warning, and
+    // can be deleted. Anything else the check finds is damage.
     sqlite3_stmt* check = Prepare("PRAGMA quick_check");
-    const int step = sqlite3_step(check);
-    const std::string verdict =
-        step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : std::string();
+    int step;
+    std::string damage;
+    bool rowsBreakRules = false;
+    bool sound = false;
+    while ((step = sqlite3_step(check)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        const std::string finding = text ? text : "";
+        if (finding == "ok") {
+            sound = true;
+        } else if (IsRuleFinding(finding)) {
+            rowsBreakRules = true;
+        } else if (damage.empty()) {
+            damage = finding;
+        }
+    }
     sqlite3_finalize(check);
-    if (step != SQLITE_ROW) Fail("the database is damaged (left untouched)");
-    if (verdict != "ok") Throw(path_, "the database is damaged: " + verdict + untouched);
+    if (step != SQLITE_DONE) Fail("the database is damaged (left untouched)");
+    if (!damage.empty()) Throw(path_, "the database is damaged: " + damage + untouched);
+    if (!sound && !rowsBreakRules) Throw(path_, "the database is damaged" + untouched);
+    if (rowsBreakRules) WarnOfRowsBreakingRules();
+}
+
+bool SqlitePreferenceStore::IsRuleFinding(const std::string& finding) {
+    return finding.rfind("CHECK constraint failed in prefs", 0) == 0 ||
+           finding.rfind("NULL value in prefs.", 0) == 0;
+}
+
+void SqlitePreferenceStore::WarnOfRowsBreakingRules() {
+    // A store that fell back to reading only is checked twice; it says so once.
+    if (!warn_ || rulesWarned_) return;
+    rulesWarned_ = true;
+    // The table's own rules, as its CHECK and NOT NULL clauses state them (a check that gives NULL passes).
+    sqlite3_stmt* rows = Prepare(
+        "SELECT key FROM prefs WHERE kind IS NULL OR value IS NULL"
+        " OR NOT coalesce(kind = 'int' OR kind = 'float' OR kind = 'text', 1)"
+        " OR NOT coalesce((kind = 'text') = (typeof(value) = 'text'), 1) ORDER BY key");
+    std::vector<std::string> keys;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        keys.emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(rows);
+    constexpr size_t kKeysNamed = 5;
+    std::string named;
+    for (size_t i = 0; i < keys.size() && i < kKeysNamed; ++i) named += (i ? ", " : "") + Quoted(keys[i]);
+    if (keys.size() > kKeysNamed) named += fmt::format(" and {} more", keys.size() - kKeysNamed);
+    const bool one = keys.size() == 1;
+    warn_("preference store " + Quoted(path_) + ": " + (one ? "the row of key " : "the rows of keys ") +
+          named + (one ? " breaks" : " break") + " the table's rules (written by another program); " +
+          (one ? "it is" : "they are") + " taken as absent, and `citydrive prefs delete KEY` removes " +
+          (one ? "it" : "them"));
+    for (const std::string& key : keys) warnedKeys_.insert(key);
 }
 
 std::optional<SqlitePreferenceStore::Row> SqlitePreferenceStore::Find(const std::string& key) const {

@@ -30,7 +30,9 @@ namespace citydrive {
 /// A store that can be read but not written (a read-only file or folder, a full disk) opens for reading:
 /// `ReadOnlyReason()` says why, and every write throws with that reason. A row that the table accepts but
 /// this build cannot take (an int kind holding 2^40, a REAL) is `PreferenceKind::Unreadable`: the getters
-/// give their fallback, the warning sink hears of it once, and it can be deleted.
+/// give their fallback, the warning sink hears of it once, and it can be deleted. So can a row that breaks
+/// the table's own rules (written by another program with the checks switched off): the file is still opened,
+/// the sink hears of such rows when it opens, and they read as unreadable rows do.
 class SqlitePreferenceStore : public PreferenceStore {
   public:
     struct Options {
@@ -40,6 +42,9 @@ class SqlitePreferenceStore : public PreferenceStore {
         bool syncEveryCommit = false;
         /// Hears of rows that cannot be read (once per key); default none
         std::function<void(const std::string&)> warn = nullptr;
+        /// When not empty, the store is opened for reading only, for this reason (a store this run could
+        /// not lock); every write then throws with it. Default empty
+        std::string readOnlyBecause = {};
     };
 
     /// Opens the store at `path`, creating the file (mode 0600) and missing parent folders (mode 0700).
@@ -83,6 +88,10 @@ class SqlitePreferenceStore : public PreferenceStore {
 
     void Open(const Options& options, Access access);
     void CheckOrCreateSchema(bool readOnly);
+    /// Whether a finding of SQLite's integrity check is a row breaking the table's rules (not damage).
+    static bool IsRuleFinding(const std::string& finding);
+    /// Tells the warning sink which rows break the table's rules; each is then not reported again.
+    void WarnOfRowsBreakingRules();
     void Close() noexcept;
     sqlite3_stmt* Prepare(const char* sql);
     std::optional<Row> Find(const std::string& key) const;
@@ -110,6 +119,7 @@ class SqlitePreferenceStore : public PreferenceStore {
     PreferenceStoreError::Cause readOnlyCause_ = PreferenceStoreError::Cause::Other;
     std::function<void(const std::string&)> warn_;
     mutable std::set<std::string> warnedKeys_;
+    bool rulesWarned_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -5,27 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "platform/lock_holder.h"
 #include "platform/private_files.h"
 
 namespace citydrive {
 namespace {
-
-/// "process 1234 (citydrive)" from the pid the holder wrote into the lock file.
-std::string HolderOf(int fd) {
-    char buffer[32] = {};
-    const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
-    const long pid = n > 0 ? std::strtol(buffer, nullptr, 10) : 0;
-    if (pid <= 0) return "a process that has not yet written its number";
-    std::string name;
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::getline(comm, name);
-    return "process " + std::to_string(pid) + (name.empty() ? "" : " (" + name + ")");
-}
 
 int OpenLockFile(const std::string& lockPath) {
     int fd;
@@ -60,9 +47,9 @@ std::unique_ptr<StoreLock> StoreLock::Acquire(const std::string& storePath, std:
     if (fd < 0) {
         const int cause = errno;
         if (cause == EROFS || cause == EACCES || cause == EPERM || cause == ENOSPC || cause == EDQUOT) {
-            return std::unique_ptr<StoreLock>(
-                new StoreLock(-1, "no lock file '" + lockPath + "' can be made (" + std::strerror(cause) +
-                                      "); nothing can write the store there either"));
+            return std::unique_ptr<StoreLock>(new StoreLock(
+                -1, "it cannot be locked, as its lock file '" + lockPath + "' cannot be opened (" +
+                        std::strerror(cause) + "), and unlocked another game could be writing it too"));
         }
         error = "preference store '" + storePath + "': cannot open its lock file '" + lockPath +
                 "': " + std::strerror(cause);
@@ -71,7 +58,8 @@ std::unique_ptr<StoreLock> StoreLock::Acquire(const std::string& storePath, std:
     if (!TryLock(fd)) {
         const int cause = errno;
         if (cause == EWOULDBLOCK) {
-            error = "preference store '" + storePath + "' is in use by another game: " + HolderOf(fd) +
+            error = "preference store '" + storePath +
+                    "' is in use by another game: " + LockHolder::Describe(fd) +
                     "; close that game first, or give this one another store with --prefs";
         } else {
             error = "preference store '" + storePath + "': cannot lock '" + lockPath +

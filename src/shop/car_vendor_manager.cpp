@@ -7,6 +7,8 @@
 #include "engine/type_registry.h"
 #include "engine/ui/text.h"
 #include "kit/ai_driving.h"
+#include "kit/traffic_controller.h"
+#include "kit/vehicle_entering.h"
 #include "state/money_format.h"
 #include "state/save_manager.h"
 
@@ -240,6 +242,16 @@ void CarVendorManager::CloseShopWindow() {
     SetActive(prevButton, false);
 }
 
+void CarVendorManager::DriveCurrentCar() {
+    CloseShopWindow();
+    GameObject* car = IsUnlocked(index) ? ValueAt(showroomDinamicCars, index) : nullptr;
+    if (car == nullptr || !car->activeInHierarchy()) return;
+    const TrafficController* traffic = TrafficController::instance;
+    if (traffic == nullptr || traffic->IsDriving() || traffic->player == nullptr) return;
+    if (auto* walker = traffic->player->GetComponent<VehicleEntering>())
+        walker->PlaceAt(traffic->DoorPoint(*car));
+}
+
 void CarVendorManager::CheckThisCar(GameObject* currentCar) {
     if (currentCar != nullptr && std::find(showroomDinamicCars.begin(), showroomDinamicCars.end(),
                                            currentCar) == showroomDinamicCars.end())
@@ -275,6 +287,7 @@ CITYDRIVE_COMPONENT(CarVendorManager) {
         .Operation("PrevCar", &CarVendorManager::PrevCar)
         .Operation("BuyCar", &CarVendorManager::BuyCar)
         .Operation("CloseShopWindow", &CarVendorManager::CloseShopWindow)
+        .Operation("DriveCurrentCar", &CarVendorManager::DriveCurrentCar)
         .Operation("CheckThisCar", &CarVendorManager::CheckThisCar);
 }
 

@@ -54,6 +54,9 @@ class CarVendorManager : public Component {
     /// Buys the current car; refused (nothing changes) when it is already unlocked or the money is short.
     void BuyCar();
     void CloseShopWindow();
+    /// The drive-now button: the panel closes and the walking player is brought to the door of the owned car
+    /// on the display spot, where the get-in key reaches it (the sales spot is out of its reach).
+    void DriveCurrentCar();
     void CheckThisCar(GameObject* currentCar);
 
     /// Cars the three per-car lists all describe.

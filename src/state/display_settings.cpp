@@ -9,8 +9,14 @@ namespace citydrive {
 void DisplaySettings::Load(Engine& engine) {
     try {
         PreferenceStore& store = engine.services().preferences();
-        engine.services().application().fullScreen =
-            store.HasKey(kFullScreenKey) && store.GetInt(kFullScreenKey, 0) == 1;
+        const int32_t stored = store.HasKey(kFullScreenKey) ? store.GetInt(kFullScreenKey, 0) : 0;
+        if (stored != 0 && stored != 1) {
+            Log::Warningf(
+                "Preference \"{}\" holds {}, which is neither 0 (a window) nor 1 (full screen); the "
+                "game opens in a window",
+                kFullScreenKey, stored);
+        }
+        engine.services().application().fullScreen = stored == 1;
     } catch (const PreferenceStoreError& e) {
         Log::Warningf("The full-screen choice could not be read; the game opens in a window: {}", e.what());
     }

@@ -38,11 +38,15 @@ bool Money_System::ReadStoredTotal() {
 void Money_System::Update() {
 #ifdef CITYDRIVE_DEVELOPER_TOOLS
     // Erases every stored preference, the save record included. D alone steers, so the chord needs Ctrl and
-    // Shift held as well: no one presses that while driving.
+    // Shift held as well: no one presses that while driving. Even so it works only in a run started with the
+    // developer tools on, and only when pressed a second time after the question.
     const Input& input = gameObject().scene().engine().input();
     const bool control = input.GetKey(Key::LeftControl) || input.GetKey(Key::RightControl);
     const bool shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
-    if (control && shift && input.GetKeyDown(Key::D)) {
+    if (control && shift && input.GetKeyDown(Key::D) &&
+        eraseGuard_.Allow(gameObject().scene().engine(), "Developer shortcut Ctrl+Shift+D",
+                          "press Ctrl+Shift+D again within 5 seconds to delete every stored preference, "
+                          "the save included")) {
         if (GuardedPreferences::DeleteAll(ServicesOf(*this), "The deletion of every preference"))
             Log::Warning("Developer shortcut Ctrl+Shift+D: every stored preference was deleted");
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/component.h"
+#include "state/destructive_tool_guard.h"
 
 namespace citydrive {
 
@@ -47,6 +48,8 @@ class Money_System : public Component {
 
     /// The stored total has been read, so a write of `totalMoney` cannot replace a total it never saw.
     bool totalKnown_ = false;
+    /// The developer chord Ctrl+Shift+D: off unless the run has the developer tools on, and asks first.
+    DestructiveToolGuard eraseGuard_;
 };
 
 }  // namespace citydrive

@@ -12,6 +12,7 @@
 #include "state/guarded_preferences.h"
 #include "state/helper.h"
 #include "state/money_math.h"
+#include "state/save_state_bounds.h"
 #include "state/update_money_garage.h"
 
 namespace citydrive {
@@ -89,27 +90,70 @@ void SaveManager::Load() {
     if (*kind == PreferenceKind::String) {
         if (std::optional<SaveState> read = Helper<SaveState>::Deserialize(text, whyNot)) {
             state = std::move(*read);
+            // The stored text stays as it is until the next change writes the record.
+            if (const auto changed = SaveStateBounds::FallBack(state); !changed.empty()) {
+                Log::Warningf(
+                    "The save record holds values the game does not know, taken as their defaults: {}",
+                    SaveStateBounds::Describe(changed));
+            }
             return;
         }
     }
     StartOverKeeping(std::move(text), whyNot);
 }
 
+std::string SaveManager::CorruptSaveKey(int number) {
+    return number <= 1 ? std::string(kCorruptSaveKey) : fmt::format("{}.{}", kCorruptSaveKey, number);
+}
+
+int SaveManager::FreeCorruptSaveNumber(PreferenceStore& store) const {
+    for (int number = 1; number <= kMaxKeptRecords; ++number)
+        if (!store.HasKey(CorruptSaveKey(number))) return number;
+    return 0;
+}
+
 void SaveManager::StartOverKeeping(std::string text, const std::string& whyNot) {
     // Keep the player's unreadable progress where a tool can still reach it, then start over as on a first
-    // run. Both happen in one write, so the stored record is never replaced before it is kept.
-    unkeptRecord_ = std::move(text);
+    // run. Both happen in one write, so the stored record is never replaced before it is kept. A record kept
+    // by an earlier run stays where it is: the new one takes the next free key.
+    int number = 0;
+    try {
+        number = FreeCorruptSaveNumber(Preferences());
+    } catch (const PreferenceStoreError& error) {
+        Log::Errorf(
+            "The stored save record cannot be read ({}) and the store could not say where to keep it: {}; "
+            "this run plays on a fresh record and saves nothing",
+            whyNot, error.what());
+        state = SaveState();
+        storeUnread_ = true;
+        return;
+    }
     state = SaveState();
+    if (number == 0) {
+        // Every kept-record key is taken: keeping this one would mean writing over another.
+        Log::Errorf(
+            "The stored save record cannot be read ({}), and {} unreadable records are kept already (\"{}\" "
+            "to \"{}\"); it is left as it is and this run saves nothing until some of them are deleted "
+            "(`citydrive prefs delete KEY`)",
+            whyNot, kMaxKeptRecords, CorruptSaveKey(1), CorruptSaveKey(kMaxKeptRecords));
+        storeUnread_ = true;
+        return;
+    }
+    const std::string key = CorruptSaveKey(number);
+    unkeptRecord_ = std::move(text);
+    unkeptRecordKey_ = key;
+    const std::string earlier = number == 1 ? std::string() : " (the records kept before stay as they are)";
     if (Save()) {
         Log::Warningf(
-            "The stored save record cannot be read ({}); it is kept under \"{}\" and a new record is started",
-            whyNot, kCorruptSaveKey);
+            "The stored save record cannot be read ({}); it is kept under \"{}\"{} and a new record is "
+            "started",
+            whyNot, key, earlier);
         return;
     }
     Log::Errorf(
         "The stored save record cannot be read ({}) and could not be kept under \"{}\"; it is left as it is "
         "and this run plays on in memory until it can be kept",
-        whyNot, kCorruptSaveKey);
+        whyNot, key);
 }
 
 bool SaveManager::Save() {
@@ -128,7 +172,7 @@ bool SaveManager::SaveWith(const PreferenceBatch& alongside) {
         return false;
     }
     PreferenceBatch batch;
-    if (unkeptRecord_) batch.SetString(kCorruptSaveKey, *unkeptRecord_);
+    if (unkeptRecord_) batch.SetString(unkeptRecordKey_, *unkeptRecord_);
     batch.SetString(kSaveKey, Helper<SaveState>::Serialize(state));
     batch.Append(alongside);
     // On failure the record stays in memory; the next change tries again.
@@ -139,7 +183,7 @@ bool SaveManager::SaveWith(const PreferenceBatch& alongside) {
 
 void SaveManager::ResetSave() {
     PreferenceBatch batch;
-    if (unkeptRecord_) batch.SetString(kCorruptSaveKey, *unkeptRecord_);
+    if (unkeptRecord_) batch.SetString(unkeptRecordKey_, *unkeptRecord_);
     batch.DeleteKey(kSaveKey);
     if (GuardedPreferences::Commit(gameObject().scene().engine().services(), batch,
                                    "The reset of the save record"))

@@ -28,8 +28,13 @@ class SaveManager : public Component {
   public:
     /// Preference key of the stored record.
     static constexpr const char* kSaveKey = "save";
-    /// Where an unreadable stored record is kept before a fresh one replaces it.
+    /// Where an unreadable stored record is kept before a fresh one replaces it. Each later one gets the
+    /// next free numbered key ("save.corrupt.2", "save.corrupt.3", ...): no kept record is ever written over.
     static constexpr const char* kCorruptSaveKey = "save.corrupt";
+    /// How many unreadable records are kept at most; a newer one is then left where it is, unreplaced.
+    static constexpr int kMaxKeptRecords = 100;
+    /// The key of the `number`th kept record, from 1: "save.corrupt", "save.corrupt.2", ...
+    static std::string CorruptSaveKey(int number);
 
     /// The live manager; null before the first one wakes and after it is destroyed.
     static inline SaveManager* Instance = nullptr;
@@ -147,8 +152,13 @@ class SaveManager : public Component {
     int32_t Count(const SharedIntList& list, std::string_view what) const;
     void Register(SharedIntList& list, SharedIntList newList);
 
-    /// An unreadable stored record that is not yet kept under "save.corrupt"; every write keeps it first.
+    /// The number of the first kept-record key that holds nothing; 0 when all of them are taken.
+    int FreeCorruptSaveNumber(PreferenceStore& store) const;
+
+    /// An unreadable stored record that is not yet kept aside; every write keeps it first, under
+    /// `unkeptRecordKey_`.
     std::optional<std::string> unkeptRecord_;
+    std::string unkeptRecordKey_;
     /// The store could not be read at start: what it holds is unknown, so this run writes nothing over it.
     bool storeUnread_ = false;
     int heldWrites_ = 0;

@@ -1,6 +1,7 @@
 #include "world/ball_roll_factor.h"
 
 #include "engine/physics/rigidbody.h"
+#include "engine/time.h"
 #include "engine/type_registry.h"
 
 namespace citydrive {
@@ -11,6 +12,8 @@ void BallRollFactor::Start() {
 
 void BallRollFactor::Update() {
     if (RB == nullptr || RB->destroyed() || RB->IsSleeping()) return;
+    // Stopped time stops the ball as it stops its physics: no frame of a pause may slow it.
+    if (Time::deltaTime() <= 0.0f) return;
     RB->SetVelocity(RB->velocity() * rollSmoothTime);
 }
 

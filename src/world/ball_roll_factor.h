@@ -1,6 +1,6 @@
 #pragma once
-// A rolling ball that slows down: its velocity loses a fixed share every frame while it is awake
-// (0.1% by default, about 45% over 600 frames).
+// A rolling ball that slows down: its velocity loses a fixed share every frame while it is awake and time
+// runs (0.1% by default, about 45% over 600 frames); while time is stopped it keeps its speed.
 #include "engine/component.h"
 
 namespace citydrive {

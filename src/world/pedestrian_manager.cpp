@@ -22,6 +22,9 @@ void PedestrianManager::ChooseRandomSkin() {
 void PedestrianManager::killPedestrian() {
     dead = true;
     if (ragdollBody != nullptr) {
+        // The ragdoll waits anywhere (a pool keeps them out of sight): it goes down where the figure was
+        // struck, turned as the figure was.
+        ragdollBody->transform().SetPositionAndRotation(transform().position(), transform().rotation());
         ragdollBody->SetActive(true);
     } else {
         Log::Warningf("PedestrianManager on \"{}\": run over without a ragdoll; set ragdollBody", name());

@@ -22,7 +22,7 @@ class PedestrianManager : public Component {
 
     /// Draws one skin and puts it on every body part.
     void ChooseRandomSkin();
-    /// The pedestrian has been run over: the ragdoll replaces the figure for good.
+    /// The pedestrian has been run over: the ragdoll replaces the figure for good, where the figure stood.
     void killPedestrian();
 };
 

@@ -97,6 +97,21 @@ TEST(AudioCommand, AStoredVolumeOfZeroWritesSilence) {
     EXPECT_NE(r.out.find("silent"), std::string::npos) << r.out;
 }
 
+TEST(AudioCommand, WithoutASceneItRecordsTheCityNotTheSilentSplash) {
+    TempDir dir;
+    const auto r =
+        RunInProcess({"audio", "--out", dir / "city.wav", "--seconds", "3", "--prefs", dir / "p.db"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("frames of City"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("silent"), std::string::npos) << r.out;
+    const Wav w = ReadWav(dir / "city.wav");
+    int heard = 0;
+    for (int16_t s : w.samples) heard += s != 0;
+    EXPECT_GT(heard, 1000) << "the city's traffic is heard on a fresh store";
+    const auto help = RunInProcess({"audio", "--help"});
+    EXPECT_NE(help.out.find("default: City"), std::string::npos) << help.out;
+}
+
 TEST(AudioCommand, AnOutputThatCannotBeWrittenIsAnErrorNamingIt) {
     TempDir dir;
     const std::string out = dir / "missing/folder/a.wav";
@@ -105,6 +120,48 @@ TEST(AudioCommand, AnOutputThatCannotBeWrittenIsAnErrorNamingIt) {
     EXPECT_NE(r.err.find(out), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(AudioCommand, AScriptLongerThanAWavFileCanHoldIsRefusedBeforeTheRun) {
+    TempDir dir;
+    const std::string out = dir / "day.wav";
+    WriteFileBytes(dir / "day.json", R"([{"wait": 86400}])");
+    WriteFileBytes(out, "the older recording");
+    const auto r = testing::RunBinary(
+        {"audio", "--out", out, "--script", dir / "day.json", "--prefs", dir / "p.db"}, dir, {}, 30);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("runs 24 h 00 min; a recording is at most 6 h 00 min long"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFileBytes(out), "the older recording");
+    // One that ends with a quit step within the limit is recorded.
+    WriteFileBytes(dir / "short.json", R"([{"wait": 0.5}, {"quit": true}, {"wait": 86400}])");
+    const auto shorter =
+        RunInProcess({"audio", "--out", out, "--script", dir / "short.json", "--prefs", dir / "p.db"});
+    EXPECT_EQ(shorter.code, 0) << shorter.err;
+}
+
+TEST(AudioCommand, ALongRecordingIsWrittenAsItIsMadeNotHeldInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit below";
+#else
+    // Twenty minutes of stereo floats are 420 MB; the game itself needs well under 200 MB of address space.
+    // The splash is quiet and quick to run: what is measured is the recording, not the game.
+    TempDir dir;
+    const std::string out = dir / "long.wav";
+    const auto r = testing::RunBinary(
+        {"audio", "--out", out, "--scene", "Splash", "--seconds", "1200", "--prefs", dir / "p.db"}, dir,
+        {"prlimit", "--as=200000000"}, 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = ReadFileBytes(out);
+    const size_t sampleFrames = 1200 * 44100 + 44100 / 4;
+    EXPECT_EQ(bytes.size(), 44 + 4 * sampleFrames);
+    EXPECT_EQ(U32(bytes, 40), 4 * sampleFrames);
+    EXPECT_EQ(U32(bytes, 4), bytes.size() - 8);
+    size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left += entry.path().filename().string().find(".tmp-") != std::string::npos;
+    EXPECT_EQ(left, 0u) << "the temporary file was put in place";
+#endif
 }
 
 }  // namespace

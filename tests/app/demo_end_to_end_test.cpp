@@ -91,6 +91,15 @@ class DemoEndToEnd : public ::testing::Test {
 
 constexpr const char* kKinds[] = {"checkpoint", "collect", "van", "bus", "taxi", "police"};
 
+TEST_F(DemoEndToEnd, TheGiftsLinkIsLoggedAndKeptNotOpened) {
+    const auto claims = All("gift", "claiming "), links = All("link");
+    ASSERT_FALSE(claims.empty()) << first_.out;
+    ASSERT_EQ(links.size(), claims.size()) << "one address per gift tapped: " << first_.out;
+    for (const Event* link : links)
+        EXPECT_TRUE(StartsWith(link->detail, "not opened: https://")) << link->detail;
+    EXPECT_NE(first_.err.find("Link not opened"), std::string::npos) << first_.err;
+}
+
 TEST_F(DemoEndToEnd, ExitsZeroAfterPlayingEveryKindToItsReward) {
     ASSERT_EQ(first_.code, 0) << first_.out << first_.err;
     ASSERT_FALSE(events_.empty()) << first_.out;
@@ -237,6 +246,31 @@ TEST_F(DemoEndToEnd, ASecondRunGoesStraightToTheCityWithFinishedStartersHidden) 
 }
 
 // --- A looping demo: round after round until the game time is up, a soak line every minute ------------
+
+// A demo that cannot play every kind ends on the reason: the job and level it gave up and why, not the
+// game's per-frame chatter.
+TEST(DemoThatFails, ItsLastLinesSayWhichJobItGaveUpAndWhy) {
+    TempDir dir;
+    const std::string prefs = dir / "prefs.db";
+    // Every checkpoint level already finished: the first round's checkpoint job finds nothing to play.
+    nlohmann::json save =
+        nlohmann::json::parse(RunInProcess({"save", "show", "--json", "--prefs", prefs}).out);
+    save["checkpointsMissionsList"] = {1, 1, 1, 1, 1};
+    WriteFileBytes(dir / "save.json", save.dump());
+    ASSERT_EQ(RunInProcess({"save", "import", dir / "save.json", "--prefs", prefs}).code, 0);
+
+    const CommandResult r = RunLong({"demo", "--headless", "--seed", "1", "--prefs", prefs}, dir);
+    EXPECT_EQ(r.code, 1) << r.out;
+    std::vector<std::string> lines;
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(StartsWith(lines.back(),
+                           "citydrive: demo failed: gave up the checkpoint level: no unfinished "
+                           "checkpoint level"))
+        << r.err;
+    EXPECT_EQ(r.err.find("Sup"), std::string::npos) << "no lift chatter: " << r.err;
+}
 
 TEST(DemoLoopEndToEnd, PlaysOnPastTheFirstRoundAndReportsEveryGameMinute) {
     // The first round takes some eight to fifteen game minutes in the big city (the calls it gets may send it

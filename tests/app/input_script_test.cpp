@@ -95,7 +95,7 @@ TEST(InputScript, FilesThatAreNoScriptFileAreRefusedBeforeTheyFillMemory) {
     testing::WriteFileBytes(dir / "huge.json", "[" + std::string(InputScript::kMaxFileBytes, ' ') + "]");
     const std::pair<std::string, const char*> cases[] = {
         {dir.path(), "cannot read the script: it is a folder"},
-        {"/dev/zero", "cannot read the script: it is larger than 16 MiB"},
+        {"/dev/zero", "cannot read the script: it is a character device, not a regular file"},
         {dir / "huge.json", "cannot read the script: it is larger than 16 MiB"},
         {dir / "missing.json", "cannot read the script: it cannot be read: No such file"},
     };

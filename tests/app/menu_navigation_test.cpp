@@ -167,5 +167,51 @@ TEST_F(MenuNavigationTest, AHeldArrowRepeatsAfterADelay) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Options", "Quit", "Volume"}));
 }
 
+TEST_F(MenuNavigationTest, ADialogKeepsTheFocusStartsItOnItsFirstAndTakesSpaceOverTheRunningGame) {
+    GameObject& dialog = engine_.activeScene().CreateObject("Dialog", &canvas_->transform());
+    Place(dialog, {640, 150}, {600, 120});
+    GameObject& yes = AddButton("Yes", {0, 0});
+    GameObject& no = AddButton("No", {0, 0});
+    for (GameObject* b : {&yes, &no}) b->transform().SetParent(&dialog.transform());
+    yes.GetComponent<RectTransform>()->anchoredPosition = {-150, 0};
+    no.GetComponent<RectTransform>()->anchoredPosition = {150, 0};
+    const FocusScope scope{&dialog, &no};
+    const auto step = [&](std::vector<Key> held) {
+        MenuNavigation::KeyStates keys{};
+        for (Key k : held) keys[static_cast<size_t>(k)] = true;
+        if (PressTarget t = navigation_.Step(CollectUiElements(engine_), keys, false, scope)) Press(t);
+        MenuNavigation::KeyStates none{};
+        navigation_.Step(CollectUiElements(engine_), none, false, scope);
+        return keys;
+    };
+    std::vector<std::string> seen;
+    for (Key k : {Key::Tab, Key::Tab, Key::Tab, Key::UpArrow, Key::LeftArrow, Key::DownArrow}) {
+        step({k});
+        seen.push_back(Focused());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"No", "Yes", "No", "No", "Yes", "Yes"}))
+        << "the focus left the dialog or did not start on its first control";
+    const MenuNavigation::KeyStates space = step({Key::Space});
+    EXPECT_EQ(pressed_, (std::vector<std::string>{"Yes"})) << "Space presses in a dialog";
+    EXPECT_FALSE(space[static_cast<size_t>(Key::Space)]) << "the game behind heard Space";
+    step({Key::W});
+    EXPECT_EQ(Focused(), "Yes") << "a driving key in a dialog keeps the focus there";
+}
+
+TEST_F(MenuNavigationTest, AKeyLetGoAndPressedAgainBetweenTwoFramesIsANewPress) {
+    const auto tabHeld = [&] {
+        MenuNavigation::KeyStates keys{};  // a fresh copy each frame: the menus take the keys they use
+        keys[static_cast<size_t>(Key::Tab)] = true;
+        navigation_.Step(CollectUiElements(engine_), keys, true);
+    };
+    tabHeld();
+    ASSERT_EQ(Focused(), "Play");
+    tabHeld();
+    EXPECT_EQ(Focused(), "Play") << "a held key moved the focus again at once";
+    navigation_.Repress(Key::Tab);
+    tabHeld();
+    EXPECT_EQ(Focused(), "Options");
+}
+
 }  // namespace
 }  // namespace citydrive

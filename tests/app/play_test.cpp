@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_test_support.h"
+#include "test_case_names.h"
 
 namespace citydrive::testing {
 namespace {
@@ -221,6 +222,50 @@ TEST(PlayWindow, AScriptPlaysInAWindowUnderAVirtualDisplay) {
         nlohmann::json::parse(ReadFileBytes(dir / "recording.json")),
         nlohmann::json::parse(R"([{"wait": 0.3}, {"click": "#pauseBtn"}, {"wait": 0.1}, {"quit": true}])"));
 }
+
+struct EraseCase {
+    const char* name;
+    bool developerTools;
+    int chords;
+    bool saveKept;
+};
+
+class DeveloperErase : public ::testing::TestWithParam<EraseCase> {};
+
+// Ctrl+Shift+D erases every stored preference, the save included: only in a run started with the developer
+// tools, and only when pressed again after the question. `make run` plays without them.
+TEST_P(DeveloperErase, CtrlShiftDInTheCityDeletesTheStoreOnlyWhenSwitchedOnAndAskedTwice) {
+    const EraseCase& c = GetParam();
+    TempDir dir;
+    nlohmann::json script = nlohmann::json::array({{{"wait", 1.0}}});
+    for (int i = 0; i < c.chords; ++i) {
+        script.push_back({{"hold", {"LeftControl", "LeftShift", "D"}}, {"for", 0.2}});
+        script.push_back({{"wait", 0.5}});
+    }
+    std::vector<std::string> args{"play",     "--headless",        "--scene", "City",
+                                  "--prefs",  dir / "prefs.db",    "--seed",  "3",
+                                  "--script", dir / "script.json", "--dump",  dir / "dump.json"};
+    if (c.developerTools) args.push_back("--developer-tools");
+    WriteFileBytes(dir / "script.json", script.dump());
+    const CommandResult r = RunBinary(args, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json dump = Dump(dir);
+    EXPECT_EQ(!dump.at("save").is_null(), c.saveKept) << dump.at("save");
+    const bool asked = r.err.find("again within 5 seconds") != std::string::npos;
+    EXPECT_EQ(asked, c.developerTools) << r.err;
+}
+
+// The switch is there in developer builds alone.
+#ifdef CITYDRIVE_DEVELOPER_TOOLS
+INSTANTIATE_TEST_SUITE_P(City, DeveloperErase,
+                         ::testing::Values(EraseCase{"asMakeRunPlays", false, 2, true},
+                                           EraseCase{"switchedOnPressedOnce", true, 1, true},
+                                           EraseCase{"switchedOnPressedTwice", true, 2, false}),
+                         NamedBy<&EraseCase::name>());
+#else
+INSTANTIATE_TEST_SUITE_P(City, DeveloperErase, ::testing::Values(EraseCase{"asMakeRunPlays", false, 2, true}),
+                         NamedBy<&EraseCase::name>());
+#endif
 
 }  // namespace
 }  // namespace citydrive::testing

@@ -231,5 +231,21 @@ TEST(Render, ScreenshotCommandDrawsTheFlatViewOfASceneFileWithoutADisplay) {
     }
 }
 
+TEST(Render, TwoScreenshotsOfTheCityWithOneSeedAreEqualToTheByte) {
+    TempDir dir;
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string out = dir / ("city" + std::to_string(i) + ".png");
+        const CommandResult r =
+            RunBinary({"screenshot", "--scene", "City", "--seed", "7", "--frames", "120", "--out", out,
+                       "--prefs", dir / ("prefs" + std::to_string(i) + ".db")},
+                      dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        pictures[i] = ReadFileBytes(out);
+        ASSERT_GT(pictures[i].size(), 1000u);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "one seed, two pictures";
+}
+
 }  // namespace
 }  // namespace citydrive::testing

@@ -82,8 +82,10 @@ TEST_F(SaveCommand, ImportRefusesWhatIsNoFileOrTooLargeAndKeepsTheStoredOne) {
         const std::string path = source[0] == '/' ? std::string(source) : dir_ / source;
         const CommandResult r = RunInProcess(Args({"save", "import", path}));
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find(source[0] == 'f' ? "is a folder" : "is larger than 4 MiB"), std::string::npos)
-            << r.err;
+        const char* why = source[0] == 'f'   ? "is a folder"
+                          : source[0] == '/' ? "is a character device, not a regular file"
+                                             : "is larger than 4 MiB";
+        EXPECT_NE(r.err.find(why), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("nothing was stored"), std::string::npos) << r.err;
         EXPECT_EQ(StoredText(), original);
     }
@@ -211,6 +213,28 @@ TEST_F(SaveCommand, BinaryImportRefusalExitsOneAndKeepsTheRecord) {
     const CommandResult r = RunBinary(Args({"save", "import", dir_ / "bad.xml"}), dir_);
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_EQ(StoredText(), original);
+}
+
+}  // namespace
+}  // namespace citydrive::testing
+
+namespace citydrive::testing {
+namespace {
+
+TEST_F(SaveCommand, TwoDamagedRecordsInTurnAreBothKeptAndShowNamesEachOfThem) {
+    const std::string older = "<SaveState><money>250000</money><cars><int>1</cars></SaveState>";
+    const std::string newer = "<SaveState><money>12";
+    for (const std::string& damaged : {older, newer}) {
+        Store(damaged);
+        const CommandResult play = RunInProcess(Args({"play", "--headless", "--seconds", "0.2"}));
+        EXPECT_EQ(play.code, 0) << play.err;
+    }
+    EXPECT_EQ(RunInProcess(Args({"prefs", "get", "save.corrupt"})).out, older + "\n");
+    EXPECT_EQ(RunInProcess(Args({"prefs", "get", "save.corrupt.2"})).out, newer + "\n");
+    const CommandResult show = RunInProcess(Args({"save", "show"}));
+    EXPECT_EQ(show.code, 0) << show.err;
+    EXPECT_NE(show.err.find("kept under \"save.corrupt\""), std::string::npos) << show.err;
+    EXPECT_NE(show.err.find("kept under \"save.corrupt.2\""), std::string::npos) << show.err;
 }
 
 }  // namespace

@@ -6,13 +6,18 @@
 
 #include "app/game_runner.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "platform/application.h"
+#include "platform/preference_store.h"
+#include "platform/sqlite_preference_store.h"
 #include "platform/temp_dir.h"
+#include "state/camera_settings.h"
 #include "state/save_manager.h"
 
 namespace citydrive {
@@ -92,6 +97,35 @@ TEST_F(SettingsScreen, EveryValueAppliesAtOnceAndSurvivesARestart) {
     EXPECT_NE(controls.find("E: get into or out of a vehicle"), std::string::npos) << controls;
 }
 
+TEST_F(SettingsScreen, TheCameraChoiceSitsBesideTheKeysAndIsTheOneTheCKeyKeeps) {
+    {
+        auto runner = Start();
+        const Application& app = runner->engine().services().application();
+        EXPECT_EQ(app.cameraView, "top") << "a first run looks from above";
+        OpenSettings(*runner);
+        auto chosen = [&](const char* id) { return Find(*runner, id).GetComponent<Image>()->color.r > 0.9f; };
+        EXPECT_TRUE(chosen("settingsCameraTop"));
+        EXPECT_FALSE(chosen("settingsCameraChase"));
+        ASSERT_TRUE(Find(*runner, "settingsCameraChase").GetComponent<Button>()->Click());
+        Frames(*runner, 2);
+        EXPECT_EQ(app.cameraView, "chase");
+        EXPECT_TRUE(chosen("settingsCameraChase"));
+        EXPECT_FALSE(chosen("settingsCameraTop"));
+        EXPECT_EQ(runner->services().preferences->GetString(CameraSettings::kViewKey), "chase");
+        EXPECT_EQ(runner->Finish(), 0);
+    }
+    auto again = Start();
+    EXPECT_EQ(again->engine().services().application().cameraView, "chase");
+    CameraSettings::Toggle(again->engine());  // the C key
+    EXPECT_EQ(again->engine().services().application().cameraView, "top");
+    OpenSettings(*again);
+    EXPECT_GT(Find(*again, "settingsCameraTop").GetComponent<Image>()->color.r, 0.9f);
+    // What the store holds that is no view counts as top-down.
+    again->services().preferences->SetString(CameraSettings::kViewKey, "sideways");
+    CameraSettings::Load(again->engine());
+    EXPECT_EQ(again->engine().services().application().cameraView, "top");
+}
+
 TEST_F(SettingsScreen, LowerResolutionDrawsTheWorldAtThatShareFullScreenForThisRunOnly) {
     {
         auto runner = Start();
@@ -129,6 +163,38 @@ TEST_F(SettingsScreen, LowerResolutionDrawsTheWorldAtThatShareFullScreenForThisR
     EXPECT_EQ(app.ScreenWidth(), 1280);
     EXPECT_EQ(app.RenderScaleX(), 1.0f);
     EXPECT_FALSE(app.fullScreen) << "the full screen a resolution brought is not the player's stored choice";
+}
+
+}  // namespace
+}  // namespace citydrive
+
+namespace citydrive {
+namespace {
+
+TEST_F(SettingsScreen, AStoredViewDistanceOrQualityTheGameDoesNotKnowShowsItsDefaultAndIsToldOnce) {
+    {
+        SqlitePreferenceStore store(dir_ / "prefs.db");
+        store.SetString(
+            "save",
+            "<?xml version=\"1.0\"?><SaveState><money>70</money><qualityGraphics>99</qualityGraphics>"
+            "<cameraViewDistance>NaN</cameraViewDistance></SaveState>");
+    }
+    auto runner = Start();
+    OpenSettings(*runner);
+    EXPECT_EQ(Find(*runner, "settingsViewDistanceText").GetComponent<Text>()->text, "350 m");
+    EXPECT_EQ(Find(*runner, "settingsViewDistanceSlider").GetComponent<Slider>()->value(), 350.0f);
+    ASSERT_NE(SaveManager::Instance, nullptr);
+    EXPECT_EQ(SaveManager::Instance->state.qualityGraphics, 2);
+    EXPECT_EQ(SaveManager::Instance->state.money, 70) << "the rest of the record stands";
+    int told = 0;
+    for (const LogLine& line : runner->engine().log().lines()) {
+        if (line.text.find("values the game does not know") == std::string::npos) continue;
+        ++told;
+        EXPECT_EQ(line.level, LogLevel::Warning);
+        EXPECT_NE(line.text.find("qualityGraphics 99 (0 to 2), cameraViewDistance nan"), std::string::npos)
+            << line.text;
+    }
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace

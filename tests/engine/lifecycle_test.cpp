@@ -285,6 +285,23 @@ TEST_F(LifecycleTest, InvokeStandsStillAtTimeScaleZeroAndDiesWithItsComponent) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(LifecycleTest, ARealtimeInvokeRunsOutWhileTheTimeIsHeldAndDiesWithItsComponent) {
+    GameObject& o = engine.activeScene().CreateObject("o");
+    auto& r = o.AddComponent<Recorder>();
+    engine.time().Hold(&o);
+    r.InvokeRealtime("Fire", 0.5f);
+    engine.RunFor(0.4f, 0.05f);
+    EXPECT_EQ(r.fired, 0);
+    EXPECT_TRUE(r.IsInvoking("Fire"));
+    engine.RunFor(0.15f, 0.05f);
+    EXPECT_EQ(r.fired, 1) << "half a real second went by under the hold";
+    EXPECT_EQ(Time::time(), 0.0f) << "no game time went by";
+    r.InvokeRealtime("Fire", 0.1f);
+    engine.Destroy(r);
+    engine.RunFor(1.0f);
+    EXPECT_EQ(r.fired, 1);
+}
+
 TEST_F(LifecycleTest, InvokeOfAnUnknownOperationIsLoggedNotFatal) {
     GameObject& o = engine.activeScene().CreateObject("o");
     auto& r = o.AddComponent<Recorder>();

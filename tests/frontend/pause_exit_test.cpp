@@ -116,6 +116,7 @@ TEST_F(PauseMenuTest, ATimeScaleTheGameSetDuringThePauseIsKeptOnResuming) {
     Time::SetTimeScale(0.0f);  // a finished screen
     pause->PauseGame();
     Time::SetTimeScale(1.0f);  // its reward paid meanwhile (a video that ended)
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the game ran on under the pause screen";
     pause->UnpauseGame();
     EXPECT_EQ(Time::timeScale(), 1.0f);
     pause->UnpauseGame();  // resuming what is not paused gives nothing back

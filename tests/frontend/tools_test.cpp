@@ -14,6 +14,7 @@
 #include "frontend/frontend_fixture.h"
 #include "frontend/player_controller.h"
 #include "frontend/presentation.h"
+#include "platform/application.h"
 #include "state/money_system.h"
 
 namespace citydrive::testing {
@@ -141,7 +142,18 @@ TEST_F(ToolsTest, DeletingPreferencesErasesEveryKeyAndKeepsTheRecordInMemory) {
     store->SetInt(Money_System::kTotalMoneyKey, 40);
     store->SetInt("Mission_4", 3);
     store->SetInt("Vendor_Sport", 3);
-    Object("Reset").AddComponent<DeletePreferences>().DeleteAllPreferences();
+    auto& reset = Object("Reset").AddComponent<DeletePreferences>();
+    // Off unless the run was started with the developer tools: a player's run deletes nothing, however often.
+    reset.DeleteAllPreferences();
+    reset.DeleteAllPreferences();
+    EXPECT_EQ(store->Keys().size(), 4u);
+    engine.services().application().developerTools = true;
+    // With them on it asks first.
+    reset.DeleteAllPreferences();
+    EXPECT_EQ(store->Keys().size(), 4u);
+    EXPECT_TRUE(
+        engine.log().Contains("again within 5 seconds to delete every stored preference", LogLevel::Warning));
+    reset.DeleteAllPreferences();
     EXPECT_TRUE(store->Keys().empty());
     EXPECT_TRUE(engine.log().Contains("All preferences deleted"));
     EXPECT_EQ(save.state.money, 900);

@@ -186,6 +186,35 @@ TEST_F(EnteringTest, VehicleGoneDuringTheWalkEndsIt) {
     EXPECT_FALSE(world.character->GetComponent<CharacterMotion>()->suspended());
 }
 
+// The game moving the character ends the sequence it is in: it stays where it was put, and the gate hears
+// the player idle once.
+TEST_F(EnteringTest, PlacedDuringASequenceTheCharacterStaysWhereItWasPut) {
+    const Vec3 spot{-8, 0, 5};
+    for (bool gettingOut : {false, true}) {
+        SCOPED_TRACE(gettingOut ? "getting out" : "getting in");
+        const int idleBefore = world.gate.idle;
+        if (gettingOut) {
+            world.traffic->EnterVehicle(car);
+            world.Steps(2);
+            ASSERT_TRUE(world.entering().RequestLeave());
+            world.Steps(5);
+            ASSERT_EQ(world.entering().phase(), VehicleEntering::Phase::SteppingOut);
+        } else {
+            ASSERT_TRUE(world.entering().RequestEnter(car));
+            world.Steps(5);
+            ASSERT_EQ(world.entering().phase(), VehicleEntering::Phase::WalkingToDoor);
+        }
+        world.entering().PlaceAt(spot);
+        world.Seconds(1.5f);
+        EXPECT_EQ(world.entering().phase(), VehicleEntering::Phase::Idle);
+        EXPECT_NEAR(kit::PlanarDistance(world.character->transform().position(), spot), 0.0f, 0.05f);
+        EXPECT_EQ(world.gate.idle, idleBefore + 1);
+        EXPECT_FALSE(driving());
+        EXPECT_FALSE(ai().held());
+        EXPECT_FALSE(world.character->GetComponent<CharacterMotion>()->suspended());
+    }
+}
+
 // Walking and running follow the axes; the character turns to face its way.
 TEST_F(EnteringTest, WalksAndRunsWithTheAxes) {
     world.engine.input().SetKey(Key::A, true);  // away from the car

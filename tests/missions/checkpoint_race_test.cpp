@@ -177,6 +177,32 @@ TEST(CheckpointRaceReward, RewardAndDoubleRewardPayOnceAndTwice) {
     }
 }
 
+// The scene going (a restart, another scene, the game's end) while an ending is on the screen: a finished
+// level, already recorded, is paid its plain reward once; a failed level, a running one or one whose reward
+// was taken pays nothing more.
+TEST(CheckpointRaceLeft, TheSceneGoingPaysAFinishedLevelsWaitingRewardOnce) {
+    enum class Ending { Finished, Failed, Running, Paid };
+    for (Ending ending : {Ending::Finished, Ending::Failed, Ending::Running, Ending::Paid}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        MissionWorld world({{20.0f, 750, 1}});
+        world.Begin();
+        world.engine.DontDestroyOnLoad(world.saves->gameObject());  // as the game's save manager
+        world.Drive(world.car);
+        world.MovePlayerInto(*world.starters[0]);
+        ASSERT_TRUE(world.startButton->Click());
+        world.Frames(17, kQuarter);
+        if (ending == Ending::Failed) world.Frames(90, kQuarter);
+        if (ending == Ending::Finished || ending == Ending::Paid)
+            world.MovePlayerInto(*world.levels[0]->checkpoints[0]);
+        if (ending == Ending::Paid) world.hub->GetReward();
+        const int32_t money = world.saves->state.money;
+        world.engine.activeScene().Unload();
+        EXPECT_EQ(world.saves->state.money, money + (ending == Ending::Finished ? 750 : 0));
+        const bool recorded = ending == Ending::Finished || ending == Ending::Paid;
+        EXPECT_EQ(world.saves->state.checkpointsMissionsList->at(0), recorded ? 1 : 0);
+    }
+}
+
 TEST_F(CheckpointRace, CountdownTextsFrameByFrameKeepTheFigureOnExactBoundaries) {
     StartInCar(0);
     struct Frame {

@@ -2,6 +2,7 @@
 // frame.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 #include <optional>
@@ -66,6 +67,26 @@ TEST(SimulatedAdsPackageConsent, DamagedFileMeansAskAgainAndIsReported) {
     EXPECT_NE(ads.StorageWarning().find(dir / "ads-consent"), std::string::npos) << ads.StorageWarning();
     ads.SetUserConsent(false);
     EXPECT_TRUE(SimulatedAdsPackage(dir / "ads-consent").IsUserConsentSet());
+}
+
+TEST(SimulatedAdsPackageConsent, AFileFarLargerThanAnyAnswerIsNotReadWholeAndTheQuestionIsAskedAgain) {
+    TempDir dir;
+    const std::string path = dir / "ads-consent";
+    // Sparse: 6 GiB that take no room on the disk, and no time unless someone reads them.
+    for (const long long bytes : {4097LL, 6LL << 30}) {
+        SCOPED_TRACE(bytes);
+        testing::WriteFileBytes(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), bytes), 0);
+        std::optional<SimulatedAdsPackage> ads;
+        ASSERT_NO_THROW(ads.emplace(path));
+        EXPECT_FALSE(ads->IsUserConsentSet());
+        EXPECT_NE(ads->StorageWarning().find("is larger than 4096 bytes"), std::string::npos)
+            << ads->StorageWarning();
+        EXPECT_NE(ads->StorageWarning().find(path), std::string::npos) << ads->StorageWarning();
+        // The next answer replaces the file.
+        ads->SetUserConsent(true);
+        EXPECT_TRUE(SimulatedAdsPackage(path).GetUserConsent());
+    }
 }
 
 TEST(SimulatedAdsPackageConsent, UnwritableFileKeepsTheAnswerForTheRunAndSaysSo) {

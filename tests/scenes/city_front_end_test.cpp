@@ -103,13 +103,27 @@ TEST_F(CityFrontEnd, OneBackPressDoesOneThingAndTheQuitDialogClosesFirst) {
     EXPECT_FALSE(Shown("pauseScreen"));
 }
 
-TEST_F(CityFrontEnd, MoreGamesOpensTheOneDeveloperPageTheBuildAndTheSceneShare) {
+// The pause menu's store links each open the scene's own address: "More games" the maker's games (then the
+// developer page the build adds), not the developer page twice.
+TEST_F(CityFrontEnd, MoreGamesOpensTheScenesMoreGamesPageThenTheDeveloperPage) {
     auto links = std::make_shared<RecordingLinkOpener>();
     engine.services().SetLinks(links);
+    const auto* store = Object("storeLinks").GetComponent<RateUsMoreGamesLink>();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->buildForGoogleStore);
     Press(Key::Escape);
     ASSERT_TRUE(Click("moreGamesButton"));
-    EXPECT_EQ(links->Opened(), (std::vector<std::string>{RateUsMoreGamesLink::kDeveloperPage,
-                                                         RateUsMoreGamesLink::kDeveloperPage}));
+    EXPECT_EQ(links->Opened(),
+              (std::vector<std::string>{store->googleMoreGamesURL, RateUsMoreGamesLink::kDeveloperPage}));
+    EXPECT_NE(store->googleMoreGamesURL, RateUsMoreGamesLink::kDeveloperPage)
+        << "the more-games page is the developer page";
+    ASSERT_TRUE(Click("rateUsButton"));
+    ASSERT_EQ(links->Opened().size(), 3u);
+    EXPECT_EQ(links->Opened()[2], store->googleRateUsURL);
+    for (const std::string& address : links->Opened()) {
+        std::string why;
+        EXPECT_TRUE(LinkOpener::IsAllowedAddress(address, why)) << address << ": " << why;
+    }
 }
 
 /// What froze time before the pause, and how to check it still stands after resuming.
@@ -226,6 +240,105 @@ TEST_F(CityFrontEnd, ThePlayersCarDrivenOntoTheSalesSpotGoesWhenThePlayerStepsOn
     StandAt(At("showroomSalesSpot"));
     EXPECT_FALSE(Shown("car1"));
     EXPECT_TRUE(Shown("showroomPanel"));
+}
+
+// Driven onto the sales spot and left there with E, as a player does: the car goes and the player stands at
+// the panel (stepped off it, the player shut the panel at once).
+TEST_F(CityFrontEnd, GettingOutOnTheSalesSpotLeavesThePlayerAtThePanel) {
+    const Vec3 gate = At("showroomEntrance"), desk = At("showroomSalesSpot");
+    StandAt(gate - Vec3{8, 0, 0});
+    ASSERT_TRUE(GetInWithE("car1"));
+    StandAt(gate);
+    StandAt(gate + Vec3{8, 0, 0});
+    StandAt(desk);
+    ASSERT_TRUE(GetOutWithE());
+    StepSeconds(2.0f);
+    EXPECT_FALSE(Shown("car1"));
+    EXPECT_TRUE(Shown("showroomPanel")) << "the panel shut as the player got out";
+    EXPECT_LT(glm::length(At("player") - desk), 1.0f) << "the player is not at the panel";
+}
+
+// A car bought at the sales spot is driven away with the drive-now button and E: the spot itself is out of
+// the get-in key's reach.
+TEST_F(CityFrontEnd, TheDriveNowButtonThenEDrivesTheBoughtCar) {
+    const Vec3 gate = At("showroomEntrance");
+    SaveManager::Instance->GetMoney(3500);
+    StandAt(gate - Vec3{8, 0, 0});
+    StandAt(gate);
+    StandAt(gate + Vec3{8, 0, 0});
+    StandAt(At("showroomSalesSpot"));
+    ASSERT_TRUE(Click("showroomBuyButton"));
+    ASSERT_TRUE(Click("showroomDriveNowButton"));
+    EXPECT_FALSE(Shown("showroomPanel"));
+    Press(Key::E);
+    EXPECT_TRUE(
+        StepUntil([&] { return AllMissionsManager::CurrentPlayer() == &Object("showroomCar1"); }, 5.0f))
+        << "E does not get into the bought car";
+    EXPECT_EQ(Hub().drivingCarType, "normalCar");
+}
+
+// A vehicle a running level uses, driven onto the sales spot and left there, stays: the level goes on with
+// it and the player gets back in.
+struct LevelVehicleCase {
+    const char* kind;
+    const char* vehicle;
+    int32_t level;
+};
+
+class LevelVehicleOnTheSalesSpot : public CityFrontEnd,
+                                   public ::testing::WithParamInterface<LevelVehicleCase> {};
+
+TEST_P(LevelVehicleOnTheSalesSpot, IsNeverTaken) {
+    const LevelVehicleCase& c = GetParam();
+    MissionManager& m = Manager(c.kind);
+    const Vec3 gate = At("showroomEntrance");
+    StandAt(gate - Vec3{8, 0, 0});
+    ASSERT_TRUE(GetInWithE(c.vehicle));
+    ASSERT_TRUE(CallOffers(c.kind, c.level));
+    ASSERT_TRUE(m.MissionStartbutton->Click());
+    ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));
+    StandAt(gate);
+    StandAt(gate + Vec3{8, 0, 0});
+    StandAt(At("showroomSalesSpot"));
+    ASSERT_TRUE(GetOutWithE());
+    StepSeconds(1.0f);
+    EXPECT_TRUE(Shown(c.vehicle)) << "the level's vehicle was taken away";
+    EXPECT_TRUE(Hub().inMission);
+    ASSERT_TRUE(GetInWithE(c.vehicle));
+    ASSERT_TRUE(StepUntil([&] { return m.counting && !m.outOfVehicleWarning; }, 2.0f));
+    EXPECT_TRUE(ScreenShown(m, MissionScreen::Running));
+}
+
+INSTANTIATE_TEST_SUITE_P(City, LevelVehicleOnTheSalesSpot,
+                         ::testing::Values(LevelVehicleCase{"police", "policeCar1", 0},
+                                           LevelVehicleCase{"taxi", "taxi1", 0}),
+                         [](const ::testing::TestParamInfo<LevelVehicleCase>& p) {
+                             return std::string(p.param.kind);
+                         });
+
+// The price tags by the vendors' cars show the price texts the vendors write, each in its own format: the
+// newer vendor's grouped in threes, the older one's as a plain number.
+TEST_F(CityFrontEnd, TheVendorsPriceTagsShowThePricesTheVendorsWrite) {
+    const auto drawnOn = [&](const std::string& tag) {
+        SceneReader reader;
+        FrameScene scene;
+        reader.Read(engine, scene);
+        std::vector<std::string> labels;
+        for (const PropItem& p : scene.props)
+            if (glm::length(Vec2{p.position.x - At(tag).x, p.position.z - At(tag).z}) < 0.1f)
+                labels.push_back(p.label);
+        return labels;
+    };
+    struct TagCase {
+        const char* vendor;
+        const char* price;
+    };
+    for (const TagCase& c : {TagCase{"vendor1", "$ 4,000"}, TagCase{"vendor2", "$ 2500"}}) {
+        SCOPED_TRACE(c.vendor);
+        const std::string tag = std::string(c.vendor) + "PriceTag";
+        EXPECT_EQ(TextOf(tag), c.price) << "the vendor's own price text";
+        EXPECT_EQ(drawnOn(tag), std::vector<std::string>{c.price});
+    }
 }
 
 // The older vendor puts its display car back when the player walks off its lot; a car the player left

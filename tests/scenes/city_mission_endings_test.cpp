@@ -1,7 +1,7 @@
 // How mission levels end in the shipped City: a police finished screen holds whatever happens behind it,
 // a quit at any moment (its button, or the out-of-vehicle grace running out) ends the level cleanly with
-// nothing left to act later, a taxi retry starts with empty seats, and a quit replayed chase leaves no
-// stolen car on its route.
+// nothing left to act later, a taxi retry starts with empty seats, a quit replayed chase leaves no stolen
+// car on its route, and a finished screen left by a restart still pays its reward once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +17,9 @@
 #include "missions/police/police_missions_manager.h"
 #include "missions/target_car.h"
 #include "missions/taxi/taxi_mission_manager.h"
+#include "platform/preference_store.h"
 #include "scenes/city_play.h"
+#include "state/helper.h"
 #include "state/save_manager.h"
 
 namespace citydrive::testing {
@@ -292,6 +294,79 @@ TEST_F(CityMissionEndings, AQuitReplayedChaseLeavesNoStolenCarOnItsRoute) {
     EXPECT_FALSE(target->healthBarContainer->activeInHierarchy());
     EXPECT_FALSE(Hub().inMission);
 }
+
+// --- A finished screen left by a restart -------------------------------------------------------------------
+
+// The pause menu's restart (a scene change) while a finished level's reward waits on the screen: the level
+// stays recorded finished and its starter hidden, so its plain reward is paid with the change, once.
+struct LeftWaitingCase {
+    const char* kind;
+    const char* vehicle;
+    bool rewardTaken;  ///< the reward button pressed before the restart: nothing more is paid
+};
+
+class FinishedScreenLeftByARestart : public CityMissionEndings,
+                                     public ::testing::WithParamInterface<LeftWaitingCase> {
+  protected:
+    void FinishLevelOne(const LeftWaitingCase& c) {
+        MissionManager& m = Manager(c.kind);
+        Drive(c.vehicle);
+        StandAt(std::string(c.kind) + "Starter1");
+        ASSERT_TRUE(Click(std::string(c.kind) + "StartButton"));
+        ASSERT_TRUE(StepUntil([&] { return m.counting; }, 6.0f));
+        MissionLevel* level = m.SelectedLevel();
+        ASSERT_NE(level, nullptr);
+        for (GameObject* goal : level->checkpoints) {
+            StandAt(goal->transform().position());
+            ASSERT_TRUE(StepUntil([&] { return !Hub().IsPlayerBusy; }, 12.0f));
+        }
+        ASSERT_TRUE(ScreenShown(m, MissionScreen::Finished));
+    }
+    /// Pause, then the pause menu's restart, played until the City has started again.
+    void RestartFromThePauseMenu() {
+        const Scene* before = &engine.activeScene();
+        ASSERT_TRUE(Click("pauseButton"));
+        ASSERT_TRUE(Click("restartButton"));
+        ASSERT_TRUE(StepUntil([&] { return &engine.activeScene() != before; }, 20.0f));
+        engine.StepFrames(3, kFrame);
+        ASSERT_NE(MissionHub(), nullptr);
+    }
+    int32_t Stored(const MissionKind& kind, size_t level) {
+        const SharedIntList& list = SaveManager::Instance->state.*kind.save.list;
+        return list && level < list->size() ? (*list)[level] : -1;
+    }
+};
+
+TEST_P(FinishedScreenLeftByARestart, PaysThePlainRewardOnce) {
+    const LeftWaitingCase& c = GetParam();
+    const MissionKind& kind = Manager(c.kind).kind();
+    const int32_t reward = Manager(c.kind).missionReward.at(0);
+    const int32_t money = Money();
+    FinishLevelOne(c);
+    if (c.rewardTaken) {
+        ASSERT_TRUE(Click(std::string(c.kind) + "RewardButton"));
+    }
+    RestartFromThePauseMenu();
+    EXPECT_EQ(Money(), money + reward);
+    EXPECT_EQ(Stored(kind, 0), 1);
+    const auto stored =
+        Helper<SaveState>::Deserialize(engine.services().preferences().GetString(SaveManager::kSaveKey));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->money, money + reward) << "the payment is not stored";
+    EXPECT_FALSE(Shown(std::string(c.kind) + "Starter1")) << "the finished level is offered again";
+    EXPECT_FALSE(Shown(std::string(c.kind) + "FinishedScreen"));
+    RestartFromThePauseMenu();
+    EXPECT_EQ(Money(), money + reward) << "paid again";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCity, FinishedScreenLeftByARestart,
+                         ::testing::Values(LeftWaitingCase{"checkpoint", "car1", false},
+                                           LeftWaitingCase{"collect", "car1", false},
+                                           LeftWaitingCase{"van", "van1", false},
+                                           LeftWaitingCase{"checkpoint", "car1", true}),
+                         [](const ::testing::TestParamInfo<LeftWaitingCase>& p) {
+                             return std::string(p.param.kind) + (p.param.rewardTaken ? "RewardTaken" : "");
+                         });
 
 // --- The gate runs
 // ------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "missions/mission_kind.h"
+#include "missions/mission_level.h"
 #include "scenes/city_play.h"
 
 namespace citydrive::testing {
@@ -179,6 +180,83 @@ INSTANTIATE_TEST_SUITE_P(ShippedCity, CallOverAnOffer,
                          [](const ::testing::TestParamInfo<CallOverOfferCase>& p) {
                              return std::string(p.param.call) + "Over" + p.param.starterKind;
                          });
+
+// A starter the player is in (or has just left) when another kind's level starts is switched off with its
+// kind's container and never sees the player leave: what it opened must close with the start, and nothing
+// of it may keep calls away afterwards.
+struct BesideCase {
+    const char* started;       ///< the kind whose level starts
+    const char* vehicle;       ///< the player's vehicle: that kind's, the wrong one for `wrongStarter`
+    const char* wrongStarter;  ///< the kind whose vehicle-required screen opened beside the offer
+};
+
+class StartBesideAVehicleRequiredScreen : public CityPlay, public ::testing::WithParamInterface<BesideCase> {
+  protected:
+    /// The offer of `started` up, with `wrongStarter`'s vehicle-required screen beside it (its starter
+    /// touched last, the player still inside).
+    void OfferBesideTheScreen(const BesideCase& c) {
+        Drive(c.vehicle);
+        MissionManager& started = Manager(c.started);
+        if (started.kind().hidesStarters) {
+            ASSERT_TRUE(CallOffers(c.started, 0));
+        } else {
+            StandAt(std::string(c.started) + "Starter1");
+        }
+        ASSERT_TRUE(ScreenShown(started, MissionScreen::Offer));
+        StandAt(std::string(c.wrongStarter) + "Starter1");
+        ASSERT_TRUE(ScreenShown(Manager(c.wrongStarter), MissionScreen::VehicleRequired));
+        if (!ScreenShown(started, MissionScreen::Offer)) GTEST_SKIP() << "the offer did not stay beside it";
+        engine.Step(kFrame);
+    }
+};
+
+TEST_P(StartBesideAVehicleRequiredScreen, TheStartClosesItAndTheQuitLeavesNoneUp) {
+    const BesideCase& c = GetParam();
+    MissionManager& other = Manager(c.wrongStarter);
+    OfferBesideTheScreen(c);
+    if (::testing::Test::IsSkipped()) return;
+    ASSERT_TRUE(Click(std::string(c.started) + "StartButton"));
+    EXPECT_FALSE(ScreenShown(other, MissionScreen::VehicleRequired)) << "it stays over the level";
+    StepSeconds(5.0f);
+    EXPECT_TRUE(Hub().inMission);
+    EXPECT_FALSE(ScreenShown(other, MissionScreen::VehicleRequired));
+    Hub().QuitMissionButton();
+    StandAt(Object(std::string(c.wrongStarter) + "Starter1").transform().position() + Vec3{0, 0, -60});
+    StepSeconds(1.0f);
+    for (int32_t screen = 0; screen < static_cast<int32_t>(other.missionScreens.size()); ++screen)
+        EXPECT_FALSE(ScreenShown(other, screen)) << "screen " << screen << " of " << c.wrongStarter;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCity, StartBesideAVehicleRequiredScreen,
+                         ::testing::Values(BesideCase{"taxi", "taxi1", "van"},
+                                           BesideCase{"police", "policeCar1", "bus"},
+                                           BesideCase{"checkpoint", "car1", "van"},
+                                           BesideCase{"checkpoint", "car1", "bus"}),
+                         [](const ::testing::TestParamInfo<BesideCase>& p) {
+                             return std::string(p.param.started) + "Beside" + p.param.wrongStarter;
+                         });
+
+// The fare played to its end as a player does: the van's screen, opened when the taxi drove through the
+// van's starter with the call on offer, is gone, and calls come again.
+TEST_F(StartBesideAVehicleRequiredScreen, AFareFinishedBesideTheVansScreenLeavesCallsComing) {
+    MissionManager& taxi = Manager("taxi");
+    MissionManager& van = Manager("van");
+    OfferBesideTheScreen(BesideCase{"taxi", "taxi1", "van"});
+    if (::testing::Test::IsSkipped()) return;
+    ASSERT_TRUE(Click("taxiStartButton"));
+    ASSERT_TRUE(taxi.counting);
+    MissionLevel* level = taxi.SelectedLevel();
+    ASSERT_NE(level, nullptr);
+    for (GameObject* goal : level->checkpoints) {
+        StandAt(goal->transform().position());
+        ASSERT_TRUE(StepUntil([&] { return !Hub().IsPlayerBusy; }, 12.0f));
+    }
+    ASSERT_TRUE(ScreenShown(taxi, MissionScreen::Finished));
+    ASSERT_TRUE(Click("taxiRewardButton"));
+    EXPECT_TRUE(StepUntil([&] { return ScreenShown(taxi, MissionScreen::Offer); }, 45.0f))
+        << "no call came after the fare";
+    EXPECT_FALSE(ScreenShown(van, MissionScreen::VehicleRequired));
+}
 
 }  // namespace
 }  // namespace citydrive::testing

@@ -494,6 +494,29 @@ TEST_F(ShippedScene, SplashAsksForThePolicyAndTheAdvertsThenLoadsTheCity) {
         << LogProblems(engine.log());
 }
 
+// The percentage as the player sees it, frame by frame, until the City replaces the splash: it climbs and
+// its last drawn value is "100%".
+TEST_F(ShippedScene, TheSplashShowsAHundredPercentBeforeTheCity) {
+    engine.services().ads().SetUserConsent(true);
+    Load("Splash");
+    ASSERT_TRUE(StepUntil([&] { return Shown("splashPrivacyWindow"); }, 4.0f));
+    ASSERT_TRUE(Object("splashPolicyToggle").GetComponent<Toggle>()->Click());
+    ASSERT_TRUE(Click("splashAcceptButton"));
+    std::vector<int> drawn;  // the percentage at the end of each frame the splash was drawn in
+    for (int frame = 0; frame < 1200 && engine.sceneManager().activeSceneName() == "Splash"; ++frame) {
+        const std::string text = TextOf("splashPercentText");
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(text.back(), '%');
+        drawn.push_back(std::stoi(text.substr(0, text.size() - 1)));
+        engine.Step(kFrame);
+    }
+    ASSERT_EQ(engine.sceneManager().activeSceneName(), "City");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), 100) << "the last percentage shown before the City";
+    for (size_t i = 1; i < drawn.size(); ++i) EXPECT_GE(drawn[i], drawn[i - 1]) << "frame " << i;
+    for (int p : drawn) EXPECT_TRUE(p <= 89 || p == 100) << p << "%";
+}
+
 // --- A level of every kind, played through the scene's own wiring
 // --------------------------------------------
 

@@ -1,7 +1,11 @@
 // The shipped City on a preference store that fails: whatever write or read the store refuses, the game goes
 // on, the player is told once, and the store never holds money spent without what it bought or a gift paid
 // without its mark.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <functional>
 #include <iostream>
@@ -9,7 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "app/app_services.h"
+#include "app/run_options.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/button.h"
@@ -20,6 +27,9 @@
 #include "missions/mission_level.h"
 #include "missions/mission_manager.h"
 #include "platform/faulty_preference_store.h"
+#include "platform/sqlite_preference_store.h"
+#include "platform/store_lock.h"
+#include "platform/temp_dir.h"
 #include "state/helper.h"
 #include "state/money_system.h"
 #include "state/save_manager.h"
@@ -218,6 +228,51 @@ TEST(ShippedCityFaults, AStoreThatRefusesWritesFromTheStartIsToldAsTheCityOpens)
         run.engine.StepFrames(200, kFrame);
         EXPECT_FALSE(run.Shown("notificationText")) << "a notification line goes after its 3 seconds";
     }
+}
+
+TEST(ShippedCityFaults, AStoreThatCannotBeLockedIsOnlyReadAndThePlayerIsToldAsTheCityOpens) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    SaveState progress;
+    progress.money = 4321;
+    SqlitePreferenceStore(path).SetString(SaveManager::kSaveKey, Helper<SaveState>::Serialize(progress));
+    const std::string lock = StoreLock::LockPathOf(path);
+    WriteFileBytes(lock, "");
+    // chattr +i: not even root may open it for writing.
+    const auto immutable = [&](bool on) {
+        const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) ::close(fd);
+        return done;
+    };
+    if (!immutable(true)) GTEST_SKIP() << "this file system has no immutable flag";
+    const std::string before = SqlitePreferenceStore(path).GetString(SaveManager::kSaveKey);
+    {
+        Engine engine;
+        RunOptions options;
+        options.prefsPath = path;
+        options.headless = true;
+        std::string error;
+        std::optional<AppServices> game = AppServices::Install(engine, options, error);
+        ASSERT_TRUE(game) << error;
+        ASSERT_TRUE(engine.sceneManager().LoadScene("City"));
+        engine.StepFrames(2, kFrame);
+        ASSERT_NE(SaveManager::Instance, nullptr);
+        EXPECT_EQ(SaveManager::Instance->state.money, 4321) << "the progress is read";
+        SaveManager::Instance->GetMoney(1000);
+        engine.StepFrames(2, kFrame);
+        GameObject* line = engine.activeScene().FindById("notificationText");
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->activeInHierarchy());
+        EXPECT_EQ(line->GetComponent<Text>()->text,
+                  "Progress could not be saved: the save file is read-only");
+        EXPECT_TRUE(engine.log().Contains("cannot be locked", LogLevel::Warning));
+    }
+    ASSERT_TRUE(immutable(false));
+    EXPECT_EQ(SqlitePreferenceStore(path).GetString(SaveManager::kSaveKey), before) << "written unlocked";
 }
 
 /// A gift, a purchase and a level, scripted, in an order that a failure can interrupt anywhere.

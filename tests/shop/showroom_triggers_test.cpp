@@ -2,6 +2,7 @@
 // exit. Handlers are called with the touching collider, as the physics step would.
 #include <gtest/gtest.h>
 
+#include "hub/all_missions_manager.h"
 #include "shop/shop_fixture.h"
 #include "shop/showroom_trigger_enter.h"
 #include "shop/showroom_trigger_exit.h"
@@ -94,6 +95,28 @@ TEST_F(ShowroomTriggersTest, APlayerDrivenCarThatDrivesOffIsForgotten) {
     EXPECT_FALSE(sales->isOtherCarInside);
     sales->OnTriggerEnter(Toucher("Walker", "Player"));
     EXPECT_TRUE(car.gameObject().activeSelf());
+}
+
+// The vehicle a running level was started with stays on the spot: the level goes on with it. Once the
+// level is over it is a car like any other.
+TEST_F(ShowroomTriggersTest, TheVehicleOfARunningLevelIsNeverTaken) {
+    auto& hub = Object("Missions").AddComponent<AllMissionsManager>();
+    Frame();
+    ASSERT_EQ(MissionHub(), &hub);
+    Collider& car = PlayerCar();
+    hub.MissionUsedVehicle = &car.gameObject();
+    hub.inMission = true;
+    sales->OnTriggerEnter(car);
+    EXPECT_FALSE(sales->isOtherCarInside);
+    sales->OnTriggerEnter(Toucher("Walker", "Player"));
+    EXPECT_TRUE(car.gameObject().activeSelf());
+    EXPECT_TRUE(shop->vendorUIPanel->activeSelf()) << "the panel still opens";
+
+    hub.inMission = false;
+    sales->OnTriggerExit(car);
+    sales->OnTriggerEnter(car);
+    sales->OnTriggerEnter(Toucher("Walker again", "Player"));
+    EXPECT_FALSE(car.gameObject().activeSelf());
 }
 
 // Only the car the player drives is remembered, whatever its tag (the city tags every vehicle "Vehicle"):

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/application.h"
 #include "state/money_system.h"
 #include "state/state_fixture.h"
 
@@ -94,8 +95,9 @@ TEST_F(MoneyDisplayTest, TheTwoMoneyStoresNeverMix) {
 }
 
 #ifdef CITYDRIVE_DEVELOPER_TOOLS
-// D steers the car, so it must never erase the progress alone; the developer chord does.
-TEST_F(MoneyDisplayTest, DeveloperEraseNeedsCtrlShiftD) {
+// D steers the car, so it must never erase the progress alone; the developer chord does, in a run with the
+// developer tools on, pressed twice within five seconds.
+TEST_F(MoneyDisplayTest, DeveloperEraseNeedsCtrlShiftDTwiceInARunWithTheDeveloperTools) {
     WakeSaveManager().GetMoney(100);
     AddMoneySystem();
     Frame();
@@ -105,10 +107,27 @@ TEST_F(MoneyDisplayTest, DeveloperEraseNeedsCtrlShiftD) {
     Frame();
     EXPECT_TRUE(store->HasKey("save"));
 
-    engine.input().SetKey(Key::LeftControl, true);
-    engine.input().SetKey(Key::LeftShift, true);
-    engine.input().SetKey(Key::D, true);
-    Frame();
+    const auto chord = [&] {
+        engine.input().SetKey(Key::LeftControl, true);
+        engine.input().SetKey(Key::LeftShift, true);
+        engine.input().SetKey(Key::D, true);
+        Frame();
+        engine.input().SetKey(Key::D, false);
+        Frame();
+    };
+    // A player's run: the developer tools are off.
+    chord();
+    chord();
+    EXPECT_TRUE(store->HasKey("save")) << "off unless the run was started with the developer tools";
+
+    engine.services().application().developerTools = true;
+    chord();
+    EXPECT_TRUE(store->HasKey("save")) << "the first chord only asks";
+    EXPECT_TRUE(engine.log().Contains("again within 5 seconds", LogLevel::Warning));
+    for (int i = 0; i < 6 * 60; ++i) Frame();
+    chord();
+    EXPECT_TRUE(store->HasKey("save")) << "the question lapsed: this chord asks again";
+    chord();
     EXPECT_TRUE(store->Keys().empty());
     EXPECT_TRUE(engine.log().Contains("every stored preference was deleted", LogLevel::Warning));
 }

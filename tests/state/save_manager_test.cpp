@@ -60,6 +60,37 @@ TEST_F(SaveManagerTest, UnreadableStoredTextIsKeptUnderSaveCorruptWithAWarning) 
     }
 }
 
+TEST_F(SaveManagerTest, EveryUnreadableRecordIsKeptUnderItsOwnKeyNoneWrittenOver) {
+    auto prefs = std::make_shared<MemoryPreferenceStore>();
+    const std::vector<std::string> damaged = {"<SaveState><money>900000", "garbage", "<Other />"};
+    const std::vector<std::string> keys = {"save.corrupt", "save.corrupt.2", "save.corrupt.3"};
+    for (size_t run = 0; run < damaged.size(); ++run) {
+        SCOPED_TRACE(run);
+        Engine fresh;
+        fresh.services().SetPreferences(prefs);
+        prefs->SetString("save", damaged[run]);
+        fresh.activeScene().CreateObject("Save").AddComponent<SaveManager>();
+        for (size_t kept = 0; kept <= run; ++kept) EXPECT_EQ(prefs->GetString(keys[kept]), damaged[kept]);
+        EXPECT_FALSE(prefs->HasKey(SaveManager::CorruptSaveKey(static_cast<int>(run) + 2)));
+        EXPECT_TRUE(fresh.log().Contains("it is kept under \"" + keys[run] + "\"", LogLevel::Warning));
+        EXPECT_EQ(run > 0, fresh.log().Contains("the records kept before stay as they are"));
+        EXPECT_EQ(prefs->GetString("save"), Helper<SaveState>::Serialize(SaveState{}));
+    }
+}
+
+TEST_F(SaveManagerTest, WithEveryKeptRecordKeyTakenANewUnreadableRecordStaysWhereItIsAndNothingIsSaved) {
+    for (int number = 1; number <= SaveManager::kMaxKeptRecords; ++number)
+        store->SetString(SaveManager::CorruptSaveKey(number), "kept " + std::to_string(number));
+    store->SetString("save", "<SaveState><money>77");
+    SaveManager& manager = WakeSaveManager();
+    manager.GetMoney(10);
+    EXPECT_EQ(store->GetString("save"), "<SaveState><money>77");
+    for (int number = 1; number <= SaveManager::kMaxKeptRecords; ++number)
+        EXPECT_EQ(store->GetString(SaveManager::CorruptSaveKey(number)), "kept " + std::to_string(number));
+    EXPECT_FALSE(store->HasKey(SaveManager::CorruptSaveKey(SaveManager::kMaxKeptRecords + 1)));
+    EXPECT_TRUE(engine.log().Contains("100 unreadable records are kept already", LogLevel::Error));
+}
+
 TEST_F(SaveManagerTest, ANonTextValueUnderSaveIsKeptAsText) {
     store->SetInt("save", 42);
     WakeSaveManager();

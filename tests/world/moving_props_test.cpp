@@ -197,6 +197,22 @@ TEST_F(PropsTest, RollingBallLosesAboutFortyFivePercentIn600Frames) {
     EXPECT_NEAR(glm::length(body.velocity()), 10.0f * std::pow(0.999f, 600.0f), 0.01f);
 }
 
+TEST_F(PropsTest, RollingBallKeepsItsSpeedWhileTimeIsStopped) {
+    GameObject& ball = Object("Ball");
+    ball.AddComponent<BoxCollider>();
+    auto& body = ball.AddComponent<Rigidbody>();
+    ball.AddComponent<BallRollFactor>();
+    body.SetVelocity({10, 0, 0});
+    Frames(60);
+    const float before = glm::length(body.velocity());
+    engine.time().SetScale(0.0f);
+    Frames(600);
+    EXPECT_FLOAT_EQ(glm::length(body.velocity()), before) << "ten seconds of stopped time slow nothing";
+    engine.time().SetScale(1.0f);
+    Frames(60);
+    EXPECT_NEAR(glm::length(body.velocity()), before * std::pow(0.999f, 60.0f), 0.01f) << "and it rolls on";
+}
+
 class DebrisTest : public PropsTest {
   protected:
     GameObject& Debris(const std::string& name, Vec3 at, Vec3 flung) {
@@ -211,14 +227,43 @@ class DebrisTest : public PropsTest {
     }
 };
 
-TEST_F(DebrisTest, PiecesAtRestFreezeAndStopColliding) {
-    GameObject& debris = Debris("Debris", {0, 0, 0}, {0, 0, 0});
-    RunFor(1.5f);
+TEST_F(DebrisTest, PiecesThatMovedAndCameToRestFreezeAndStopColliding) {
+    // One piece knocked (it slides, slows and settles), its neighbour placed at rest and never touched.
+    GameObject& debris = Debris("Debris", {0, 0, 0}, {0, 0, 3});
+    std::vector<Rigidbody*> pieces = debris.GetComponentsInChildren<Rigidbody>();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (Rigidbody* body : pieces) body->drag = 3.0f;
+    RunFor(4.0f);
     ASSERT_TRUE(debris.activeSelf());
-    for (Rigidbody* body : debris.GetComponentsInChildren<Rigidbody>()) {
-        EXPECT_TRUE(body->isKinematic);
-        EXPECT_FALSE(body->GetComponent<Collider>()->enabled());
-    }
+    ASSERT_GT(pieces[0]->transform().position().z, 0.5f) << "the knocked piece slid";
+    EXPECT_TRUE(pieces[0]->isKinematic);
+    EXPECT_FALSE(pieces[0]->GetComponent<Collider>()->enabled());
+    EXPECT_TRUE(pieces[1]->IsSleeping()) << "left alone, the resting piece sleeps";
+    EXPECT_FALSE(pieces[1]->isKinematic) << "a piece placed at rest is not frozen by its sleep";
+    EXPECT_TRUE(pieces[1]->GetComponent<Collider>()->enabled());
+}
+
+TEST_F(DebrisTest, APiecePlacedAtRestCanStillBeKnockedOverLongAfterItFellAsleep) {
+    GameObject& debris = Debris("Debris", {0, 0, 0}, {0, 0, 0});
+    Rigidbody& piece = *debris.GetComponentsInChildren<Rigidbody>().front();
+    piece.drag = 3.0f;
+    RunFor(3.0f);
+    ASSERT_TRUE(piece.IsSleeping());
+    ASSERT_TRUE(piece.GetComponent<Collider>()->enabled());
+
+    // A heavy body driven into it from the south, as a car into a crate.
+    GameObject& ram = Object("Ram", {0, 0, -2});
+    ram.AddComponent<BoxCollider>();
+    auto& ramBody = ram.AddComponent<Rigidbody>();
+    ramBody.mass = 50.0f;
+    ramBody.drag = 3.0f;
+    ramBody.SetVelocity({0, 0, 12.5f});
+    RunFor(0.5f);
+    EXPECT_GT(piece.transform().position().z, 0.5f) << "the crate was pushed, not passed through";
+    EXPECT_FALSE(piece.isKinematic) << "still moving: not frozen yet";
+    RunFor(6.0f);
+    EXPECT_TRUE(piece.isKinematic) << "knocked over and come to rest, it settles for good";
+    EXPECT_FALSE(piece.GetComponent<Collider>()->enabled());
 }
 
 TEST_F(DebrisTest, APieceFlungFasterThan100TakesTheDebrisAway) {

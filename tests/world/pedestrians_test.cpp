@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,11 +221,23 @@ class StreetPedestrians : public ::testing::Test {
             parts.push_back(
                 &engine.activeScene().CreateObject(part, &body->transform()).AddComponent<Renderer>());
         ragdoll = &engine.activeScene().CreateObject("Ragdoll");
+        ragdoll->transform().SetPosition(kRagdollPool);  // waiting out of sight, as a pool keeps them
         ragdoll->SetActive(false);
         pedestrian = &body->AddComponent<PedestrianManager>();
         pedestrian->skinMaterials = parts;
         pedestrian->skins = {Skin("a"), Skin("b"), Skin("c"), Skin("d")};
         pedestrian->ragdollBody = ragdoll;
+    }
+
+    static constexpr Vec3 kRagdollPool{-240, 0, -700};
+
+    /// The ragdoll lies on the figure's last place, turned as the figure was.
+    void ExpectRagdollWhereTheFigureWas() {
+        const Vec3 at = ragdoll->transform().position();
+        EXPECT_LT(glm::length(at - body->transform().position()), 0.01f)
+            << "ragdoll at " << at.x << ", " << at.z;
+        EXPECT_NEAR(std::abs(glm::dot(ragdoll->transform().rotation(), body->transform().rotation())), 1.0f,
+                    1e-4f);
     }
 
     Engine engine;
@@ -257,18 +270,23 @@ TEST_F(StreetPedestrians, ACarStrikingItHardReplacesItByItsRagdollForGood) {
     EXPECT_TRUE(pedestrian->dead);
     EXPECT_TRUE(ragdoll->activeSelf());
     EXPECT_FALSE(body->activeSelf());
+    ExpectRagdollWhereTheFigureWas();
+    const Vec3 down = ragdoll->transform().position();
     engine.StepFrames(30, kFrame);
     EXPECT_TRUE(pedestrian->dead);
     EXPECT_FALSE(body->activeSelf());
+    EXPECT_EQ(ragdoll->transform().position(), down) << "and stays down there";
 }
 
 TEST_F(StreetPedestrians, KillPedestrianIsReachableByName) {
+    body->transform().SetPositionAndRotation({12, 0, 5}, glm::angleAxis(glm::radians(70.0f), Vec3{0, 1, 0}));
     Event runOver;
     runOver.persistent.push_back({pedestrian, "killPedestrian", {}});
     runOver.Invoke();
     EXPECT_TRUE(pedestrian->dead);
     EXPECT_TRUE(ragdoll->activeSelf());
     EXPECT_FALSE(body->activeSelf());
+    ExpectRagdollWhereTheFigureWas();
 }
 
 }  // namespace

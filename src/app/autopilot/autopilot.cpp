@@ -3,12 +3,15 @@
 #include <fmt/format.h>
 
 #include "app/autopilot/gift_job.h"
+#include "app/autopilot/kept_progress.h"
 #include "app/autopilot/mission_job.h"
 #include "app/autopilot/showroom_job.h"
 #include "app/front_end_pump.h"
 #include "app/game_runner.h"
+#include "app/logging_link_opener.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "engine/services.h"
 #include "engine/ui/button.h"
 #include "frontend/wasted_manager.h"
 #include "hub/all_missions_manager.h"
@@ -110,8 +113,16 @@ void Autopilot::DismissOverlays() {
     }
 }
 
+void Autopilot::NoteLinks() {
+    const auto* links = dynamic_cast<const LoggingLinkOpener*>(&runner_.engine().services().links());
+    if (links == nullptr) return;
+    for (; linksNoted_ < links->Logged().size(); ++linksNoted_)
+        context_.Say("link", "not opened: " + links->Logged()[linksNoted_]);
+}
+
 void Autopilot::Tick() {
     if (finished_) return;
+    NoteLinks();
     context_.controls.BeginFrame();
     Engine& engine = runner_.engine();
     context_.dt = engine.time().deltaTime();
@@ -163,11 +174,14 @@ void Autopilot::RunJobs() {
     AutopilotJob::Status status = job.Tick(context_);
     if (status == AutopilotJob::Status::Running && now - jobStarted_ > job.budget()) {
         status = AutopilotJob::Status::Failed;
-        context_.Say("gave up", fmt::format("{}: out of its {:.0f} s", job.name(), job.budget()));
+        context_.Say("gave up",
+                     fmt::format("{}: out of its {:.0f} s, {}", job.name(), job.budget(), job.doing()));
         jobsFailed_.push_back(job.name());
+        reasons_.push_back(fmt::format("gave up {}: out of its {:.0f} s", job.doing(), job.budget()));
     } else if (status == AutopilotJob::Status::Failed) {
         context_.Say("gave up", fmt::format("{}: {}", job.name(), job.failure()));
         jobsFailed_.push_back(job.name());
+        reasons_.push_back(fmt::format("gave up the {}: {}", job.name(), job.failure()));
     } else if (status == AutopilotJob::Status::Done) {
         ++roundDone_;
         if (const auto* mission = dynamic_cast<const MissionJob*>(&job))
@@ -215,6 +229,9 @@ void Autopilot::Finish(const std::string& why) {
     const bool saved = SaveShowsEveryKind(missing);
     if (!saved) context_.Problem("the save record has no finished level of: " + missing);
     if (!firstRoundOver_) context_.Problem("the first round was not over");
+    // Earned and reported is not kept: the store must hold what the game holds.
+    if (const std::string lost = KeptProgress::Check(runner_.engine()); !lost.empty())
+        context_.Problem("what the run did was not kept: " + lost);
     succeeded_ = unpaid.empty() && jobsFailed_.empty() && saved && context_.problems().empty() &&
                  context_.money.problems().empty();
     context_.Say("summary",
@@ -222,6 +239,10 @@ void Autopilot::Finish(const std::string& why) {
                              kindsPaid_.empty() ? "none" : Join({kindsPaid_.begin(), kindsPaid_.end()}),
                              unpaid.empty() ? "" : "; not: " + Join(unpaid)));
     if (!jobsFailed_.empty()) context_.Say("summary", "jobs given up: " + Join(jobsFailed_));
+    if (!succeeded_ && reasons_.empty() && !unpaid.empty())
+        reasons_.push_back("not finished and paid: " + Join(unpaid) + " (" + why + ")");
+    for (const std::string& problem : context_.problems()) reasons_.push_back(problem);
+    for (const std::string& problem : context_.money.problems()) reasons_.push_back(problem);
     context_.Say("result", succeeded_ ? "success" : "failure");
     runner_.Stop();
 }

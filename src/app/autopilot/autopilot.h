@@ -52,6 +52,9 @@ class Autopilot {
     /// Every kind finished and paid, the gift and the car, the save record right and no problem.
     bool succeeded() const { return succeeded_; }
     const Transcript& transcript() const { return transcript_; }
+    /// Why the run failed, one line per cause (a job given up with its level and reason, a problem); empty
+    /// after a success.
+    const std::vector<std::string>& failureReasons() const { return reasons_; }
     /// Mission kinds finished and paid.
     const std::set<std::string>& kindsPaid() const { return kindsPaid_; }
 
@@ -59,6 +62,8 @@ class Autopilot {
     void Tick();
     void SceneLoaded(Scene& scene);
     void DismissOverlays();
+    /// Puts every address the game asked to open since the last frame on the transcript (none is opened).
+    void NoteLinks();
     void RunJobs();
     /// Makes the next round's jobs; the first round's may not be skipped.
     void StartRound();
@@ -84,8 +89,10 @@ class Autopilot {
     Scene* scene_ = nullptr;
     double lastScan_ = 0.0;
     double lastOverlayPress_ = -100.0;
+    size_t linksNoted_ = 0;
     std::set<std::string> kindsPaid_;
     std::vector<std::string> jobsFailed_;
+    std::vector<std::string> reasons_;
     bool finished_ = false;
     bool succeeded_ = false;
 };

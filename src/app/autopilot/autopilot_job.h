@@ -23,6 +23,9 @@ class AutopilotJob {
     virtual Status Tick(AutopilotContext& context) = 0;
     /// The scene was loaded again (a restart): every reference into the old scene is stale.
     virtual void SceneChanged() = 0;
+    /// Where the job stands, for a line saying why it ran out of time ("taxi level 2, on the way to its
+    /// starter"); its name unless it says more.
+    virtual std::string doing() const { return name(); }
     /// Game seconds the job may take before the autopilot gives up on it.
     virtual double budget() const { return 300.0; }
     /// Why the job failed or was skipped, for the transcript.

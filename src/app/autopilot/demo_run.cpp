@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/soak_monitor.h"
@@ -17,14 +18,23 @@ namespace citydrive {
 
 namespace {
 
-/// Log lines shown after a failed run, to say what the game said last.
-constexpr size_t kLogTail = 40;
+/// The game's last warnings and errors shown after a failed run (its info lines are per-frame chatter, such
+/// as a lift's, that would bury them).
+constexpr size_t kLogTail = 15;
 
-void PrintLogTail(Engine& engine, std::ostream& err) {
+/// What the game warned of last, then why the run failed: the last lines say why.
+void PrintFailure(Engine& engine, const Autopilot& autopilot, std::ostream& err) {
     const auto& lines = engine.log().lines();
-    const size_t from = lines.size() > kLogTail ? lines.size() - kLogTail : 0;
-    err << "citydrive: demo failed; the game's last log lines:\n";
-    for (size_t i = from; i < lines.size(); ++i) err << "  " << lines[i].text << "\n";
+    std::vector<const LogLine*> notable;
+    for (auto it = lines.rbegin(); it != lines.rend() && notable.size() < kLogTail; ++it)
+        if (it->level != LogLevel::Info) notable.push_back(&*it);
+    if (!notable.empty()) {
+        err << "citydrive: the game's last warnings and errors:\n";
+        for (auto it = notable.rbegin(); it != notable.rend(); ++it) err << "  " << (*it)->text << "\n";
+    }
+    if (autopilot.failureReasons().empty()) err << "citydrive: demo failed\n";
+    for (const std::string& reason : autopilot.failureReasons())
+        err << "citydrive: demo failed: " << reason << "\n";
 }
 
 }  // namespace
@@ -32,6 +42,8 @@ void PrintLogTail(Engine& engine, std::ostream& err) {
 int RunDemo(RunOptions options, std::ostream& out, std::ostream& err) {
     // The transcript is the demo's output; the game's own log stays in the run (and is shown on failure).
     options.echoLog = false;
+    // The autopilot taps gift and link buttons: their addresses are logged, never opened, in a window too.
+    options.autopilot = true;
     options.scriptPath.clear();
     // The runner's own length limit is only a backstop: the autopilot ends the run within its budget.
     const double loopSeconds = options.demoMinutes * 60.0;
@@ -65,7 +77,7 @@ int RunDemo(RunOptions options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     if (!autopilot.succeeded()) {
-        PrintLogTail(runner.engine(), err);
+        PrintFailure(runner.engine(), autopilot, err);
         return 1;
     }
     return 0;

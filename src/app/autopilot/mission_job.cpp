@@ -29,8 +29,12 @@ constexpr double kPressAgain = 1.0;
 constexpr double kPaymentLimit = 8.0;
 /// Seconds the level may take to start after the start press.
 constexpr double kStartLimit = 3.0;
-/// Failed tries of a level before the job gives up.
-constexpr int32_t kMaxFailures = 3;
+/// Failed tries (of any level) before the job gives up.
+constexpr int32_t kMaxFailures = 4;
+/// Failed tries of one level (the first one resumed with the more-time video) before the job leaves it for
+/// another level of the kind, as a player stuck on a level does: the way to one level's goals can be held up
+/// (a jam on the city's edge road) where another's is clear.
+constexpr int32_t kTriesPerLevel = 2;
 /// Calls turned down before the job gives up.
 constexpr int32_t kMaxDeclined = 12;
 /// What a job may take before its level is known, and beyond the level's time for every try it may have: the
@@ -56,9 +60,26 @@ std::string MissionJob::name() const {
 }
 
 double MissionJob::budget() const {
-    const float levelTime = manager_ != nullptr ? ValueAt(manager_->missionsTime, level_) : 0.0f;
+    // The longest level of the kind: the job may leave one level for another.
+    float levelTime = 0.0f;
+    if (manager_ != nullptr && level_ >= 0)
+        for (const float time : manager_->missionsTime) levelTime = std::max(levelTime, time);
     return std::max(kUnknownLevelBudget,
                     kApproachBudget + (kMaxFailures + 1) * static_cast<double>(levelTime));
+}
+
+std::string MissionJob::doing() const {
+    static constexpr const char* kPhases[] = {"choosing a level",
+                                              "getting a vehicle of the kind",
+                                              "on the way to its starter",
+                                              "asking for a call",
+                                              "at its offer",
+                                              "starting it",
+                                              "driving to its goals",
+                                              "taking the reward",
+                                              "watching the video",
+                                              "waiting for the payment"};
+    return fmt::format("{}, {}", Level(), kPhases[static_cast<size_t>(phase_)]);
 }
 
 std::string MissionJob::Level() const {
@@ -114,15 +135,19 @@ int32_t MissionJob::ChooseLevel(AutopilotContext& context) const {
     const Vec3 here = player != nullptr ? player->transform().position() : Vec3{0, 0, 0};
     int32_t best = -1;
     float bestDistance = 0.0f;
+    bool bestAvoided = false;
     for (size_t i = 0; i < manager_->missionStarters.size(); ++i) {
         const GameObject* starter = manager_->missionStarters[i];
         if (!UiFinder::Shown(starter)) continue;
         const auto& finished = manager_->missionFinished;
         if (finished && i < finished->size() && (*finished)[i] == 1) continue;
+        // A level left after failing it comes last.
+        const bool avoided = avoided_.count(static_cast<int32_t>(i)) != 0;
         const float d = StreetGraph::Distance(starter->transform().position(), here);
-        if (best < 0 || d < bestDistance) {
+        if (best < 0 || (bestAvoided && !avoided) || (avoided == bestAvoided && d < bestDistance)) {
             best = static_cast<int32_t>(i);
             bestDistance = d;
+            bestAvoided = avoided;
         }
     }
     return best;
@@ -154,6 +179,8 @@ AutopilotJob::Status MissionJob::Tick(AutopilotContext& context) {
             switch (started_.Tick(context)) {
                 case AutopilotActivity::Result::Done:
                     context.Say("start", Level());
+                    if (level_ != startedLevel_) levelFailures_ = 0;
+                    startedLevel_ = level_;
                     goalsSeen_ = 0;
                     Enter(Phase::Running, context);
                     break;
@@ -286,14 +313,18 @@ AutopilotJob::Status MissionJob::Offer(AutopilotContext& context) {
         context.Say("offer", fmt::format("{} \"{}\", {}", Level(), TextOf(manager_->MissionTitleTxt),
                                          TextOf(manager_->MissionRewardTxt)));
     }
-    if (const auto* police = dynamic_cast<const PoliceMission*>(CurrentLevel());
-        police && police->IsChase()) {
+    const auto* police = dynamic_cast<const PoliceMission*>(CurrentLevel());
+    const bool chase = police != nullptr && police->IsChase();
+    // A call for a level left after failing it is turned down too, while other calls may still come.
+    const bool left = byCall && avoided_.count(level_) != 0 && declined_ < kMaxDeclined / 2;
+    if (chase || left) {
         if (startPressed_) return Status::Running;
         if (++declined_ > kMaxDeclined) return Fail("every police call was a chase");
         if (Button* reject = context.ui.FindButton("RejectSpecialMission")) {
             context.controls.Tap(*reject);
             context.Say("offer declined",
-                        fmt::format("{} is a chase ({})", Level(), UiFinder::Describe(reject->gameObject())));
+                        fmt::format("{} {} ({})", Level(), chase ? "is a chase" : "was left after failing it",
+                                    UiFinder::Describe(reject->gameObject())));
             startPressed_ = true;  // one press; the offer closes and a new call is asked for
         }
         return Status::Running;
@@ -328,6 +359,7 @@ AutopilotJob::Status MissionJob::Running(AutopilotContext& context) {
         if (context.now() - phaseStarted_ < kPressAgain) return Status::Running;
         if (!rewardPressed_) {  // first sight of this failure
             ++failures_;
+            ++levelFailures_;
             context.Say("failed", fmt::format("{} (try {})", Level(), failures_));
             rewardPressed_ = true;
         }
@@ -336,7 +368,19 @@ AutopilotJob::Status MissionJob::Running(AutopilotContext& context) {
             if (Button* quit = context.ui.FindButton("QuitMissionButton")) context.controls.Tap(*quit);
             return Fail(fmt::format("{} failed {} times", Level(), failures_));
         }
-        if (failures_ == 1) {
+        if (levelFailures_ >= kTriesPerLevel) {
+            if (Button* quit = context.ui.FindButton("QuitMissionButton")) {
+                if (context.controls.Tap(*quit)) {
+                    context.Say("another level",
+                                fmt::format("{} failed {} times: leaving it for another level", Level(),
+                                            levelFailures_));
+                    avoided_.insert(level_);
+                    Enter(Phase::Prepare, context);
+                }
+            }
+            return Status::Running;
+        }
+        if (levelFailures_ == 1) {
             if (Button* watch = context.ui.FindButton("AdConsensusWatchButton")) {
                 context.controls.Tap(*watch);
                 return Status::Running;

@@ -12,9 +12,11 @@
 //   reward    on the finished screen press the reward button, or the double-reward button and watch the
 //             video; the payment must reach the save record's money
 //
-// A failed level is resumed with the more-time video once, then retried; leaving the mission vehicle by
-// accident means walking back to it.
+// A failed level is resumed with the more-time video once; failed again, it is left for another level of
+// the kind (another starter, or a call for another level), and the job gives up after five failed tries in
+// all. Leaving the mission vehicle by accident means walking back to it.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "app/autopilot/autopilot_job.h"
@@ -36,10 +38,11 @@ class MissionJob : public AutopilotJob {
     MissionJob& operator=(const MissionJob&) = delete;
 
     std::string name() const override;
+    std::string doing() const override;
     Status Tick(AutopilotContext& context) override;
     void SceneChanged() override;
-    /// Until a level is chosen, 420 s; then the way to its vehicle and starter across the city and the
-    /// level's time for every try the job may have (a level failed too often ends the job before).
+    /// Until a level is chosen, 420 s; then the way to its vehicle and starter across the city and the time
+    /// of the kind's longest level for every try the job may have (too many failures end the job before).
     double budget() const override;
 
     const std::string& typeKey() const { return key_; }
@@ -95,6 +98,9 @@ class MissionJob : public AutopilotJob {
     WaitActivity paid_;                   ///< for the payment after the reward press
     int32_t goalsSeen_ = 0;
     int32_t failures_ = 0;
+    int32_t levelFailures_ = 0;  ///< failed tries of the level last started
+    int32_t startedLevel_ = -1;
+    std::set<int32_t> avoided_;  ///< levels left after failing them kTriesPerLevel times
     int32_t declined_ = 0;
     int32_t starterRetries_ = 0;
     bool startPressed_ = false;

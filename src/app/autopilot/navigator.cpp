@@ -35,6 +35,10 @@ constexpr float kPushOnTime = 4.0f;
 /// waits longer than a light's cycle before pushing on, seconds: that car waits for the way ahead, not for
 /// us, and ramming it only wedges both.
 constexpr float kQueuePatience = 40.0f;
+/// Slower than this the vehicle crawls; crawling this long without getting nearer is a jam, not a red light
+/// (a light's cycle in the city is 24 s), and the route is planned again round what stands, m/s and seconds.
+constexpr float kCrawlSpeed = 1.5f;
+constexpr float kJamPatience = 30.0f;
 /// Two headings this close (cosine of the angle between them) count as the same way.
 constexpr float kSameWay = 0.7f;
 /// The vehicle steers at a point this far ahead along the line it follows, metres, and at least this many
@@ -184,19 +188,23 @@ void Navigator::Plan(const StreetGraph& graph, const Vec3& from, const Vec3& to,
     planned_ = true;
     steering_.Reset();
     bestDistance_ = StreetGraph::Distance(from, to);
-    noHeadwayTime_ = 0.0f;
+    noHeadwayTime_ = slowTime_ = 0.0f;
     stuckAtPlan_ = 0;
 }
 
-bool Navigator::LostHeadway(float toGoal, float dt) {
+bool Navigator::LostHeadway(float toGoal, float speed, float dt) {
     if (toGoal < bestDistance_ - 2.0f) {
         bestDistance_ = toGoal;
-        noHeadwayTime_ = 0.0f;
+        noHeadwayTime_ = slowTime_ = 0.0f;
         stuckAtPlan_ = steering_.stuckCount();
         return false;
     }
     noHeadwayTime_ += dt;
-    return noHeadwayTime_ > headwayPatience && steering_.stuckCount() - stuckAtPlan_ >= 2;
+    if (speed < kCrawlSpeed) slowTime_ += dt;
+    // Wedged (the steering had to back out again and again), or crawling in a jam far longer than a red
+    // light holds a queue: the plan from here drives round the vehicles that stand.
+    return (noHeadwayTime_ > headwayPatience && steering_.stuckCount() - stuckAtPlan_ >= 2) ||
+           slowTime_ > kJamPatience;
 }
 
 bool Navigator::InQueueBehind(const GameObject& body, const Vec3& forward) {
@@ -310,7 +318,7 @@ bool Navigator::Update(AutopilotControls& controls, const StreetGraph& graph, Ga
         return true;
     }
 
-    if (LostHeadway(toGoal, dt)) {
+    if (LostHeadway(toGoal, speed, dt)) {
         // Wedged somewhere (a parked car, a corner): plan afresh from here, the way round what the map knows.
         Plan(graph, here, goal, driving, player);
         return false;

@@ -82,8 +82,9 @@ class Navigator {
     /// lanes.
     void PullOut(const StreetGraph& graph, const Vec3& from);
 
-    /// Tracks the headway toward the goal; true when the vehicle should go back to the streets.
-    bool LostHeadway(float toGoal, float dt);
+    /// Tracks the headway toward the goal; true when the vehicle should plan its way again from here (wedged,
+    /// or stuck in a jam).
+    bool LostHeadway(float toGoal, float speed, float dt);
     /// The nearest body ahead of `vehicle` but `passing`: the lowest speed that keeps clear of it, m/s
     /// (cruise when nothing is there), the walker it is, if it is one, and whether it is traffic going our
     /// way.
@@ -116,6 +117,7 @@ class Navigator {
     float blockedTime_ = 0.0f;
     float bestDistance_ = 0.0f;
     float noHeadwayTime_ = 0.0f;
+    float slowTime_ = 0.0f;  ///< seconds crawling since the vehicle last got nearer
     int stuckAtPlan_ = 0;
     float ignoreGapTime_ = 0.0f;
 };

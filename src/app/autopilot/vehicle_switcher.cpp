@@ -25,6 +25,11 @@ constexpr double kPressAgain = 1.5;
 constexpr double kPhaseLimit = 6.0;
 /// Start-overs before the switch gives up.
 constexpr int kMaxAttempts = 6;
+/// Seconds of driving toward the vehicle without getting 2 m nearer before the player gets out and walks
+/// the rest: a jam at a junction (traffic waiting for the vehicle, which waits for the traffic) or a wedge
+/// no way round frees is left on foot, where it holds no one.
+constexpr double kDrivePatience = 30.0;
+constexpr float kProgressStep = 2.0f;
 
 bool Parked(const GameObject& vehicle) {
     if (vehicle.destroyed() || !vehicle.activeInHierarchy()) return false;
@@ -83,7 +88,8 @@ VehicleSwitcher::Result VehicleSwitcher::Choose(AutopilotContext& context, const
                                             AutopilotContext::Vehicle());
     if (target_ == nullptr || !Parked(*target_)) return Result::Impossible;
     phase_ = AutopilotContext::Vehicle() != nullptr ? Phase::DriveNear : Phase::Walk;
-    phaseStarted_ = context.now();
+    phaseStarted_ = lastProgress_ = context.now();
+    nearest_ = -1.0f;
     context.navigator.Reset();
     context.Say(phase_ == Phase::Walk ? "walk" : "drive", fmt::format("to {}", Describe(*target_)));
     return Result::Working;
@@ -124,9 +130,18 @@ VehicleSwitcher::Result VehicleSwitcher::Update(AutopilotContext& context, const
             near.point = vehicleAt;
             near.stop = true;
             near.radius = kWalkOver * 0.7f;
+            const float distance = StreetGraph::Distance(player->transform().position(), vehicleAt);
+            if (nearest_ < 0.0f || distance < nearest_ - kProgressStep) {
+                nearest_ = distance;
+                lastProgress_ = now;
+            }
             if (context.GoTo(near) ||
-                (StreetGraph::Distance(player->transform().position(), vehicleAt) < kWalkOver &&
-                 AutopilotContext::GroundSpeed(*player) <= 1.0f)) {
+                (distance < kWalkOver && AutopilotContext::GroundSpeed(*player) <= 1.0f)) {
+                phase_ = Phase::GetOut;
+                getOut_.Begin(context);
+            } else if (now - lastProgress_ > kDrivePatience) {
+                context.Say("stuck", fmt::format("no nearer to {} for {:.0f} s: on foot from here",
+                                                 Describe(*target_), kDrivePatience));
                 phase_ = Phase::GetOut;
                 getOut_.Begin(context);
             }

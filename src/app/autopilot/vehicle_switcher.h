@@ -1,6 +1,7 @@
 #pragma once
 // Gets the player into a vehicle of the type a job needs, as a player would: drive next to it (or walk, on
-// foot), get out with the kit's E key, walk to its door and press E again. Parked vehicles only: traffic
+// foot), get out with the kit's E key, walk to its door and press E again. A drive that gets no nearer for
+// a while (stuck in a jam) ends there, and the player walks the rest. Parked vehicles only: traffic
 // and mission cars are never taken.
 #include <string>
 
@@ -39,6 +40,8 @@ class VehicleSwitcher {
     GameObject* target_ = nullptr;
     double phaseStarted_ = 0.0;
     double lastPress_ = -100.0;
+    double lastProgress_ = 0.0;  ///< when the drive toward the vehicle last got nearer
+    float nearest_ = -1.0f;      ///< the nearest the drive has come, metres; below 0 before the first frame
     int attempts_ = 0;
     ExitVehicleActivity getOut_;
 };

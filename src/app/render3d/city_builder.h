@@ -17,6 +17,7 @@ struct SignPlace {
     Color background;
     Color ink;
     bool twoSided = false;  ///< text on the back too (boards that stand in the world)
+    bool facesEye = false;  ///< turned to the eye each frame: its text stands a hair towards the eye
 };
 
 class CityBuilder {

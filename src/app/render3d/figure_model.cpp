@@ -14,13 +14,6 @@ constexpr Color kSkinTones[] = {
 constexpr Color kTrouserTones[] = {
     {0.18f, 0.22f, 0.36f, 1}, {0.2f, 0.2f, 0.22f, 1}, {0.45f, 0.38f, 0.28f, 1}};
 
-uint32_t HashOf(const void* id) {
-    uint64_t v = reinterpret_cast<uintptr_t>(id) >> 4;
-    v ^= v >> 17;
-    v *= 0xed5ad4bbu;
-    return static_cast<uint32_t>(v ^ (v >> 11));
-}
-
 /// A limb hanging from `pivot`, turned forward by `swing` degrees (and out to the side by `spread`).
 glm::mat4 Limb(const glm::mat4& body, Vec3 pivot, float swing, float spread, Vec3 size) {
     glm::mat4 m = glm::translate(body, pivot);
@@ -37,7 +30,7 @@ glm::mat4 Part(const glm::mat4& body, Vec3 center, Vec3 size) {
 }  // namespace
 
 void AppendFigureParts(const FigureItem& f, float time, std::vector<MeshInstance>& out) {
-    const uint32_t h = HashOf(f.id);
+    const uint32_t h = f.look;
     const Color skin = kSkinTones[h % std::size(kSkinTones)];
     const Color legs = kTrouserTones[(h >> 3) % std::size(kTrouserTones)];
     const float phase = time * 6.2831853f * 1.7f + static_cast<float>(h % 628) * 0.01f;

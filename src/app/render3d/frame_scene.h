@@ -51,6 +51,7 @@ struct BuildingPiece {
 struct VehicleItem {
     VehicleKind kind = VehicleKind::Car;
     const void* id = nullptr;  ///< the vehicle's object, to keep its wheel turn between frames
+    uint32_t look = 0;         ///< picks its paint when it is traffic (ObjectLook)
     glm::mat4 pose{1.0f};      ///< ground position and heading
     Vec2 size{2, 4.4f};        ///< width and length from the scene
     Color paint;
@@ -61,12 +62,17 @@ struct VehicleItem {
     bool siren = false;   ///< the light bar flashes
     bool ridden = false;  ///< a motorbike with its rider on
     std::string label;
+    int impacts = 0;        ///< collisions it has had (a new one throws sparks)
+    float impactSpeed = 0;  ///< speed of the last, m/s
+    Vec3 impactPoint{0};    ///< where the last touched
+    float damage = 0;       ///< 0 (as new) .. 1 (badly dented): dents, and smoke from the bonnet past a point
 };
 
 enum class FigurePose : uint8_t { Idle, Walk, Wave, Down };
 
 struct FigureItem {
     const void* id = nullptr;
+    uint32_t look = 0;  ///< picks its skin, trousers and stride (ObjectLook)
     Vec3 position{0};
     float yawDegrees = 0;
     Color clothes;
@@ -89,9 +95,11 @@ struct PropItem {
     Vec2 size{1};
     float height = 1;
     float yawDegrees = 0;
+    Quat rotation{1, 0, 0, 0};  ///< its whole turn (a knocked-over tree or pole lies on its side)
     Color color;
     std::string label;
-    bool round = false;  ///< a circle in the scene (a box otherwise)
+    bool round = false;        ///< a circle in the scene (a box otherwise)
+    bool facesCamera = false;  ///< kept parallel to the screen (a price tag): a board facing the eye
 };
 
 /// The lamp a traffic light shows to one approach.

@@ -7,9 +7,9 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/models/camera.h"
+#include "engine/models/renderer.h"
 #include "kit/vehicle_driving.h"
 #include "platform/application.h"
-#include "platform/preference_store.h"
 #include "state/save_manager.h"
 
 namespace citydrive {
@@ -25,6 +25,18 @@ double ThreadCpuMicros() {
 
 }  // namespace
 
+FollowedSubject FollowedSubjectOf(const GameObject* player) {
+    FollowedSubject subject;
+    const auto* driving = player ? player->GetComponent<VehicleDriving>() : nullptr;
+    if (!driving) return subject;
+    subject.onFoot = false;
+    subject.speedKmh = driving->currentSpeed;
+    subject.forwardSpeed = driving->forwardSpeed;
+    if (const auto* body = player->GetComponent<Renderer>())
+        subject.length = body->size.y * std::abs(player->transform().lossyScale().z);
+    return subject;
+}
+
 float CurrentViewDistance() {
     const SaveManager* save = SaveManager::Instance;
     const float d = save ? save->state.cameraViewDistance : 350.0f;
@@ -36,32 +48,22 @@ bool GlFramePainter::Init(std::string& error) {
     return overlay_.Init(error);
 }
 
-// The view is a comfort: a store that cannot read or keep it costs the choice, never the game.
-void GlFramePainter::LoadView(const PreferenceStore& preferences) {
-    try {
-        rig_.SetView(CameraViewFromName(preferences.GetString(CameraRig::kPreferenceKey, "top")));
-    } catch (const PreferenceStoreError& error) {
-        Log::Warningf("The camera view could not be read: {}", error.what());
-    }
-}
-
-void GlFramePainter::ToggleView(PreferenceStore& preferences) {
-    rig_.SetView(rig_.view() == CameraView::Chase ? CameraView::TopDown : CameraView::Chase);
-    try {
-        preferences.SetString(CameraRig::kPreferenceKey, CameraViewName(rig_.view()));
-    } catch (const PreferenceStoreError& error) {
-        Log::Warningf("The camera view could not be saved: {}", error.what());
-    }
-}
-
 ViewMatrices GlFramePainter::PrepareWorld(Engine& engine, const GameObject* player, int width, int height,
                                           float dt) {
     const double start = ThreadCpuMicros();
     reader_.Read(engine, scene_);
-    const auto* driving = player ? player->GetComponent<VehicleDriving>() : nullptr;
-    const float speed = driving ? driving->currentSpeed : 0.0f;
+    wear_.Update(scene_.vehicles);
+    effects_.Add(wear_.impacts(), scene_.time);
+    effects_.Append(scene_.vehicles, scene_.time, scene_.particles);
+    for (const VehicleWear::Impact& impact : wear_.impacts())
+        if (impact.vehicle == player && impact.speed >= VehicleWear::kHardKnock)
+            rig_.Shake(std::min(1.0f, impact.speed / 25.0f));
+    obstacles_.Set(scene_.buildings, scene_.stillKey);
+    rig_.SetObstacles(&obstacles_);
+    rig_.SetView(CameraViewFromName(engine.services().application().cameraView));
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-    const ViewMatrices view = rig_.Update(Camera::Main(), speed, CurrentViewDistance(), aspect, dt);
+    const ViewMatrices view =
+        rig_.Update(Camera::Main(), FollowedSubjectOf(player), CurrentViewDistance(), aspect, dt);
     world_.Prepare(scene_, view);
     const Application& app = engine.services().application();
     world_.SetRenderScale(app.RenderScaleX(), app.RenderScaleY());

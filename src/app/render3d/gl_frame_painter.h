@@ -5,10 +5,13 @@
 // render tests and the benchmark all draw through this, so they show the same frame.
 #include <string>
 
+#include "app/render3d/camera_obstacles.h"
 #include "app/render3d/camera_rig.h"
+#include "app/render3d/crash_effects.h"
 #include "app/render3d/frame_scene.h"
 #include "app/render3d/overlay_layer.h"
 #include "app/render3d/scene_reader.h"
+#include "app/render3d/vehicle_wear.h"
 #include "app/render3d/worker_thread.h"
 #include "app/render3d/world_renderer.h"
 
@@ -16,7 +19,6 @@ namespace citydrive {
 
 class Engine;
 class GameObject;
-class PreferenceStore;
 struct OverlayState;
 
 class GlFramePainter {
@@ -35,20 +37,18 @@ class GlFramePainter {
     int samples() const { return world_.samples(); }
     void SetSamples(int samples);
 
+    /// The camera rig; it takes its view from the application's camera choice (CameraSettings) each frame.
     CameraRig& rig() { return rig_; }
     /// What the UI layer shows as hovered and focused.
     void SetUiHighlights(UiPainter::Highlights highlights) { overlay_.SetUiHighlights(highlights); }
     void SetTouchControls(const TouchControls* controls) { overlay_.SetTouchControls(controls); }
-    /// The view kept in the preference store, "top" when none.
-    void LoadView(const PreferenceStore& preferences);
-    /// Switches between the top-down and the chase view and keeps the choice.
-    void ToggleView(PreferenceStore& preferences);
 
     const RenderStats& stats() const { return world_.stats(); }
     /// Size in pixels the world was drawn at in the last frame (below the output's at a render scale < 1).
     int sceneWidth() const { return world_.sceneWidth(); }
     int sceneHeight() const { return world_.sceneHeight(); }
     const FrameScene& scene() const { return scene_; }
+    const VehicleWear& wear() const { return wear_; }
     /// Microseconds of CPU the last frame spent on the renderer's own work (reading the scene, the
     /// camera, the instance lists), before the driver takes the draws: this thread's CPU time, so a busy
     /// machine does not add to it.
@@ -63,6 +63,9 @@ class GlFramePainter {
 
     SceneReader reader_;
     FrameScene scene_;
+    CameraObstacles obstacles_;
+    VehicleWear wear_;
+    CrashEffects effects_;
     CameraRig rig_;
     WorldRenderer world_;
     OverlayLayer overlay_;
@@ -70,6 +73,9 @@ class GlFramePainter {
     double worldCpuMicros_ = 0;
     double overlayCpuMicros_ = 0;
 };
+
+/// What the camera rig follows in `player` (the vehicle driven, or the walking character; may be null).
+FollowedSubject FollowedSubjectOf(const GameObject* player);
 
 /// The current save record's camera view distance (world units), 350 when there is no save manager.
 float CurrentViewDistance();

@@ -19,7 +19,7 @@ namespace citydrive {
 struct MeshInstance {
     float rows[12];    ///< the model matrix's first three rows (the fourth is 0 0 0 1)
     uint8_t color[4];  ///< RGBA tint for Paint and Glow surfaces
-    float params[4];   ///< brake (0/1), head lamps (0/1), siren phase (0: off, else 0..1 + 1), unused
+    float params[4];   ///< brake (0/1), head lamps (0/1), siren phase (0: off, else 0..1 + 1), dents (0..1)
 };
 
 /// A model matrix and colour as an instance record.

@@ -30,13 +30,17 @@ bool SampleCount::IsSoftwareRasteriser(const std::string& renderer) {
 
 int SampleCount::Choose(const std::string& renderer, const char* override, std::string& note) {
     note.clear();
-    if (override) {
-        const std::string asked = override;
-        if (asked == "1") return 1;
-        if (asked == "4") return 4;
-        note = fmt::format("{}={} is not 1 or 4 and is ignored", kOverrideVariable, asked);
-    }
+    if (const std::optional<int> asked = Override(override)) return *asked;
+    if (override) note = fmt::format("{}={} is not 1 or 4 and is ignored", kOverrideVariable, override);
     return IsSoftwareRasteriser(renderer) ? kOnSoftwareRasterisers : kOnGraphicsCards;
+}
+
+std::optional<int> SampleCount::Override(const char* override) {
+    if (override == nullptr) return std::nullopt;
+    const std::string asked = override;
+    if (asked == "1") return 1;
+    if (asked == "4") return 4;
+    return std::nullopt;
 }
 
 }  // namespace citydrive

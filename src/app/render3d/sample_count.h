@@ -20,6 +20,9 @@ class SampleCount {
     /// The samples for a driver named `renderer`, or what `override` (the variable's text, null when unset)
     /// asks for; an override that is not 1 or 4 is ignored, with the reason in `note`.
     static int Choose(const std::string& renderer, const char* override, std::string& note);
+    /// The count `override` (the variable's text, null when unset) asks for, or nothing when it is unset or
+    /// not 1 or 4: an override that is ignored changes nothing anywhere.
+    static std::optional<int> Override(const char* override);
 };
 
 }  // namespace citydrive

@@ -1,6 +1,7 @@
 #include "app/render3d/scene_reader.h"
 
 #include "app/particle_puffs.h"
+#include "app/render3d/object_look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "kit/street_pedestrian.h"
 #include "kit/traffic_light.h"
 #include "kit/vehicle_driving.h"
+#include "world/look_at_camera_text.h"
 #include "world/pedestrian_controller.h"
 
 namespace citydrive {
@@ -85,6 +87,13 @@ const BoxCollider* SolidBox(const GameObject& o) {
     return box && !box->isTrigger && box->isActiveAndEnabled() ? box : nullptr;
 }
 
+/// A label the game keeps parallel to the screen. It turns to face the engine's camera, which looks straight
+/// down and never turns, so its own rotation says nothing of the view drawn here: the view faces it.
+bool FacesCamera(const GameObject& o) {
+    const auto* label = o.GetComponent<LookAtCameraText>();
+    return label != nullptr && !label->destroyed();
+}
+
 bool HasTrigger(const GameObject& o) {
     for (const Transform* t = &o.transform(); t; t = t->parent()) {
         if (const Collider* c = t->gameObject().GetComponent<Collider>(); c && c->isTrigger) return true;
@@ -102,14 +111,13 @@ uint64_t Bits(float f) {
     return u;
 }
 
-/// Traffic in varied colours: a colour for each car picked from its object's address, so it keeps it.
-Color TrafficPaint(const void* id) {
+/// Traffic in varied colours: a colour for each car picked from its look, so it keeps it.
+Color TrafficPaint(uint32_t look) {
     static constexpr Color kPalette[] = {
         {0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.35f, 0.8f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.12f, 0.12f, 0.14f, 1},
         {0.2f, 0.6f, 0.3f, 1},    {0.95f, 0.6f, 0.1f, 1},  {0.6f, 0.62f, 0.66f, 1},  {0.45f, 0.2f, 0.6f, 1},
         {0.3f, 0.75f, 0.85f, 1},  {0.55f, 0.1f, 0.15f, 1}};
-    const uint64_t h = Mix(1469598103934665603ull, reinterpret_cast<uintptr_t>(id) >> 4);
-    return kPalette[(h >> 7) % std::size(kPalette)];
+    return kPalette[(look >> 7) % std::size(kPalette)];
 }
 
 bool IsTrafficColour(Color c) {
@@ -320,7 +328,7 @@ void SceneReader::Walk(Engine& engine, FrameScene& out) {
             const bool ground = r->layer <= 1 && still && r->shape != kArrowShape;
             if (!ground && !(r->layer == 2 && still && solid && solidHeight >= kBuildingHeight &&
                              r->renderShape() == RenderShape::Box)) {
-                props_.push_back({r, solid, HasTrigger(object), still});
+                props_.push_back({r, solid, HasTrigger(object), still, FacesCamera(object)});
                 continue;
             }
             const Vec3 p = t.position();
@@ -364,7 +372,7 @@ void SceneReader::ReadStill(FrameScene& out) const {
             g.yawDegrees = yaw;
             g.color = color;
             g.order = order++;
-            g.label = r.label;
+            g.label = r.shownLabel();
             g.circle = r.renderShape() == RenderShape::Circle;
             out.ground.push_back(g);
             continue;
@@ -374,7 +382,7 @@ void SceneReader::ReadStill(FrameScene& out) const {
         b.size = {size.x, pick.solidHeight, size.y};
         b.yawDegrees = yaw;
         b.color = color;
-        b.label = r.label;
+        b.label = r.shownLabel();
         b.wall = std::min(size.x, size.y) < kWallThickness;
         out.buildings.push_back(b);
     }
@@ -395,9 +403,11 @@ bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
         PropItem prop;
         prop.position = t.position();
         prop.size = size;
-        prop.yawDegrees = YawOf(t.rotation());
+        prop.rotation = t.rotation();
+        prop.yawDegrees = YawOf(prop.rotation);
         prop.color = color;
-        prop.label = r.label;
+        prop.label = r.shownLabel();
+        prop.facesCamera = source.facesCamera;
         const bool circle = r.renderShape() == RenderShape::Circle;
         prop.round = circle;
         if (r.shape == kArrowShape) {
@@ -411,7 +421,9 @@ bool SceneReader::ReadProps(std::vector<PropItem>& out) const {
             prop.kind = PropKind::Tree;
         } else if (circle) {
             prop.kind = PropKind::Disc;
-            prop.height = std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
+            // A solid one stands as tall as its collider (a pole, a hydrant); else as wide as it is.
+            prop.height =
+                solidHeight > 0 ? solidHeight : std::clamp(std::max(size.x, size.y) * 0.5f, 0.1f, 1.2f);
         } else {
             prop.kind = PropKind::Block;
             prop.height =
@@ -431,10 +443,11 @@ void SceneReader::ReadActor(const ActorSource& a, FrameScene& out, bool inMissio
     if (a.car || a.bike) {
         VehicleItem v;
         v.id = a.object;
+        v.look = ObjectLook(*a.object, lookSeed_);
         v.kind =
             VehicleKindOf(a.car ? a.car->carType : a.bike->carType, a.driving ? a.driving->handling : "");
         v.pose = glm::rotate(glm::translate(glm::mat4(1.0f), Vec3{p.x, p.y, p.z}), glm::radians(yaw), kUp);
-        v.paint = IsTrafficColour(color) ? TrafficPaint(a.object) : color;
+        v.paint = IsTrafficColour(color) ? TrafficPaint(v.look) : color;
         if (a.body) v.size = WorldSize(*a.body);
         if (const VehicleDriving* driving = a.driving) {
             v.steerDegrees = driving->steerInput * driving->maxSteerAngle;
@@ -442,6 +455,9 @@ void SceneReader::ReadActor(const ActorSource& a, FrameScene& out, bool inMissio
             v.braking = driving->brakeInput > 0.1f ||
                         (driving->throttleInput < -0.1f && driving->forwardSpeed > 0.3f);
             v.skidding = driving->isSkidding;
+            v.impacts = driving->impactCount;
+            v.impactSpeed = driving->lastImpactSpeed;
+            v.impactPoint = driving->lastImpactPoint;
         }
         const bool driven = a.ai && a.ai->vehicleStatus == VehicleStatus::Player;
         v.siren = v.kind == VehicleKind::Police && driven && inMission;
@@ -452,6 +468,7 @@ void SceneReader::ReadActor(const ActorSource& a, FrameScene& out, bool inMissio
     }
     FigureItem f;
     f.id = a.object;
+    f.look = ObjectLook(*a.object, lookSeed_);
     f.position = p;
     f.yawDegrees = yaw;
     f.clothes = a.mesh ? a.mesh->drawColor() : Color::White();
@@ -499,7 +516,7 @@ bool SceneReader::ReadMoving(FrameScene& out, bool inMission, int frame) {
                              glm::radians(YawOf(t.rotation())), kUp);
         v.paint = r->drawColor();
         v.size = WorldSize(*r);
-        v.label = r->label;
+        v.label = r->shownLabel();
         out.vehicles.push_back(v);
     }
     for (const ActorSource& a : actors_) ReadActor(a, out, inMission, frame);
@@ -507,6 +524,7 @@ bool SceneReader::ReadMoving(FrameScene& out, bool inMission, int frame) {
 }
 
 void SceneReader::Read(Engine& engine, FrameScene& out) {
+    lookSeed_ = engine.random().seed();
     out.time = engine.time().elapsed();
     out.deltaTime = engine.time().delta();
     const int frame = engine.time().frames();

@@ -10,7 +10,8 @@
 //     collider); thin ones are walls;
 //   - translucent circles and boxes with trigger volumes are glowing markers, "arrow" shapes goal arrows,
 //     solid circles trees, coins or discs; everything else a block of modest height;
-//   - live particle systems become puffs.
+//   - live particle systems become puffs;
+//   - a renderer whose object is kept parallel to the screen (LookAtCameraText) is a board facing the eye.
 // Sorting a big city's components into those kinds is most of the work, and it only changes with the
 // scene's shape, so it is done in a walk over every component that is kept (the sources) and repeated only
 // when objects come, go, move in the hierarchy or are activated or deactivated, a renderer, particle system
@@ -105,6 +106,7 @@ class SceneReader {
         const BoxCollider* solid;  ///< its solid box collider, whose height it stands to
         bool trigger;              ///< it or an ancestor below the next renderer has a trigger volume
         bool still;                ///< nothing it is on moves
+        bool facesCamera;          ///< its object keeps it parallel to the screen
     };
     /// A vehicle or figure and its components, looked up once.
     struct ActorSource {
@@ -136,6 +138,7 @@ class SceneReader {
     void ReadActor(const ActorSource& a, FrameScene& out, bool inMission, int frame) const;
     static float SpeedOf(Motion& m, Vec3 position, float dt, int frame);
 
+    uint32_t lookSeed_ = 0;  ///< the run's seed, which the actors' looks mix in
     std::unordered_map<const std::type_info*, uint8_t> roles_;
     std::unordered_map<const void*, Motion> motion_;
     std::unordered_set<const void*> seenActors_;

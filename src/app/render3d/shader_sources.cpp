@@ -53,7 +53,20 @@ const float kFacadeUnit = 32.0;
 void main() {
 #if THINGS
     mat4 model = transpose(mat4(aRow0, aRow1, aRow2, vec4(0.0, 0.0, 0.0, 1.0)));
-    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 local = aPosition;
+    float scuff = 0.0;
+    if (aParams.w > 0.0) {
+        // Dents: each corner pushed in by its own amount (from where it is, so faces meeting there stay
+        // joined), most at the front, and the paint scuffed.
+        scuff = fract(sin(dot(aPosition, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+        float front = 0.45 + 0.55 * clamp(aPosition.z * 0.5, 0.0, 1.0);
+        vec2 across = aPosition.xz;
+        float reach = length(across);
+        if (reach > 0.01) local.xz -= across / reach * (aParams.w * front * (0.08 + 0.26 * scuff));
+        local.y -= aParams.w * front * 0.08 * scuff * step(0.6, aPosition.y);
+        scuff *= aParams.w * front;
+    }
+    vec4 world = model * vec4(local, 1.0);
     vec3 n = normalize(mat3(model) * aNormal);
 #else
     // The still city lies in world coordinates already.
@@ -66,6 +79,7 @@ void main() {
     float lit = 1.0;
 #if THINGS
     if (surface == 1 || surface == 6) color *= aTint;
+    if (surface == 1) color.rgb *= 1.0 - 0.5 * scuff;
     if (surface == 6) { emit = color.rgb * 0.85; lit = 0.25; }
     if (surface == 2 && aParams.x > 0.5) { color.rgb = vec3(1.0, 0.12, 0.08); emit = vec3(1.0, 0.1, 0.05); lit = 0.2; }
     if (surface == 3) { emit = color.rgb * (0.25 + 0.6 * aParams.y); }

@@ -156,8 +156,9 @@ void SignPainter::Append(const SignPlace& sign, std::vector<SignVertex>& out) {
         quad(-0.5f, -0.5f, 0.5f, 0.5f, blank, blank, blank, blank, sign.background);
     Color clear = sign.background;
     clear.a = sign.background.a > 0.01f ? sign.background.a : 0.0f;
-    // The text reads from the side the board's z axis points away from (the view mirrors the world's z).
-    z = sign.twoSided ? -0.03f : 0.0f;
+    // The text reads from the side the board's z axis points away from (the view mirrors the world's z). It
+    // stands a hair off a board seen from both sides or turned to the eye, so the two never fight for depth.
+    z = sign.twoSided || sign.facesEye ? -0.03f : 0.0f;
     quad(-tw * 0.5f, -th * 0.5f, tw * 0.5f, th * 0.5f, cell->u0, cell->v0, cell->u1, cell->v1, clear);
     if (sign.twoSided) {
         // The back carries the text too, mirrored so it reads from behind.

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/front_end_notes.h"
 #include "app/render3d/city_builder.h"
@@ -90,18 +91,25 @@ MeshBuilder Arrow() {
     return m;
 }
 
-/// A board facing the camera, upright on the screen (the camera's own right and up axes in the world).
+/// A board facing the camera, upright on the screen (the camera's own right and up axes in the world), its
+/// z axis pointing away from the eye: the side its text reads from is the eye's (see SignPlace::facesEye).
 glm::mat4 Billboard(Vec3 position, const ViewMatrices& view, float width, float height) {
     const glm::mat4 toWorld = glm::inverse(view.view);
     glm::mat4 m(1.0f);
     m[0] = glm::vec4(glm::normalize(Vec3(toWorld[0])) * width, 0);
     m[1] = glm::vec4(glm::normalize(Vec3(toWorld[1])) * height, 0);
-    m[2] = glm::vec4(glm::normalize(Vec3(toWorld[2])), 0);
+    m[2] = glm::vec4(-glm::normalize(Vec3(toWorld[2])), 0);
     m[3] = glm::vec4(position, 1);
     return m;
 }
 
-/// A prop's name (a vendor's price tag) painted on its top along its long side, read from the south as the
+/// Ink that reads on a board of colour `c`: dark on light boards, white on dark ones.
+Color InkOn(Color c) {
+    const float luminance = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    return luminance > 0.55f ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
+}
+
+/// A prop's name (a sign on a crate, say) painted on its top along its long side, read from the south as the
 /// place names on the ground are (never turned more than 45 degrees from that), in ink that shows on the
 /// prop's colour.
 SignPlace LabelOnTop(const PropItem& p, float top) {
@@ -116,9 +124,41 @@ SignPlace LabelOnTop(const PropItem& p, float top) {
                  glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), Vec3{1, 0, 0}) *
                  glm::scale(glm::mat4(1.0f), {width * 0.95f, length * 0.9f, 1});
     sign.background = {0, 0, 0, 0};
-    const float luminance = 0.3f * p.color.r + 0.59f * p.color.g + 0.11f * p.color.b;
-    sign.ink = luminance > 0.55f ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
+    sign.ink = InkOn(p.color);
     return sign;
+}
+
+/// A prop the game keeps parallel to the screen (a price tag) as a board of its own size and colour with its
+/// text, upright on the screen and facing the eye of this view, whichever way the view looks; its lower
+/// edge a little above its spot, so it reads over a kerb or a car's bonnet.
+SignPlace FacingBoard(const PropItem& p, float ground, const ViewMatrices& view) {
+    constexpr float kLift = 1.0f;
+    SignPlace sign;
+    sign.text = p.label;
+    sign.board =
+        Billboard({p.position.x, ground + kLift + p.size.y * 0.5f, p.position.z}, view, p.size.x, p.size.y);
+    sign.facesEye = true;
+    sign.background = p.color;
+    sign.ink = InkOn(p.color);
+    return sign;
+}
+
+/// Whether a thing standing at `at` (a circle of `radius` on the ground) is between the eye and the
+/// followed subject, seen from above.
+bool Blocks(const ViewMatrices& view, Vec3 at, float radius) {
+    const Vec2 a{view.eye.x, view.eye.z}, b{view.subject.x, view.subject.z}, p{at.x, at.z};
+    const Vec2 d = b - a;
+    const float length2 = glm::dot(d, d);
+    if (!(length2 > 1e-6f)) return false;
+    const float t = glm::dot(p - a, d) / length2;
+    if (t <= 0.0f || t >= 1.0f) return false;
+    const Vec2 off = a + d * t - p;
+    return glm::dot(off, off) < radius * radius;
+}
+
+/// The frame of a prop standing on the ground at its foot, turned as it is (upright, or knocked over).
+glm::mat4 StandingOn(const PropItem& p, float ground) {
+    return glm::translate(glm::mat4(1.0f), {p.position.x, ground, p.position.z}) * glm::mat4_cast(p.rotation);
 }
 
 Color Brighter(Color c, float k) {
@@ -170,6 +210,7 @@ bool WorldRenderer::Init(std::string& error) {
     upload(kPaintBox, UnitBox(Surface::Paint));
     upload(kPaintCylinder, UnitCylinder(Surface::Paint, 16));
     upload(kTree, Tree());
+    upload(kFadedTree, Tree());
     upload(kCoin, Coin());
     upload(kLamp, UnitBox(Surface::Glow));
     upload(kMarkerRing, MarkerRing());
@@ -311,7 +352,7 @@ void WorldRenderer::CollectVehicle(const VehicleItem& v, float dt) {
     // Out of view only the body and rider cast: a wheel's shadow lies within the body's.
     if (auto* lists = ListsFor(sight)) {
         (*lists)[kVehicleFirst + kind].push_back(
-            MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, 0}));
+            MakeInstance(pose, v.paint, {v.braking ? 1.0f : 0.0f, 1.0f, sirenOn, v.damage}));
         if (v.kind == VehicleKind::Motorbike && v.ridden)
             (*lists)[kRider].push_back(MakeInstance(pose, kWhite));
     }
@@ -346,6 +387,11 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
     // Out of view a solid prop still casts into it; markers and labels are only seen.
     auto& lists = *ListsFor(sight);
     const bool inView = sight == Sight::InView;
+    if (p.facesCamera && !p.label.empty()) {
+        // The board is all there is of it: no block under it, nothing for the shadow map.
+        if (inView) movingSigns_.push_back(FacingBoard(p, ground, view));
+        return;
+    }
     switch (p.kind) {
         case PropKind::Block: {
             const float base = ground + CityBuilder::kRoadTop;
@@ -358,16 +404,19 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
         }
         case PropKind::Disc:
             lists[kPaintCylinder].push_back(
-                MakeInstance(PlaceYaw({p.position.x, ground + p.height * 0.5f, p.position.z}, p.yawDegrees,
-                                      {p.size.x, p.height, p.size.y}),
+                MakeInstance(glm::scale(glm::translate(StandingOn(p, ground), {0, p.height * 0.5f, 0}),
+                                        {p.size.x, p.height, p.size.y}),
                              p.color));
             if (inView && !p.label.empty()) movingSigns_.push_back(LabelOnTop(p, ground + p.height));
             break;
         case PropKind::Tree: {
             const float d = std::max(p.size.x, p.size.y);
-            lists[kTree].push_back(
-                MakeInstance(PlaceYaw({p.position.x, ground, p.position.z}, 0, {d, d * 0.8f, d}),
-                             Brighter(p.color, 1.5f)));
+            Color crown = Brighter(p.color, 1.5f);
+            // One that hides the followed player from the chase eye is seen through instead of hiding it.
+            const bool between = inView && view.chase && Blocks(view, p.position, d * 0.5f + 0.8f);
+            if (between) crown.a = 0.3f;
+            lists[between ? kFadedTree : kTree].push_back(
+                MakeInstance(glm::scale(StandingOn(p, ground), {d, d * 0.8f, d}), crown));
             break;
         }
         case PropKind::Coin: {
@@ -415,6 +464,7 @@ void WorldRenderer::CollectProp(const PropItem& p, float time, const ViewMatrice
                     Billboard({p.position.x, ground + height * 0.6f, p.position.z}, view, width, 1.6f);
                 sign.background = {c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 0.85f};
                 sign.ink = {1, 1, 1, 1};
+                sign.facesEye = true;
                 movingSigns_.push_back(sign);
             }
             break;
@@ -483,6 +533,7 @@ void WorldRenderer::Collect(const FrameScene& scene, const ViewMatrices& view) {
                                    0.8f * static_cast<float>(v.label.size()) + 1.2f, 1.3f);
             sign.background = {0.1f, 0.1f, 0.12f, 0.8f};
             sign.ink = {1, 1, 1, 1};
+            sign.facesEye = true;
             movingSigns_.push_back(sign);
         }
     }

@@ -70,6 +70,9 @@ class WorldRenderer {
     int samples() const { return samples_; }
     void SetSamples(int samples);
     const RenderStats& stats() const { return stats_; }
+    /// The signs made for the last Prepare's view (marker labels, vehicles' and props' texts, boards that
+    /// face the eye); the still city's are made with it.
+    const std::vector<SignPlace>& movingSigns() const { return movingSigns_; }
     /// Share of the output's pixels the scene is drawn at, across and down (each kept within (0, 1]).
     void SetRenderScale(float x, float y);
     /// Size in pixels the scene was drawn at in the last Draw.
@@ -88,6 +91,7 @@ class WorldRenderer {
         kLamp,
         kOpaqueEnd,
         kMarkerRing = kOpaqueEnd,
+        kFadedTree,  ///< a tree between the chase camera and what it follows, seen through
         kSkid,
         kGlowColumn,
         kGlowBox,

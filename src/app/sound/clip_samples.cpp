@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "app/front_end_notes.h"
 #include "app/sprite_cache.h"
 #include "engine/audio/mixer.h"
 #include "platform/assets_directory.h"
+#include "platform/input_file.h"
 
 namespace citydrive {
 
@@ -25,10 +27,19 @@ std::unique_ptr<std::vector<float>> ClipSamples::Load(const std::string& file) {
         return nullptr;
     }
     const std::string path = (AssetsDirectory() / file).string();
+    // Read whole first, within a limit: a sound file of gigabytes (or a FIFO) is refused before the decoder
+    // sees it.
+    std::string why;
+    const std::optional<std::string> bytes = InputFile::Read(path, kMaxFileBytes, why);
+    if (!bytes) {
+        FrontEndNotef("Sound file {} is refused: it {}; its clip's own sound plays instead", path, why);
+        return nullptr;
+    }
     SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, &wavFormat,
+                        &buffer, &length)) {
         FrontEndNotef("Sound file {} cannot be read ({}); its clip's own sound plays instead", path,
                       SDL_GetError());
         return nullptr;

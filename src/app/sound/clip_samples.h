@@ -11,6 +11,9 @@ namespace citydrive {
 /// once and gives no samples (the clip's synthesised sound plays instead).
 class ClipSamples {
   public:
+    /// Sound files larger than this are refused unread: a minute of CD-quality stereo is 10 MiB.
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+
     /// The samples of `file`, or null.
     const std::vector<float>* Of(const std::string& file);
 

@@ -1,6 +1,7 @@
 #include "engine/models/renderer.h"
 
 #include "engine/type_registry.h"
+#include "engine/ui/text.h"
 
 namespace citydrive {
 
@@ -18,13 +19,18 @@ Color Renderer::drawColor() const {
     return color;
 }
 
+const std::string& Renderer::shownLabel() const {
+    return labelText != nullptr && !labelText->destroyed() ? labelText->text : label;
+}
+
 CITYDRIVE_COMPONENT(Renderer) {
     type.Field("size", &Renderer::size)
         .Field("color", &Renderer::color)
         .Field("texture", &Renderer::texture)
         .Field("shape", &Renderer::shape)
         .Field("layer", &Renderer::layer)
-        .Field("label", &Renderer::label);
+        .Field("label", &Renderer::label)
+        .Field("labelText", &Renderer::labelText);
 }
 
 }  // namespace citydrive

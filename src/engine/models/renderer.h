@@ -8,6 +8,8 @@
 
 namespace citydrive {
 
+class Text;
+
 /// A look with named texture slots ("_MainTex" is the main surface).
 struct Material {
     Color color = Color::White();                ///< base tint
@@ -31,11 +33,16 @@ class Renderer : public Component {
     std::string shape = "box";     ///< "box" or "circle"
     int layer = 0;                 ///< draw order, higher on top: 0 ground, 1 roads, 2 props, 3 actors
     std::string label;             ///< text drawn on it, may be empty
+    /// A text (on this object, say) whose words are drawn on it in place of `label`, for a label the game
+    /// writes as it runs (a price tag); default none.
+    Text* labelText = nullptr;
 
     Material material;  ///< the instance material (skins change its "_MainTex")
     /// Colour the front end draws: the main texture's colour when there is one, else `color`.
     Color drawColor() const;
     RenderShape renderShape() const { return shape == "circle" ? RenderShape::Circle : RenderShape::Box; }
+    /// The words drawn on it: those of `labelText` when it is set, else `label`.
+    const std::string& shownLabel() const;
 
     void Awake() override;
 };

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/models/camera.h"
@@ -29,14 +32,15 @@ auto Fields(const BuildingPiece& b) {
     return std::tie(b.center, b.size, b.yawDegrees, b.color, b.label, b.wall);
 }
 auto Fields(const VehicleItem& v) {
-    return std::tie(v.kind, v.id, v.pose, v.size, v.paint, v.steerDegrees, v.forwardSpeed, v.braking,
+    return std::tie(v.kind, v.id, v.look, v.pose, v.size, v.paint, v.steerDegrees, v.forwardSpeed, v.braking,
                     v.skidding, v.siren, v.ridden, v.label);
 }
 auto Fields(const FigureItem& f) {
-    return std::tie(f.id, f.position, f.yawDegrees, f.clothes, f.pose, f.scale);
+    return std::tie(f.id, f.look, f.position, f.yawDegrees, f.clothes, f.pose, f.scale);
 }
 auto Fields(const PropItem& p) {
-    return std::tie(p.kind, p.position, p.size, p.height, p.yawDegrees, p.color, p.label, p.round);
+    return std::tie(p.kind, p.position, p.size, p.height, p.yawDegrees, p.color, p.label, p.round,
+                    p.facesCamera);
 }
 auto Fields(const ParticleItem& p) {
     return std::tie(p.position, p.size, p.color);
@@ -229,6 +233,71 @@ TEST(SceneReader, TheShippedCityInPlayReadsAsAWalkOverEveryComponentEachFrame) {
     }
     EXPECT_LT(reader.walks(), frames / 2) << "the kept reading is walked anew only when the scene changes";
     EXPECT_GT(vehicles, 20) << "traffic came";
+}
+
+/// A row of traffic cars (the scene's traffic colour, which the reader paints over) and walkers, in an
+/// engine seeded with `seed`.
+struct TrafficRow {
+    static constexpr int kPairs = 8;
+    explicit TrafficRow(uint32_t seed) {
+        engine.random().Seed(seed);
+        Scene& scene = engine.activeScene();
+        scene.CreateObject("Camera").AddComponent<Camera>().viewHeight = 60;
+        for (int i = 0; i < kPairs; ++i) {
+            GameObject& car = scene.CreateObject("Traffic car");
+            car.transform().SetPosition({-20.0f + 5.0f * static_cast<float>(i), 0, 0});
+            Look(car, {2, 4.4f}, {0.45f, 0.55f, 0.7f, 1}, 3);
+            car.AddComponent<CarComponents>();
+            GameObject& walker = scene.CreateObject("Walker");
+            walker.transform().SetPosition({-20.0f + 5.0f * static_cast<float>(i), 0, 6});
+            walker.AddComponent<PedestrianController>();
+            Look(scene.CreateObject("Mesh", &walker.transform()), {0.6f, 0.6f}, {0.1f, 0.5f, 0.9f, 1}, 3,
+                 "circle");
+        }
+        engine.StepFrames(2);
+        SceneReader reader;
+        reader.Read(engine, frame);
+    }
+    Engine engine;
+    FrameScene frame;
+};
+
+std::vector<std::string> Paints(const FrameScene& frame) {
+    std::vector<std::string> out;
+    for (const VehicleItem& v : frame.vehicles) {
+        std::ostringstream paint;
+        paint << v.paint.r << " " << v.paint.g << " " << v.paint.b;
+        out.push_back(paint.str());
+    }
+    return out;
+}
+std::vector<uint32_t> FigureLooks(const FrameScene& frame) {
+    std::vector<uint32_t> out;
+    for (const FigureItem& f : frame.figures) out.push_back(f.look);
+    return out;
+}
+
+TEST(SceneReader, TrafficPaintAndFigureLooksFollowTheSeedAndNotWhereTheObjectsLieInMemory) {
+    // Two copies of one game alive side by side: every object of the second lies elsewhere in memory.
+    const TrafficRow first(7), second(7), otherSeed(8);
+    ASSERT_EQ(first.frame.vehicles.size(), static_cast<size_t>(TrafficRow::kPairs));
+    ASSERT_EQ(first.frame.figures.size(), static_cast<size_t>(TrafficRow::kPairs));
+    EXPECT_EQ(Paints(first.frame), Paints(second.frame));
+    EXPECT_EQ(FigureLooks(first.frame), FigureLooks(second.frame));
+    EXPECT_NE(FigureLooks(first.frame), FigureLooks(otherSeed.frame)) << "another seed, other looks";
+    // Traffic is painted in more than one colour.
+    const std::vector<std::string> paints = Paints(first.frame);
+    EXPECT_GT(std::set<std::string>(paints.begin(), paints.end()).size(), 2u);
+}
+
+TEST(GameObject, SerialsCountTheObjectsASceneMadeInOrder) {
+    Engine engine;
+    Scene& scene = engine.activeScene();
+    const uint64_t before = scene.CreateObject("A").serial();
+    GameObject& b = scene.CreateObject("B");
+    GameObject& kept = scene.CreateDetachedObject("Template");
+    EXPECT_EQ(b.serial(), before + 1);
+    EXPECT_EQ(kept.serial(), before + 2);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/render3d/camera_rig.h"
+#include "app/render3d/scene_reader.h"
+#include "engine/engine.h"
+#include "engine/scene_manager.h"
 #include "render3d_test_support.h"
 
 namespace citydrive::testing {
@@ -29,6 +32,42 @@ glm::ivec2 PixelOf(const ViewMatrices& v, Vec3 world) {
     const glm::vec4 clip = v.projection * v.view * glm::vec4(world, 1.0f);
     const Vec3 ndc = Vec3(clip) / clip.w;
     return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize), static_cast<int>((0.5f - ndc.y * 0.5f) * kSize)};
+}
+
+/// From `eye` towards `focus` with the chase camera's field of view.
+ViewMatrices LookFrom(Vec3 eye, Vec3 focus) {
+    ViewMatrices v;
+    v.eye = eye;
+    v.focus = focus;
+    v.view = WorldLookAt(eye, focus, {0, 1, 0});
+    v.projection = glm::perspective(glm::radians(50.0f), 1.0f, 0.3f, 300.0f);
+    v.farPlane = 300;
+    v.chase = true;
+    return v;
+}
+
+/// Share of the picture's pixels inside the screen rectangle a board of `width` x `height` centred at
+/// `centre` takes when it stands upright facing the eye, that show a light board (`light`) or dark ink on it
+/// (`ink`); `area` is their number.
+struct BoardPixels {
+    int area = 0, light = 0, ink = 0;
+};
+BoardPixels BoardAt(const Picture& picture, const ViewMatrices& view, Vec3 centre, float width,
+                    float height) {
+    const glm::mat4 toWorld = glm::inverse(view.view);
+    const Vec3 right = glm::normalize(Vec3(toWorld[0])), up = glm::normalize(Vec3(toWorld[1]));
+    // A little inside the board's edges, so its rim's blending counts for nothing.
+    const glm::ivec2 a = PixelOf(view, centre - right * (0.42f * width) + up * (0.38f * height));
+    const glm::ivec2 b = PixelOf(view, centre + right * (0.42f * width) - up * (0.38f * height));
+    BoardPixels out;
+    for (int y = std::max(0, std::min(a.y, b.y)); y <= std::min(kSize - 1, std::max(a.y, b.y)); ++y)
+        for (int x = std::max(0, std::min(a.x, b.x)); x <= std::min(kSize - 1, std::max(a.x, b.x)); ++x) {
+            const float brightness = Picture::Brightness(picture.At(x, y));
+            ++out.area;
+            out.light += brightness > 200.0f;
+            out.ink += brightness < 90.0f;
+        }
+    return out;
 }
 
 FrameScene GroundOnly(Color ground = {0.5f, 0.5f, 0.5f, 1}) {
@@ -229,6 +268,103 @@ TEST_F(WorldRendererTest, EachVehicleKindHasItsOwnModel) {
         for (size_t b = a + 1; b < pictures.size(); ++b)
             EXPECT_GT(pictures[a]->Differences(*pictures[b]), kSize * kSize / 250)
                 << "kinds " << a << " and " << b;
+}
+
+// --- Boards kept parallel to the screen -------------------------------------------------------------------
+
+/// The eye 10 m from a board's spot on each side and 3.5 m up, as the chase camera follows a car past it.
+struct Side {
+    const char* what;
+    Vec3 away;
+};
+constexpr Side kSides[] = {
+    {"from the north", {0, 3.5f, 10}},
+    {"from the south", {0, 3.5f, -10}},
+    {"from the east", {10, 3.5f, 0}},
+    {"from the west", {-10, 3.5f, 0}},
+};
+
+TEST_F(WorldRendererTest, ABoardKeptParallelToTheScreenStandsFacingTheEyeFromEverySide) {
+    FrameScene scene = GroundOnly({0.3f, 0.5f, 0.3f, 1});
+    PropItem tag = Block({0, 0, 0}, {6, 1.4f}, 0.8f, {1, 1, 1, 1});
+    tag.label = "$ 4,000";
+    tag.facesCamera = true;
+    tag.yawDegrees = 37;  // whatever the object's own turn
+    scene.props.push_back(tag);
+    const Vec3 centre{0, 1.0f + 0.7f, 0};  // its lower edge a metre up
+    for (const Side& side : kSides) {
+        SCOPED_TRACE(side.what);
+        const ViewMatrices view = LookFrom(centre + side.away, centre);
+        const auto picture = Draw(scene, view);
+        ASSERT_EQ(renderer_.movingSigns().size(), 1u);
+        // The board's own right and up are the picture's: the text reads left to right, upright.
+        const glm::mat4& board = renderer_.movingSigns().front().board;
+        const glm::ivec2 middle = PixelOf(view, Vec3(board[3]));
+        const glm::ivec2 right = PixelOf(view, Vec3(board * glm::vec4(0.5f, 0, 0, 1)));
+        const glm::ivec2 top = PixelOf(view, Vec3(board * glm::vec4(0, 0.5f, 0, 1)));
+        EXPECT_GT(right.x, middle.x + 20);
+        EXPECT_NEAR(right.y, middle.y, 1);
+        EXPECT_LT(top.y, middle.y - 3);
+        EXPECT_NEAR(top.x, middle.x, 1);
+        // Its text reads from the side its z axis points away from: that side faces the eye.
+        EXPECT_GT(glm::dot(-Vec3(board[2]), view.eye - Vec3(board[3])), 0.0f) << "mirrored text";
+        const BoardPixels seen = BoardAt(*picture, view, centre, 6, 1.4f);
+        ASSERT_GT(seen.area, 400);
+        EXPECT_GT(seen.light + seen.ink, seen.area * 4 / 5)
+            << "the board fills its place (its text's edges blend)";
+        EXPECT_GT(seen.ink, seen.area / 20) << "with its text";
+    }
+}
+
+TEST_F(WorldRendererTest, TheShippedCitysPriceTagsAndForSaleSignsReadFromEveryWayIn) {
+    Engine engine;
+    ASSERT_TRUE(engine.sceneManager().LoadScene("City"))
+        << ::testing::PrintToString(engine.sceneManager().lastErrors());
+    engine.StepFrames(2);
+    FrameScene scene;
+    SceneReader().Read(engine, scene);
+    for (const char* vendor : {"vendor1", "vendor2"}) {
+        SCOPED_TRACE(vendor);
+        const GameObject* tagObject = engine.activeScene().FindById(std::string(vendor) + "PriceTag");
+        ASSERT_NE(tagObject, nullptr);
+        const Vec3 spot = tagObject->transform().position();
+        const PropItem* tag = nullptr;
+        for (const PropItem& p : scene.props)
+            if (glm::length(p.position - spot) < 0.01f) tag = &p;
+        ASSERT_NE(tag, nullptr);
+        EXPECT_TRUE(tag->facesCamera);
+        ASSERT_FALSE(tag->label.empty());
+        const Vec3 centre = spot + Vec3{0, 1.0f + tag->size.y * 0.5f, 0};
+        // Ahead of the car for sale and on each side (from behind, the car's own sign stands in the way).
+        for (const Side& side : {kSides[1], kSides[2], kSides[3]}) {
+            SCOPED_TRACE(side.what);
+            const ViewMatrices view = LookFrom(centre + side.away, centre);
+            const auto picture = Draw(scene, view);
+            const BoardPixels seen = BoardAt(*picture, view, centre, tag->size.x, tag->size.y);
+            ASSERT_GT(seen.area, 400);
+            EXPECT_GT(seen.light + seen.ink, seen.area * 4 / 5) << "the tag stands up, facing the eye";
+            EXPECT_GT(seen.ink, seen.area / 20) << "its price shows";
+        }
+    }
+    // The cars for sale carry "FOR SALE" over their roofs: its white text shows whole from every side, never
+    // losing to its own board's depth.
+    for (const char* vendor : {"vendor1", "vendor2"}) {
+        SCOPED_TRACE(vendor);
+        const GameObject* car = engine.activeScene().FindById(std::string(vendor) + "DisplayCar");
+        ASSERT_NE(car, nullptr);
+        const Vec3 centre = car->transform().position() + Vec3{0, 3.2f, 0};
+        for (const Side& side : kSides) {
+            SCOPED_TRACE(side.what);
+            const ViewMatrices view = LookFrom(centre + side.away, centre);
+            const auto picture = Draw(scene, view);
+            const BoardPixels seen = BoardAt(*picture, view, centre, 0.8f * 8 + 1.2f, 1.3f);
+            ASSERT_GT(seen.area, 400);
+            EXPECT_GT(seen.light, seen.area / 8) << "the label's white text";
+        }
+    }
+    int facing = 0;
+    for (const PropItem& p : scene.props) facing += p.facesCamera;
+    EXPECT_EQ(facing, 2) << "only the price tags are kept parallel to the screen";
 }
 
 }  // namespace
