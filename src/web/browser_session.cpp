@@ -122,20 +122,6 @@ GameRunner* BrowserSession::Runner() {
 
 }  // namespace citydrive
 
-// The page's hooks (index.html's script calls them through ccall).
-extern "C" {
-
-/// The `play --dump` snapshot of this moment as JSON text; "null" when no run is playing. The text stays
-/// valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* citydrive_snapshot() {
-    static std::string text;
-    citydrive::GameRunner* runner = citydrive::BrowserSession::Runner();
-    text = runner ? citydrive::TakeSessionSnapshot(runner->engine())
-                        .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                  : "null";
-    return text.c_str();
-}
-
 namespace {
 
 // A canvas rectangle (origin bottom-left) as the page's CSS pixels [left, top, width, height] from the canvas
@@ -156,6 +142,21 @@ nlohmann::json PageRect(const citydrive::RectTransform::Rect& area) {
 }
 
 }  // namespace
+
+// The page's hooks (index.html's script calls them through ccall).
+extern "C" {
+
+/// The `play --dump` snapshot of this moment as JSON text; "null" when no run is playing. The text stays
+/// valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* citydrive_snapshot() {
+    static std::string text;
+    citydrive::GameRunner* runner = citydrive::BrowserSession::Runner();
+    text = runner ? citydrive::TakeSessionSnapshot(runner->engine())
+                        .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                  : "null";
+    return text.c_str();
+}
+
 
 /// Where things are on the page, as JSON: {"ui": [left, top, width, height] of the UI object with that id
 /// (null when it has none or is not shown), "pads": {"SteerLeft": [...], ...} the touch controls}. For the
