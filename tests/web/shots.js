@@ -38,12 +38,12 @@ async function save(page, name) {
     await sleep(500);
     await save(page, "web-phone-splash.png");
 
-    await page.goto(`${server.origin}/index.html?scene=City&seed=3&${scriptQuery([{ wait: 0.5 }, { teleport: "#car1" }])}`);
+    await page.goto(`${server.origin}/index.html?scene=City&seed=7&${scriptQuery([{ wait: 0.5 }, { teleport: "#car1" }, { wait: 0.3 }, { press: "E" }])}`);
     await started(page);
     const cdp = await page.createCDPSession();
     await sleep(1500);
-    await hold(page, cdp, ["Door"], 300);
-    await sleep(3000);
+    await until(page, "the player in car1", () => CityDrive.snapshot().hub.drivingCarType !== "none", 20000);
+    await sleep(2500);
     await page.keyboard.press("c");
     await hold(page, cdp, ["Gas"], 1800);
     const all = await page.evaluate(() => CityDrive.rects("").pads);

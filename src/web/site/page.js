@@ -8,7 +8,6 @@
   const statusText = document.getElementById("status-text");
   const statusBar = document.getElementById("status-bar");
   const notePanel = document.getElementById("note");
-  const pauseButton = document.getElementById("pause");
   const touchScreen = params.has("touch") || navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;
   const storeDir = "/persist";
   const lockName = "citydrive-store";
@@ -103,15 +102,14 @@
   }
   for (const type of ["pointerdown", "touchend", "keydown"]) addEventListener(type, firstGesture, { capture: true });
 
-  // Back: the browser's back gesture (or key) pauses the game instead of leaving the page; the page keeps
-  // one entry of its own on the history to catch it.
+  // Back: the browser's back gesture (or key) pauses the game instead of leaving the page, as the game's own
+  // Pause button does; the page keeps one entry of its own on the history to catch it.
   function armBack() { history.pushState({ citydrive: true }, "", location.href); }
   addEventListener("popstate", () => {
     if (!page.started || page.ended) return;
     Module.ccall("citydrive_back", null, [], []);
     armBack();
   });
-  pauseButton.addEventListener("click", () => { if (page.started) Module.ccall("citydrive_back", null, [], []); });
 
   document.addEventListener("visibilitychange", () => {
     focusGame(document.visibilityState === "visible");
@@ -158,7 +156,6 @@
     citydriveStarted: function () {
       page.started = true;
       statusPanel.hidden = true;
-      pauseButton.hidden = !touchScreen;
       armBack();
       canvas.focus();
     },
