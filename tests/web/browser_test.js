@@ -103,6 +103,12 @@ test("as a phone, holding the pedal moves the car and steering turns it", async 
     let turn = Math.abs(turned.heading - moved.heading);
     if (turn > 180) turn = 360 - turn;
     assert.ok(turn > 20, `steering turned the car ${turn.toFixed(1)} degrees`);
+
+    // The browser's back gesture pauses the game and leaves the page where it is.
+    const address = page.url();
+    await page.goBack();
+    await until(page, "the game paused by back", () => CityDrive.snapshot().timeScale === 0, 10000);
+    assert.equal(page.url(), address, "back stays on the game's page");
   });
 });
 
