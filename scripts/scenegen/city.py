@@ -7,7 +7,7 @@ from .kit import comp, listener, obj, renderer, sphere
 from .levels import gates, missions_hub
 from .street_furniture import street_furniture
 from .roads import ground_and_roads, lanes_graph, sidewalk_graph, streets_graph
-from .ui import frontend_objects, gift_ui, hud, menus, mission_screens, shop_ui
+from .ui import first_steps_hints, frontend_objects, gift_ui, hud, menus, mission_screens, shop_ui
 from .vehicles import VEHICLE_KINDS, bike_template, kit_objects, vehicle_template, walker_template
 from .widgets import rect
 
@@ -47,10 +47,12 @@ def templates():
 
 def city_scene():
     gate_world, gate_ui = gates()
+    panels = [mission_screens()] + gate_ui + shop_ui() + [gift_ui()] + menus()
     canvas = obj("Canvas", "Canvas", comps=[
         rect(stretch=True),
-        comp("Money_System", {"totalMoneyTextUI": "#cashText:Text", "moneyTextUIAnimator": "#cashDisplay:Animator"})],
-        children=[hud(), mission_screens()] + gate_ui + shop_ui() + [gift_ui()] + menus())
+        comp("Money_System", {"totalMoneyTextUI": "#cashText:Text", "moneyTextUIAnimator": "#cashDisplay:Animator"}),
+        first_steps_hints(panels)],
+        children=[hud()] + panels)
     objects = [
         obj("save", "SaveManager", comps=[comp("SaveManager")]),
         obj("audio", "Audio", comps=[comp("AudioSource"), comp("AudioManager", {

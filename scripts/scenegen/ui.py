@@ -3,8 +3,8 @@
 from .buildings import GIFT_URLS, SHOWROOM_CARS
 from .kit import BUTTON, GOLD, GO_GREEN, GREY_BUTTON, STOP_RED, comp, listener, obj, ref
 from .levels import CALL_WAIT, KIND, KINDS
-from .widgets import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, backdrop, button,
-                      closes_on_back, dialog, label, panel, rect, set_false, set_true, text_comp)
+from .widgets import (BOTTOM_LEFT, BOTTOM_RIGHT, CLICK_SOUND, HUD, TOP, TOP_RIGHT, backdrop, button, closes_on_back,
+                      dialog, label, panel, rect, set_false, set_true, text_comp)
 
 
 # The consent splash: the game's first scene. It waits, asks for the privacy policy and the advert consent when
@@ -82,16 +82,16 @@ def splash_scene():
 def hud():
     hub = "#missions:AllMissionsManager"
     return obj("hud", "HUD", comps=[rect(stretch=True)], children=[
-        panel("moneyDisplay", HUD, (16, -16), (270, 50), pivot=(0, 1), color=(0, 0, 0, 0.55), extra=[
+        panel("moneyDisplay", HUD, (16, -16), (270, 50), pivot=(0, 1), color=(0, 0, 0, 0.85), extra=[
             comp("Animator", {"defaultState": "shown", "transitions": ["*>CollectMoney>shown"]}),
             comp("UpdateMoneyGarage", {"totalMoneyTextUI": "#moneyText:Text", "moneyTextUIAnimator":
                                        "#moneyDisplay:Animator"})],
             children=[label("moneyText", "$ 0", size=(260, 46), font=32, color=(0.45, 1, 0.45, 1))]),
-        panel("cashDisplay", HUD, (16, -72), (270, 36), pivot=(0, 1), color=(0, 0, 0, 0.45), extra=[
+        panel("cashDisplay", HUD, (16, -72), (270, 36), pivot=(0, 1), color=(0, 0, 0, 0.85), extra=[
             comp("Animator", {"defaultState": "shown", "transitions": ["*>CollectMoney>shown"]})],
             children=[label("cashLabel", "Gate cash", pos=(-70, 0), size=(120, 30), font=18),
                       label("cashText", "$ 0", pos=(60, 0), size=(140, 30), font=22, color=(1, 0.85, 0.3, 1))]),
-        panel("pickupCounterDisplay", HUD, (16, -114), (270, 30), pivot=(0, 1), color=(0, 0, 0, 0.35), extra=[
+        panel("pickupCounterDisplay", HUD, (16, -114), (270, 30), pivot=(0, 1), color=(0, 0, 0, 0.8), extra=[
             comp("CollectibleCounter", {"counterText": "#pickupCounterText:Text", "prefix": "Pickups: "})],
             children=[label("pickupCounterText", "Pickups: 0", size=(260, 28), font=18)]),
         button("pauseButton", "Pause", [listener("#pauseMenu:PauseMenu", "PauseGame"), CLICK_SOUND], HUD, (16, -156),
@@ -106,25 +106,53 @@ def hud():
         obj("policeCallUi", "Police calls", active=False, comps=[rect(stretch=True)], children=[
             button("policeRequestButton", "Take a call", [listener(hub, "StartSpecialMission"), CLICK_SOUND],
                    TOP_RIGHT, (-12, -214), (190, 60), pivot=(1, 1), color=(0.2, 0.35, 0.85, 1), active=False)]),
-        panel("walkControls", BOTTOM_LEFT, (16, 16), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.4), children=[
+        # First-run hints, high in the middle where the mission panels come; they hide while any is up.
+        panel("hintPanel", TOP, (0, -100), (660, 56), color=(0.08, 0.2, 0.38, 0.92), active=False, children=[
+            label("hintText", "", size=(640, 50), font=22, color=(1, 1, 1, 1))]),
+        panel("walkControls", BOTTOM_LEFT, (16, 16), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.8), children=[
             label("walkHint", "On foot: WASD walk, Shift run\nE: get into a vehicle", size=(280, 52), font=18)]),
         obj("driveControls", "driveControls", active=False, comps=[rect(stretch=True)], children=[
-            panel("driveHintPanel", BOTTOM_LEFT, (16, 78), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.4), children=[
+            panel("driveHintPanel", BOTTOM_LEFT, (16, 78), (290, 56), pivot=(0, 0), color=(0, 0, 0, 0.8), children=[
                 label("driveHint", "Driving: W/S speed, A/D steer\nSpace brake, E get out", size=(280, 52),
                       font=18)]),
             button("getOutButton", "Get out", [listener("#player:VehicleEntering", "LeaveVehicle")], BOTTOM_RIGHT,
                    (-16, 16), (190, 64), pivot=(1, 0), color=GREY_BUTTON),
-            # The speed, low in the middle: clear of the mission panels above and of the controls at the sides.
-            panel("speedometer", BOTTOM, (0, 16), (180, 56), pivot=(0.5, 0), color=(0, 0, 0, 0.55), extra=[
+            # The speed under the corner map and the call buttons: clear of the mission panels in the middle,
+            # the shop's panel at the bottom and the touch pads.
+            panel("speedometer", TOP_RIGHT, (-12, -286), (190, 56), pivot=(1, 1), color=(0, 0, 0, 0.85), extra=[
                 comp("Speedometer", {"speedText": "#speedText:Text"})], children=[
-                label("speedText", "0 km/h", size=(170, 50), font=32, color=(1, 1, 1, 1))])]),
+                label("speedText", "0 km/h", size=(180, 50), font=32, color=(1, 1, 1, 1))])]),
     ])
+
+
+def hidden_panels(roots):
+    """Ids of the screens and panels under `roots` that start hidden (the outermost of each nest): what the
+    first-run hints must never cover."""
+    out = []
+
+    def walk(o):
+        if o.get("active", True) is False and o.get("id"):
+            types = {c["type"] for c in o.get("components", [])}
+            if "Button" not in types and ("Image" in types or o["id"].endswith("Screen")):
+                out.append(o["id"])
+                return
+        for child in o.get("children", []):
+            walk(child)
+
+    for root in roots:
+        walk(root)
+    return out
+
+
+def first_steps_hints(roots):
+    return comp("FirstStepsHints", {"hintPanel": "#hintPanel", "hintText": "#hintText:Text",
+                                    "blockers": ["#" + i for i in hidden_panels(roots)]})
 
 
 def running_screen(kind):
     hub = "#missions:AllMissionsManager"
     kids = [
-        panel(kind + "TimerPanel", TOP, (0, -122), (640, 96), color=(0, 0, 0, 0.45), children=[
+        panel(kind + "TimerPanel", TOP, (0, -122), (640, 96), color=(0, 0, 0, 0.8), children=[
             label(kind + "TimerText", "00:00:00", pos=(0, 20), size=(280, 48), font=40),
             label(kind + "GoalText", "", pos=(20, -24), size=(580, 36), font=24, color=(1, 0.9, 0.5, 1)),
             obj(kind + "GoalIcon", kind + "GoalIcon", comps=[rect(pos=(-295, -24), size=(30, 30)),
@@ -149,38 +177,40 @@ def kind_screens(kind):
     hub = "#missions:AllMissionsManager"
     k = kind
     offer_buttons = [button(k + "StartButton", "Start", [listener(hub, "StartMission"), CLICK_SOUND],
-                            pos=(-140, -110), size=(240, 76), color=GO_GREEN, font=30)]
+                            pos=(-140, -80), size=(240, 64), color=GO_GREEN, font=30)]
     if kind in CALL_WAIT:
         offer_buttons.append(button(k + "RejectButton", "Reject", [listener(hub, "RejectSpecialMission"), CLICK_SOUND],
-                                    pos=(140, -110), size=(240, 76), color=STOP_RED, font=30, active=False))
+                                    pos=(140, -80), size=(240, 64), color=STOP_RED, font=30, active=False))
     screens = [
         # Back turns a call down as its Reject button does, and puts a starter's offer away (walking back in
         # brings it again).
-        closes_on_back(panel(k + "OfferScreen", pos=(0, 20), size=(640, 340), active=False, children=[
-            label(k + "TitleText", "", pos=(0, 125), size=(600, 50), font=36, color=GOLD),
-            label(k + "RewardText", "", pos=(0, 75), size=(600, 40), font=28, color=(0.45, 1, 0.45, 1)),
-            label(k + "DescriptionText", "", pos=(0, 5), size=(600, 90), font=22)] + offer_buttons),
+        # Offers, results and failures sit high, under the banner: the player's vehicle stays in sight in the
+        # middle below them.
+        closes_on_back(panel(k + "OfferScreen", TOP, (0, -192), (640, 240), active=False, children=[
+            label(k + "TitleText", "", pos=(0, 92), size=(600, 44), font=34, color=GOLD),
+            label(k + "RewardText", "", pos=(0, 56), size=(600, 34), font=26, color=(0.45, 1, 0.45, 1)),
+            label(k + "DescriptionText", "", pos=(0, 6), size=(600, 64), font=20)] + offer_buttons),
             [listener(hub, "RejectSpecialMission")] if kind in CALL_WAIT else [set_false(k + "OfferScreen")]),
         # Above the middle of the screen, where the cameras keep the player's vehicle.
         obj(k + "CountdownScreen", k + "CountdownScreen", active=False, comps=[rect(pos=(0, 165), size=(320, 180))],
             children=[label(k + "CountdownText", "3", size=(320, 180), font=140, color=GOLD)]),
         running_screen(kind),
         # The ending screens are dialogs over the time the level has stopped itself.
-        dialog(panel(k + "FinishedScreen", pos=(0, 30), size=(680, 330), active=False, children=[
-            label(k + "FinishedTitle", "<b>Mission complete!</b>", pos=(0, 120), size=(640, 56), font=42,
+        dialog(panel(k + "FinishedScreen", TOP, (0, -192), (680, 240), active=False, children=[
+            label(k + "FinishedTitle", "<b>Mission complete!</b>", pos=(0, 82), size=(640, 56), font=40,
                   color=GOLD),
-            button(k + "RewardButton", None, [listener(hub, "GetReward"), CLICK_SOUND], pos=(-165, -40),
-                   size=(300, 130), color=GO_GREEN, children=[
-                       label(k + "RewardButtonLabel", "Take reward", pos=(0, 28), size=(280, 40), font=26),
+            button(k + "RewardButton", None, [listener(hub, "GetReward"), CLICK_SOUND], pos=(-165, -45),
+                   size=(300, 116), color=GO_GREEN, children=[
+                       label(k + "RewardButtonLabel", "Take reward", pos=(0, 25), size=(280, 40), font=26),
                        label(k + "RewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)]),
             button(k + "DoubleRewardButton", None, [listener(hub, "ShowAdConsensus", "doubleReward"), CLICK_SOUND],
-                   pos=(165, -40), size=(300, 130), color=(0.85, 0.6, 0.1, 1), children=[
-                       label(k + "DoubleRewardButtonLabel", "Double it (video)", pos=(0, 28), size=(280, 40),
+                   pos=(165, -45), size=(300, 116), color=(0.85, 0.6, 0.1, 1), children=[
+                       label(k + "DoubleRewardButtonLabel", "Double it (video)", pos=(0, 25), size=(280, 40),
                              font=26),
                        label(k + "DoubleRewardAmountText", "$ 0", pos=(0, -20), size=(280, 50), font=36)])]),
             first=k + "RewardButton", stops_time=False),
-        dialog(panel(k + "FailedScreen", pos=(0, 30), size=(720, 300), active=False, children=[
-            label(k + "FailedTitle", "<b>Time is up!</b>", pos=(0, 100), size=(680, 56), font=42,
+        dialog(panel(k + "FailedScreen", TOP, (0, -192), (680, 240), active=False, children=[
+            label(k + "FailedTitle", "<b>Time is up!</b>", pos=(0, 76), size=(640, 56), font=42,
                   color=(1, 0.4, 0.3, 1)),
             button(k + "RetryButton", "Retry", [listener(hub, "ResetMissionButton"), CLICK_SOUND], pos=(-230, -50),
                    size=(200, 84), color=BUTTON),
@@ -192,10 +222,10 @@ def kind_screens(kind):
     vehicle_sprite = KIND[kind][9]
     if vehicle_sprite:
         screens += [
-            panel(k + "VehicleRequiredScreen", pos=(0, -190), size=(680, 120), active=False, children=[
+            panel(k + "VehicleRequiredScreen", pos=(0, -140), size=(560, 120), active=False, children=[
                 obj(k + "VehicleRequiredImage", k + "VehicleRequiredImage",
-                    comps=[rect(pos=(-280, 0), size=(90, 90)), comp("Image", {"sprite": vehicle_sprite})]),
-                label(k + "VehicleRequiredText", "", pos=(50, 0), size=(540, 100), font=26)]),
+                    comps=[rect(pos=(-225, 0), size=(90, 90)), comp("Image", {"sprite": vehicle_sprite})]),
+                label(k + "VehicleRequiredText", "", pos=(45, 0), size=(450, 100), font=24)]),
             panel(k + "OutOfVehicleScreen", pos=(0, 130), size=(720, 130), active=False,
                   color=(0.35, 0.05, 0.05, 0.85), children=[
                       label(k + "OutOfVehicleText", "", pos=(0, 25), size=(690, 44), font=28),
@@ -213,14 +243,14 @@ def mission_screens():
 def shop_ui():
     shop = "#showroom:CarVendorManager"
     price0 = SHOWROOM_CARS[0][2]
-    out = [panel("showroomPanel", (0.5, 0), (0, 16), (640, 150), pivot=(0.5, 0), active=False, children=[
-        label("showroomTitle", "<b>Showroom</b>", pos=(-205, 45), size=(200, 40), font=28, color=GOLD),
-        label("showroomPriceText", "$ %s" % format(price0, ","), pos=(-205, 0), size=(200, 44), font=32),
+    out = [panel("showroomPanel", (0.5, 0), (0, 16), (580, 150), pivot=(0.5, 0), active=False, children=[
+        label("showroomTitle", "<b>Showroom</b>", pos=(-185, 45), size=(190, 40), font=28, color=GOLD),
+        label("showroomPriceText", "$ %s" % format(price0, ","), pos=(-185, 0), size=(190, 44), font=32),
         button("showroomPrevButton", "<", [listener(shop, "PrevCar"), CLICK_SOUND], pos=(-55, -35), size=(80, 60)),
         button("showroomNextButton", ">", [listener(shop, "NextCar"), CLICK_SOUND], pos=(35, -35), size=(80, 60)),
-        button("showroomBuyButton", "Buy", [listener(shop, "BuyCar"), CLICK_SOUND], pos=(200, -35), size=(200, 60),
+        button("showroomBuyButton", "Buy", [listener(shop, "BuyCar"), CLICK_SOUND], pos=(185, -35), size=(190, 60),
                color=GO_GREEN, active=False),
-        panel("showroomNotEnoughMoney", pos=(170, 30), size=(280, 56), color=(0.4, 0.08, 0.08, 0.9), active=False,
+        panel("showroomNotEnoughMoney", pos=(150, 30), size=(270, 56), color=(0.4, 0.08, 0.08, 0.9), active=False,
               children=[label("showroomNotEnoughLabel", "Not enough money. Price:", pos=(0, 12), size=(270, 26),
                               font=18),
                         label("showroomMoneyNeededText", "", pos=(0, -14), size=(270, 26), font=20,
@@ -397,7 +427,8 @@ def menus():
         label("loadingTitle", "Loading...", pos=(0, 40), size=(600, 80), font=48),
         obj("loadingBar", "loadingBar", comps=[rect(pos=(0, -60), size=(700, 30)),
                                                comp("Slider", {"minValue": 0, "maxValue": 1, "interactable": False})])]))
-    out.append(label("notificationText", "", TOP, (0, -270), (760, 50), font=34, color=(1, 0.9, 0.2, 1),
+    # Low in the middle, between the touch pads: the mission panels and the vehicle take the upper half.
+    out.append(label("notificationText", "", (0.5, 0), (0, 190), (560, 50), font=34, color=(1, 0.9, 0.2, 1),
                      active=False))
     return out
 

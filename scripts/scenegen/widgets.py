@@ -60,7 +60,6 @@ CLICK_SOUND = listener("#audio:AudioManager", "PlaySoundButtonClicked")
 # Anchors.
 HUD = (0, 1)          # anchor: top-left
 TOP = (0.5, 1)        # anchor: top-centre
-BOTTOM = (0.5, 0)     # anchor: bottom-centre
 BOTTOM_LEFT = (0, 0)
 BOTTOM_RIGHT = (1, 0)
 TOP_RIGHT = (1, 1)

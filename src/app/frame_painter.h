@@ -44,6 +44,8 @@ class FramePainter {
     void SetPixelScale(float scale) { text_.SetPixelScale(scale); }
     /// The pixel format of the renderer's target (SDL_PIXELFORMAT_RGBA32 unless told).
     void SetTargetFormat(Uint32 format) { text_.SetTargetFormat(format); }
+    /// The UI elements the last PaintOverlay or RecordOverlay found on screen.
+    const UiElementList& uiElements() const { return uiElements_; }
     /// Where the last PaintOverlay painted, in canvas units (rows from the top).
     const PaintedArea& painted() const { return recordings_[current_].painted(); }
 

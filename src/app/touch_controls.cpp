@@ -5,9 +5,11 @@ namespace citydrive {
 // Thumb-sized (about 1.5 cm on a phone) and clear of the HUD: its buttons and the minimap at the top, the
 // control hint in the bottom-left corner.
 const TouchControls::Layout TouchControls::kLayout[] = {
-    {Pad::SteerLeft, {30, 95, 150, 150}, "<"},    {Pad::SteerRight, {200, 95, 150, 150}, ">"},
-    {Pad::Brake, {930, 30, 150, 150}, "BRAKE"},   {Pad::Gas, {1100, 30, 150, 190}, "GAS"},
-    {Pad::Door, {1100, 250, 150, 100}, "IN/OUT"},
+    // Above the HUD's key hints on the left and its buttons on the right, beside the shop's panel in the
+    // middle and under the speed.
+    {Pad::SteerLeft, {30, 150, 150, 150}, "<"},  {Pad::SteerRight, {200, 150, 150, 150}, ">"},
+    {Pad::Brake, {930, 172, 140, 140}, "BRAKE"}, {Pad::Gas, {1100, 172, 150, 180}, "GAS"},
+    {Pad::Door, {960, 20, 110, 100}, "IN/OUT"},
 };
 
 const TouchControls::Layout* TouchControls::At(Vec2 canvas) {

@@ -156,6 +156,29 @@ TEST_F(DialogKeys, TheBackKeyAnswersThePopupLaterAndReachesNothingBehindIt) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(DialogKeys, TheGamepadWorksThePopupAndItsStickWalksNobodyUnderIt) {
+    Start("City", 2);
+    ASSERT_TRUE(Rating().Visible());
+    const Vec3 before = PlayerAt();
+    runner_->gamepad().SetAxis(PadAxis::LeftY, -1.0f);  // the stick pushed forward
+    Frames(60);
+    runner_->gamepad().SetAxis(PadAxis::LeftY, 0.0f);
+    EXPECT_EQ(PlayerAt().x, before.x) << "the stick walked the player under the popup";
+    EXPECT_EQ(PlayerAt().z, before.z) << "the stick walked the player under the popup";
+    const auto tap = [&](PadButton button) {
+        runner_->gamepad().SetButton(button, true);
+        Frames(1);
+        runner_->gamepad().SetButton(button, false);
+        Frames(1);
+    };
+    tap(PadButton::DpadRight);
+    tap(PadButton::DpadRight);
+    EXPECT_EQ(runner_->overlayFocus(), "@rate-later");
+    tap(PadButton::B);
+    EXPECT_FALSE(Rating().Visible()) << "B is the popup's way out";
+    EXPECT_FALSE(Shown("pauseScreen")) << "B reached the pause behind the popup";
+}
+
 /// A level's time ran out; its more-time video is playing.
 class VideoKeys : public DialogKeys {
   protected:

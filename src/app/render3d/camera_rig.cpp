@@ -77,10 +77,11 @@ ViewMatrices CameraRig::Update(const Camera* camera, const FollowedSubject& subj
     if (chase) {
         const Vec3 p = target->position();
         // A walker is framed close, at about head height; a vehicle from further back and higher.
-        const float back = subject.onFoot ? 4.6f : std::clamp(viewHeight * 0.16f, 7.0f, 16.0f);
-        const float rise = subject.onFoot ? 2.3f : back * 0.42f;
-        const float lookHeight = subject.onFoot ? 1.1f : 1.2f;
-        const float ahead = subject.onFoot ? 3.0f : 5.0f;
+        // (High enough over a walker that the roof of the car just left stays under the picture.)
+        const float back = subject.onFoot ? 4.2f : std::clamp(viewHeight * 0.16f, 7.0f, 16.0f);
+        const float rise = subject.onFoot ? 3.1f : back * 0.42f;
+        const float lookHeight = subject.onFoot ? 1.0f : 1.2f;
+        const float ahead = subject.onFoot ? 2.5f : 5.0f;
         middle = Vec3{p.x, subject.onFoot ? 1.2f : 1.0f, p.z};
         eye = Vec3{p.x, 0, p.z} - forward * back + Vec3{0, rise, 0};
         look = Vec3{p.x, lookHeight, p.z} + forward * ahead;
@@ -90,9 +91,11 @@ ViewMatrices CameraRig::Update(const Camera* camera, const FollowedSubject& subj
         // speed, but never so far that the vehicle's length takes less than its share of the picture.
         float shown = viewHeight * pull_;
         if (subject.length > 0) shown = std::min(shown, subject.length / kMinVehicleShare);
-        // Ahead of a moving vehicle lies a fifth of the picture more road than behind it.
+        // Ahead of a moving vehicle lies up to a fifth of the picture more road than behind it.
         const float going = std::clamp(subject.forwardSpeed / 16.0f, -0.6f, 1.0f);
-        const Vec3 leadTarget = subject.onFoot ? Vec3{0} : forward * (going * shown * 0.2f);
+        Vec3 leadTarget = subject.onFoot ? Vec3{0} : forward * (going * shown * 0.2f);
+        // Less up and down the picture than across: the mission panels take its top.
+        leadTarget.z = std::clamp(leadTarget.z, -shown * 0.1f, shown * 0.1f);
         lead_ += (leadTarget - lead_) * (placed_ ? 1.0f - std::exp(-dt * 1.2f) : 1.0f);
         focus += lead_;
         const float distance = shown * 0.5f / std::tan(glm::radians(kFieldOfView * 0.5f));

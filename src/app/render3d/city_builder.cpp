@@ -288,12 +288,12 @@ void CityBuilder::Ground(const GroundPiece& g, const std::vector<Cover>& covers,
             break;
         case GroundKind::Road:
             mesh.GroundGrid({g.center.x, top, g.center.z}, g.size, g.yawDegrees, kFogCell,
-                            Scale(g.color, 1.05f), Surface::Plain, unless(top), CutsUnder(g, top, covers));
+                            Scale(g.color, 1.05f), Surface::Asphalt, unless(top), CutsUnder(g, top, covers));
             break;
         case GroundKind::Marking:
             break;  // see Marking
         case GroundKind::Pavement: {
-            slab(Brighten(g.color, 1.0f, -0.04f));
+            slab(Brighten(g.color, 1.0f, -0.04f), Surface::Paving);
             // A band of kerb stones round the edge.
             const float band = 0.35f;
             for (int side = 0; side < 4; ++side) {
@@ -308,13 +308,13 @@ void CityBuilder::Ground(const GroundPiece& g, const std::vector<Cover>& covers,
             break;
         }
         case GroundKind::Grass:
-            slab(Brighten(g.color, 1.35f, 0.08f));
+            slab(Brighten(g.color, 1.35f, 0.08f), Surface::Turf);
             break;
         case GroundKind::Water:
             slab(Mix(kWater, g.color, 0.3f), Surface::Glass);
             break;
         case GroundKind::Lot:
-            slab(Brighten(g.color, 1.15f, g.color.r > 0.7f ? -0.08f : 0.02f));
+            slab(Brighten(g.color, 1.15f, g.color.r > 0.7f ? -0.08f : 0.02f), Surface::Gravel);
             break;
         case GroundKind::Decal: {
             const Color c = Mix({0.45f, 0.45f, 0.47f, 1}, g.color, g.color.a);

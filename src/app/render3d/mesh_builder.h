@@ -24,7 +24,16 @@ enum class Surface : uint8_t {
     Skin = 8,       ///< a figure's face and hands, lit, its own colour
     Facade =
         9,  ///< a building's wall, lit, its windows painted by the lit shader from where on it a pixel is
+    // The ground's own kinds: lit, their own colour, with a grain of their own painted per pixel.
+    Asphalt = 10,  ///< roads: a fine speckle and broad worn patches
+    Paving = 11,   ///< pavements: slabs with joints
+    Turf = 12,     ///< grass: patches of lighter and darker green
+    Gravel = 13,   ///< lots and the car park: a coarse speckle
 };
+/// Whether `s` is one of the ground's kinds (drawn with the ground's program).
+constexpr bool IsGroundSurface(Surface s) {
+    return s >= Surface::Asphalt && s <= Surface::Gravel;
+}
 
 /// Facade coordinates are stored in units of this fraction of a metre.
 constexpr float kFacadeUnit = 32.0f;

@@ -5,6 +5,7 @@
 #include "app/front_end_notes.h"
 #include "app/render3d/gpu_mesh.h"
 #include "app/render3d/shader_sources.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace citydrive {
@@ -22,6 +23,9 @@ OverlayLayer::~OverlayLayer() {
 
 bool OverlayLayer::Init(std::string& error) {
     if (!program_.Build("overlay", shader_sources::kOverlayVertex, shader_sources::kOverlayFragment, error))
+        return false;
+    if (!backdropProgram_.Build("backdrop", shader_sources::kOverlayVertex, shader_sources::kBackdropFragment,
+                                error))
         return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &corners_);
@@ -83,6 +87,7 @@ void OverlayLayer::Paint(Engine& engine, const OverlayState& overlays, const Gam
         painted_ = true;
         return;
     }
+    backdrop_ = FindBackdrop(painter_->uiElements());
     tiles_.ClearPainted(*surface_);
     painter_->ReplayOverlay();
     SDL_RenderFlush(renderer_);
@@ -92,8 +97,56 @@ void OverlayLayer::Paint(Engine& engine, const OverlayState& overlays, const Gam
     painted_ = true;
 }
 
+Color OverlayLayer::FindBackdrop(const UiElementList& list) {
+    Color found{0, 0, 0, 0};
+    const auto& elements = list.elements();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const RectTransform::Rect& a = elements[i].area;
+        if (a.x > 0.5f || a.y > 0.5f || a.x + a.width < RectTransform::kCanvasWidth - 0.5f ||
+            a.y + a.height < RectTransform::kCanvasHeight - 0.5f)
+            continue;
+        for (const Image* image : list.parts(i).images)
+            if (image->isActiveAndEnabled() && !image->sprite && image->color.a > 0.01f) found = image->color;
+    }
+    return found;
+}
+
+void OverlayLayer::DrawBars(int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float left = static_cast<float>(area_.x) / w, right = static_cast<float>(area_.x + area_.w) / w;
+    const float top = 1.0f - static_cast<float>(area_.y) / h;
+    const float bottom = 1.0f - static_cast<float>(area_.y + area_.h) / h;
+    cornerScratch_.clear();
+    const auto quad = [&](float x0, float y0, float x1, float y1) {
+        if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
+        for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) cornerScratch_.push_back(v);
+    };
+    quad(0, 0, left, 1);           // left bar
+    quad(right, 0, 1, 1);          // right bar
+    quad(left, 0, right, bottom);  // bottom bar
+    quad(left, top, right, 1);     // top bar
+    if (cornerScratch_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, corners_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerScratch_.size() * sizeof(float)),
+                 cornerScratch_.data(), GL_STREAM_DRAW);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(backdropProgram_.id());
+    const Color c = backdrop_;
+    glUniform4f(backdropProgram_.Uniform("uColor"), c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cornerScratch_.size() / 2));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
 void OverlayLayer::Present(int width, int height) {
-    if (!painted_ || width != width_ || height != height_ || tiles_.runs().empty()) return;
+    if (!painted_ || width != width_ || height != height_) return;
+    if (backdrop_.a > 0.01f) DrawBars(width, height);
+    if (tiles_.runs().empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
     if (!textureSized_) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area_.w, area_.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

@@ -4,7 +4,8 @@
 // size of the output, then laid over the world in one draw. Only the parts that hold anything (see
 // OverlayTiles) are cleared, handed to the driver and drawn. The canvas is scaled and letterboxed into the
 // output as the window maps pointer positions, and texts are rendered at the output's pixel size, so they
-// stay crisp at any window size.
+// stay crisp at any window size. A backdrop that covers the whole canvas (the pause screen's, the wasted
+// screen's) is drawn over the bars beside it too, so it covers the whole window.
 #include <SDL.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/render3d/overlay_tiles.h"
 #include "app/render3d/shader_program.h"
 #include "app/ui_painter.h"
+#include "engine/math.h"
 
 namespace citydrive {
 
@@ -21,6 +23,7 @@ class Engine;
 class FramePainter;
 class GameObject;
 class TouchControls;
+class UiElementList;
 struct OverlayState;
 
 class OverlayLayer {
@@ -47,8 +50,12 @@ class OverlayLayer {
 
   private:
     bool Resize(int width, int height);
+    /// The colour of the top-most image now on screen that covers the whole canvas (alpha 0: none).
+    static Color FindBackdrop(const UiElementList& elements);
+    void DrawBars(int width, int height);
 
-    ShaderProgram program_;
+    ShaderProgram program_, backdropProgram_;
+    Color backdrop_{0, 0, 0, 0};  ///< of the last Paint
     GLuint texture_ = 0, vao_ = 0, corners_ = 0;
     OverlayTiles tiles_;
     std::vector<float> cornerScratch_;

@@ -37,6 +37,9 @@ out vec3 vShadow;
 #if THINGS
 out float vAlpha;
 #endif
+#if GROUND
+out vec3 vGround;  // world x and z, and the kind of ground (its surface)
+#endif
 #if FACADES
 // Where the pixel is on the wall (metres from its left edge, right edge, foot, top) and the light its window
 // glass would get, split as colour * (vPaneLight + vPaneSun * shadow) + vPaneAdd + vPaneGlint * shadow, so
@@ -127,6 +130,9 @@ void main() {
 #if THINGS
     vAlpha = color.a;
 #endif
+#if GROUND
+    vGround = vec3(world.xz, aSurface);
+#endif
     vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
@@ -143,6 +149,36 @@ in float vAlpha;
 #endif
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
+#if GROUND
+in vec3 vGround;
+
+// A number in 0..1 for a cell, from products and fractions alone (a software rasteriser's sine is dear).
+float Hash(vec2 cell) {
+    vec3 p = fract(vec3(cell.xyx) * 0.1031);
+    p += dot(p, p.yzx + 33.33);
+    return fract((p.x + p.y) * p.z);
+}
+// Smooth value noise, one unit a cell.
+float Noise(vec2 p) {
+    vec2 cell = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(cell), Hash(cell + vec2(1.0, 0.0)), f.x),
+               mix(Hash(cell + vec2(0.0, 1.0)), Hash(cell + vec2(1.0, 1.0)), f.x), f.y);
+}
+// How much lighter (above 0) or darker the ground of kind `kind` is at `p`: subtle, so colours stay.
+float Grain(vec2 p, float kind) {
+    float fine = Hash(floor(p * 4.0)) - 0.5;  // a speckle of 25 cm
+    float broad = Noise(p * 0.11) - 0.5;      // patches of about 9 m
+    if (kind < 10.5) return fine * 0.07 + broad * 0.08;  // asphalt: grit and worn patches
+    if (kind < 11.5) {  // paving: slabs of 1.5 m with a dark joint, faded out where a joint is under a pixel
+        vec2 slab = abs(fract(p / 1.5) - 0.5);
+        float joint = smoothstep(0.44, 0.49, max(slab.x, slab.y)) * (1.0 - clamp(fwidth(p.x) * 1.2, 0.0, 1.0));
+        return fine * 0.035 - joint * 0.1 + (Hash(floor(p / 1.5)) - 0.5) * 0.05;
+    }
+    if (kind < 12.5) return broad * 0.2 + fine * 0.06;  // grass: light and dark patches
+    return fine * 0.07 + broad * 0.05;                  // gravel: coarse speckle
+}
+#endif
 #if FACADES
 in vec4 vFacade;
 in vec3 vPaneLight;
@@ -197,6 +233,9 @@ void main() {
     vec3 pane = tint * (vPaneLight + vPaneSun * shadow) + vPaneAdd + vPaneGlint * shadow;
     color = mix(color, pane, glass.x);
 #endif
+#if GROUND
+    if (vGround.z > 9.5) color *= 1.0 + Grain(vGround.xy, vGround.z);
+#endif
 #if THINGS
     fragColor = vec4(color, vAlpha);
 #else
@@ -209,6 +248,7 @@ std::string LitSource(LitKind kind, const char* body) {
     std::string source = "#version 300 es\n";
     source += kind == LitKind::Things ? "#define THINGS 1\n" : "#define THINGS 0\n";
     source += kind == LitKind::Facades ? "#define FACADES 1\n" : "#define FACADES 0\n";
+    source += kind == LitKind::Ground ? "#define GROUND 1\n" : "#define GROUND 0\n";
     return source + body;
 }
 
@@ -301,6 +341,15 @@ out vec4 fragColor;
 // The picture's bytes are in SDL's ARGB8888 order (blue first); the swap is done here rather than by a
 // texture swizzle, which WebGL 2 lacks.
 void main() { fragColor = texture(uPicture, vUv).bgra; }
+)";
+
+const char* const kBackdropFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+// One colour, its red, green and blue already multiplied by its alpha, as the picture's are.
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
 )";
 
 }  // namespace citydrive::shader_sources

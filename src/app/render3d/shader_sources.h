@@ -9,6 +9,7 @@ enum class LitKind {
     Things,   ///< instanced models: paint tinted per instance, lamps, sirens, glass, translucency
     Still,    ///< the still city but its walls: plain surfaces in world coordinates, opaque
     Facades,  ///< the still city's walls with their windows
+    Ground,   ///< the still city's ground: as Still, with each kind of ground's grain
 };
 /// Lit meshes: sun with a shadow map, sky and ground ambient, fog, and what `kind` needs beside.
 std::string LitVertex(LitKind kind);
@@ -22,5 +23,7 @@ extern const char* const kSignFragment;
 /// A full-screen picture with premultiplied alpha (the 2D overlay).
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
+/// A backdrop's colour over the bars beside the canvas (with kOverlayVertex).
+extern const char* const kBackdropFragment;
 
 }  // namespace citydrive::shader_sources

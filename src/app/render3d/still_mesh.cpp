@@ -61,6 +61,7 @@ void StillMesh::Upload(const MeshBuilder& mesh, size_t casterIndices) {
     for (size_t i = 0; i + 2 < source.size(); i += 3) {
         const auto surface = static_cast<Surface>(mesh.vertices()[source[i]].surface[0]);
         const StillPart part = surface == Surface::Facade  ? StillPart::Walls
+                               : IsGroundSurface(surface)  ? StillPart::Ground
                                : surface != Surface::Plain ? StillPart::Shiny
                                : i < casterIndices         ? StillPart::Casters
                                                            : StillPart::Ground;

@@ -184,7 +184,8 @@ bool WorldRenderer::Init(std::string& error) {
     using shader_sources::LitKind;
     for (auto [program, name, kind] :
          {std::tuple{&lit_, "lit", LitKind::Things}, std::tuple{&stillLit_, "still", LitKind::Still},
-          std::tuple{&wallLit_, "walls", LitKind::Facades}})
+          std::tuple{&wallLit_, "walls", LitKind::Facades},
+          std::tuple{&groundLit_, "ground", LitKind::Ground}})
         if (!program->Build(name, shader_sources::LitVertex(kind), shader_sources::LitFragment(kind), error))
             return false;
     if (!depth_.Build("depth", shader_sources::kDepthVertex, shader_sources::kDepthFragment, error))
@@ -687,7 +688,7 @@ void WorldRenderer::Draw(const ViewMatrices& view, int width, int height, GLuint
     DrawBatches(0, kOpaqueEnd, false);
     stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Shiny);
     glFlush();
-    UseLit(stillLit_, viewProjection, light, view, kSky);
+    UseLit(groundLit_, viewProjection, light, view, kSky);
     stats_.drawCalls += still_.Draw(cameraFrustum_, StillPart::Ground);
 
     // 3. Signs.

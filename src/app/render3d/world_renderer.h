@@ -125,7 +125,7 @@ class WorldRenderer {
                 const ViewMatrices& view, Vec3 fog);
 
     ShaderProgram lit_, depth_;
-    ShaderProgram stillLit_, wallLit_;  ///< lighter programs for the still city's parts
+    ShaderProgram stillLit_, wallLit_, groundLit_;  ///< lighter programs for the still city's parts
     SignPainter signs_;
     StillMesh still_;
     std::array<std::unique_ptr<GpuMesh>, kBatchCount> meshes_;

@@ -55,12 +55,13 @@ class CameraRigInCity : public CityPlay {
         return view;
     }
     /// The player's vehicle put at `at` heading `yaw`, at rest, and the cameras caught up.
-    void Place(Vec3 at, float yaw) {
+    /// (`settle` frames let the scene's camera catch up with it.)
+    void Place(Vec3 at, float yaw, int settle = 2) {
         GameObject* player = AllMissionsManager::CurrentPlayer();
         player->transform().SetPosition(at);
         player->transform().SetRotation(glm::angleAxis(glm::radians(yaw), kUp));
         if (auto* body = player->GetComponent<Rigidbody>()) body->SetVelocity({0, 0, 0});
-        engine.StepFrames(2, kFrame);
+        engine.StepFrames(settle, kFrame);
     }
 
     SceneReader reader;
@@ -139,7 +140,7 @@ TEST_F(CameraRigInCity, TheTopDownVehicleIsReadableAtTopSpeedAndTheRoadAheadShow
         const float length = FollowedSubjectOf(&vehicle).length;
         ASSERT_GT(length, 1.0f) << id;
         for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
-            Place({2, 0, -20}, yaw);
+            Place({2, 0, -20}, yaw, 180);
             rig.Reset();
             const ViewMatrices view = Follow(400, top);
             const float a = glm::radians(yaw);

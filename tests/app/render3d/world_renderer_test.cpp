@@ -73,7 +73,7 @@ BoardPixels BoardAt(const Picture& picture, const ViewMatrices& view, Vec3 centr
 FrameScene GroundOnly(Color ground = {0.5f, 0.5f, 0.5f, 1}) {
     FrameScene scene;
     GroundPiece g;
-    g.kind = GroundKind::Road;
+    g.kind = GroundKind::Ground;  // the land under everything, as the scene reader makes a piece this large
     g.size = {400, 400};
     g.color = ground;
     scene.ground.push_back(g);
@@ -269,6 +269,44 @@ TEST_F(WorldRendererTest, EachVehicleKindHasItsOwnModel) {
             EXPECT_GT(pictures[a]->Differences(*pictures[b]), kSize * kSize / 250)
                 << "kinds " << a << " and " << b;
 }
+
+TEST_F(WorldRendererTest, EachKindOfGroundHasASubtleGrainOfItsOwn) {
+    struct Case {
+        const char* name;
+        GroundKind kind;
+        Color color;
+    } cases[] = {{"asphalt", GroundKind::Road, {0.3f, 0.3f, 0.32f, 1}},
+                 {"pavement", GroundKind::Pavement, {0.66f, 0.66f, 0.63f, 1}},
+                 {"grass", GroundKind::Grass, {0.33f, 0.6f, 0.3f, 1}},
+                 {"car park", GroundKind::Lot, {0.45f, 0.45f, 0.48f, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameScene scene;
+        GroundPiece g;
+        g.kind = c.kind;
+        g.size = {400, 400};
+        g.color = c.color;
+        scene.ground.push_back(g);
+        scene.stillKey = 11 + static_cast<uint64_t>(c.kind);
+        const auto drawn = Draw(scene, TopView(40));
+        double sum = 0, squares = 0;
+        float low = 255, high = 0;
+        int n = 0;
+        for (int y = kSize / 4; y < kSize * 3 / 4; y += 2)
+            for (int x = kSize / 4; x < kSize * 3 / 4; x += 2) {
+                const float b = Picture::Brightness(drawn->At(x, y));
+                sum += b;
+                squares += b * b;
+                low = std::min(low, b);
+                high = std::max(high, b);
+                ++n;
+            }
+        const double mean = sum / n, spread = std::sqrt(std::max(0.0, squares / n - mean * mean));
+        EXPECT_GT(spread, 1.5) << "one flat colour";
+        EXPECT_LT(high - low, mean * 0.5) << "not subtle";
+    }
+}
+
 
 // --- Boards kept parallel to the screen -------------------------------------------------------------------
 
