@@ -1,7 +1,8 @@
 # Thin wrapper over the CMake presets; see README.md.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-asan bench demo demo-seeds soak fuzz format clean deps package
+.PHONY: all build run test test-asan bench demo demo-seeds soak fuzz format clean deps package web serve-web test-web \
+	bench-web web-deps
 
 all: build
 
@@ -63,6 +64,26 @@ package:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target citydrive
 	cd build/release && cpack
+
+# The browser build: a static site in build/web (see README.md). Its tools come from scripts/install-web-deps;
+# the libraries are built from Debian's source packages into build/web-deps once.
+web-deps:
+	scripts/install-web-deps
+
+web: web-deps
+	scripts/build-web
+
+# Plays build/web in a browser at http://127.0.0.1:8080/ (PORT=... for another port).
+serve-web: web
+	scripts/serve-web
+
+# The logic's tests built for wasm under node, then the browser tests in chromium.
+test-web: web
+	scripts/test-web
+
+# web_frame/1280x720, web_frame/phone, load time and download size in headless chromium.
+bench-web: web
+	node tests/web/bench.js
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

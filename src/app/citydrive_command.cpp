@@ -248,18 +248,19 @@ int RunPlay(Request& r, Io& io, const ActionEntry*) {
         io.err << "citydrive: --seconds only applies to --headless runs\n";
         return CitydriveCommand::kBadArguments;
     }
-    GameRunner runner(r.run, io.err);
+    // On the heap: a browser's frame callback drives the run after this function's stack has gone.
+    auto runner = std::make_unique<GameRunner>(r.run, io.err);
     std::string error;
     if (!r.run.headless && !WindowCanOpen(error)) {
         io.err << "citydrive: no display to open a window on (" << error
                << "); try `citydrive demo --headless`, or `citydrive play --headless`\n";
         return 1;
     }
-    if (!runner.Start(error)) {
+    if (!runner->Start(error)) {
         io.err << "citydrive: " << error << "\n";
         return 1;
     }
-    return r.run.headless ? runner.RunHeadless() : RunInWindow(runner, io.err);
+    return r.run.headless ? runner->RunHeadless() : RunInWindow(*runner, io.err);
 }
 
 void DeclareDemo(CLI::App& demo, Request& r) {

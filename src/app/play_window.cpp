@@ -291,65 +291,90 @@ bool Feed(GameRunner& runner, Window& window, const SDL_Event& e, const GameObje
     return true;
 }
 
-/// The frame loop of an open window.
-int Play(GameRunner& runner, Window& window) {
-    std::unique_ptr<FramePainter> painter;
-    if (!window.in3d()) painter = std::make_unique<FramePainter>(window.renderer());
-    AudioOutput audio;
-    Gamepads pads;
-    pads.Start();
-    Engine& engine = runner.engine();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double frameSeconds = GameRunner::kFrameSeconds;
-    const double speed = std::max(0.01f, runner.options().speed);
-    Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 lastPresent = last;
-    double behind = frameSeconds;  // the first frame runs at once
-    const GameObject* hovered = nullptr;
-    window.ReportDisplay(*runner.services().application);  // before the first frame's Start
-    while (!runner.finished()) {
+/// The frame loop of an open window, one pass at a time.
+class WindowSession final : public PlaySession {
+  public:
+    WindowSession(GameRunner& runner, std::unique_ptr<Window> window)
+        : runner_(runner), window_(std::move(window)) {
+        if (!window_->in3d()) painter_ = std::make_unique<FramePainter>(window_->renderer());
+        pads_.Start();
+        last_ = SDL_GetPerformanceCounter();
+        lastPresent_ = last_;
+        window_->ReportDisplay(*runner.services().application);  // before the first frame's Start
+    }
+
+    bool Step() override {
+        GameRunner& runner = runner_;
+        Window& window = *window_;
+        if (runner.finished()) return false;
+        Engine& engine = runner.engine();
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double frameSeconds = GameRunner::kFrameSeconds;
+        const double speed = std::max(0.01f, runner.options().speed);
         SDL_Event e;
         bool open = true;
         while (SDL_PollEvent(&e))
-            if (!pads.Feed(e, runner.gamepad())) open = Feed(runner, window, e, hovered) && open;
-        if (!open) break;
+            if (!pads_.Feed(e, runner.gamepad())) open = Feed(runner, window, e, hovered_) && open;
+        if (!open) return false;
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        behind += static_cast<double>(now - last) / ticksPerSecond * speed;
-        last = now;
-        for (int i = 0; i < kMaxCatchUpFrames && behind >= frameSeconds && !runner.finished(); ++i) {
+        stepStart_ = now;
+        behind_ += static_cast<double>(now - last_) / ticksPerSecond * speed;
+        last_ = now;
+        for (int i = 0; i < kMaxCatchUpFrames && behind_ >= frameSeconds && !runner.finished(); ++i) {
             runner.RunFrame();
-            audio.Update(engine, static_cast<float>(frameSeconds));
-            behind -= frameSeconds;
+            audio_.Update(engine, static_cast<float>(frameSeconds));
+            behind_ -= frameSeconds;
         }
-        if (behind > kMaxCatchUpFrames * frameSeconds) behind = 0.0;  // too slow: drop time, never spiral
+        if (behind_ > kMaxCatchUpFrames * frameSeconds) behind_ = 0.0;  // too slow: drop time, never spiral
 
         // A hovered control that went away since the mouse last moved is no longer drawn as hovered.
-        if (hovered &&
-            !(FindPressTarget(runner.UiElementsNow(), engine.input().pointerPosition()).object == hovered))
-            hovered = nullptr;
+        if (hovered_ &&
+            !(FindPressTarget(runner.UiElementsNow(), engine.input().pointerPosition()).object == hovered_))
+            hovered_ = nullptr;
         window.ReportDisplay(*runner.services().application);
         window.FollowFullScreen(runner.services().application->fullScreen);
-        const UiPainter::Highlights highlights{hovered, runner.navigation().focused()};
-        if (painter) painter->SetUiHighlights(highlights);
+        const UiPainter::Highlights highlights{hovered_, runner.navigation().focused()};
+        if (painter_) painter_->SetUiHighlights(highlights);
         window.SetUiHighlights(highlights);
-        if (painter) painter->SetTouchControls(&runner.touch());
+        if (painter_) painter_->SetTouchControls(&runner.touch());
         window.SetTouchControls(&runner.touch());
         const Uint64 presentAt = SDL_GetPerformanceCounter();
         const float sincePresent =
-            static_cast<float>(static_cast<double>(presentAt - lastPresent) / ticksPerSecond);
-        lastPresent = presentAt;
+            static_cast<float>(static_cast<double>(presentAt - lastPresent_) / ticksPerSecond);
+        lastPresent_ = presentAt;
         OverlayState overlays =
             window.WithMap(OverlayState::Read(*runner.services().ads, *runner.services().ratePopup));
         overlays.focused = runner.overlayFocus();
-        window.Present(painter.get(), engine, overlays, FindPlayerObject(engine), sincePresent);
-
-        const double rate = PresentRate(*runner.services().application);
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        const double wait = 1.0 / rate - spent;
-        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        window.Present(painter_.get(), engine, overlays, FindPlayerObject(engine), sincePresent);
+        return !runner.finished();
     }
-    return runner.Finish();
+
+    double SecondsToNextStep() const override {
+        const double rate = PresentRate(*runner_.services().application);
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - stepStart_) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        return 1.0 / rate - spent;
+    }
+
+    int Finish() override { return runner_.Finish(); }
+
+  private:
+    GameRunner& runner_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<FramePainter> painter_;
+    AudioOutput audio_;
+    Gamepads pads_;
+    Uint64 last_ = 0;
+    Uint64 lastPresent_ = 0;
+    Uint64 stepStart_ = 0;
+    double behind_ = GameRunner::kFrameSeconds;  // the first frame runs at once
+    const GameObject* hovered_ = nullptr;
+};
+
+SessionDriver& InstalledDriver() {
+    static SessionDriver driver = nullptr;
+    return driver;
 }
 
 }  // namespace
@@ -381,6 +406,16 @@ bool WindowCanOpen(std::string& why) {
     return true;
 }
 
+void SetSessionDriver(SessionDriver driver) {
+    InstalledDriver() = driver;
+}
+
+std::unique_ptr<PlaySession> PlaySession::Open(GameRunner& runner, std::ostream& err, std::string& error) {
+    auto window = std::make_unique<Window>();
+    if (!window->Open(runner, err, error)) return nullptr;
+    return std::make_unique<WindowSession>(runner, std::move(window));
+}
+
 int RunInWindow(GameRunner& runner, std::ostream& err) {
     std::string error;
     if (!WindowCanOpen(error)) {
@@ -388,14 +423,19 @@ int RunInWindow(GameRunner& runner, std::ostream& err) {
             << "); try `citydrive demo --headless`\n";
         return 1;
     }
-    int code = 1;
-    {
-        Window window;
-        if (window.Open(runner, err, error))
-            code = Play(runner, window);
-        else
-            err << "citydrive: cannot open a window (" << error << "); try `citydrive demo --headless`\n";
+    std::unique_ptr<PlaySession> session = PlaySession::Open(runner, err, error);
+    if (!session) {
+        err << "citydrive: cannot open a window (" << error << "); try `citydrive demo --headless`\n";
+        SDL_Quit();
+        return 1;
     }
+    if (SessionDriver driver = InstalledDriver()) return driver(std::move(session), runner);
+    while (session->Step()) {
+        const double wait = session->SecondsToNextStep();
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    const int code = session->Finish();
+    session.reset();
     SDL_Quit();
     return code;
 }

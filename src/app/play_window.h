@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace citydrive {
@@ -14,5 +15,25 @@ bool WindowCanOpen(std::string& why);
 /// the engine's 1/60 s frames paced to the clock, the canvas scaled and letterboxed into the window,
 /// keyboard and mouse fed to the game, sounds played. Returns the exit code.
 int RunInWindow(GameRunner& runner, std::ostream& err);
+
+/// An open window and its frame loop, run one pass at a time.
+class PlaySession {
+  public:
+    virtual ~PlaySession() = default;
+    /// Opens the window for a started run; null with the reason in `error`.
+    static std::unique_ptr<PlaySession> Open(GameRunner& runner, std::ostream& err, std::string& error);
+    /// One pass: the window's events, the engine frames due by the clock (none, one or a few), one present.
+    /// False when the run is over.
+    virtual bool Step() = 0;
+    /// How long to wait before the next pass to keep the game's presentation rate.
+    virtual double SecondsToNextStep() const = 0;
+    /// Writes what the run's options ask for at the end; the exit code.
+    virtual int Finish() = 0;
+};
+
+/// Where the host cannot block in a loop (a browser calls the page once per display frame), RunInWindow
+/// hands the open session to a driver instead and returns what it returns.
+using SessionDriver = int (*)(std::unique_ptr<PlaySession> session, GameRunner& runner);
+void SetSessionDriver(SessionDriver driver);
 
 }  // namespace citydrive

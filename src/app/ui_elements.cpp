@@ -17,9 +17,11 @@ void Collect(GameObject& object, std::vector<UiElement>& out) {
 }  // namespace
 
 RectTransform* LiveRectTransformOf(const GameObject& object) {
-    for (const auto& c : object.components())
-        if (typeid(*c) == typeid(RectTransform) && !c->destroyed())
+    for (const auto& c : object.components()) {
+        const Component& component = *c;  // named, so typeid reads no expression with effects
+        if (typeid(component) == typeid(RectTransform) && !c->destroyed())
             return static_cast<RectTransform*>(c.get());
+    }
     return nullptr;
 }
 

@@ -38,10 +38,11 @@ pid_t LockHolder::FromLockTable(const std::string& locks, dev_t device, ino_t in
         if (!(words >> number >> kind)) continue;
         if (kind == "->") continue;
         if (!(words >> mode >> access >> pid >> where)) continue;
-        unsigned major = 0, minor = 0;
+        // major() and minor() are macros in some C libraries (musl's, the browser build's), so unqualified.
+        unsigned deviceMajor = 0, deviceMinor = 0;
         unsigned long long node = 0;
-        if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &node) != 3) continue;
-        if (major != ::major(device) || minor != ::minor(device) ||
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &deviceMajor, &deviceMinor, &node) != 3) continue;
+        if (deviceMajor != major(device) || deviceMinor != minor(device) ||
             node != static_cast<unsigned long long>(inode))
             continue;
         if (pid > 0) return static_cast<pid_t>(pid);

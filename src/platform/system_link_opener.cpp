@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,12 @@ namespace citydrive {
 SystemLinkOpener::SystemLinkOpener(std::string program) : program_(std::move(program)) {}
 
 bool SystemLinkOpener::Launch(const std::string& address, std::string& reason) {
+#if defined(__EMSCRIPTEN__)
+    // A page starts no programs (and has no threads to wait for them); the browser build opens its links in a
+    // tab of its own (src/web).
+    reason = "no program can be started from a web page";
+    return false;
+#else
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) {
@@ -60,6 +67,7 @@ bool SystemLinkOpener::Launch(const std::string& address, std::string& reason) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace citydrive

@@ -30,7 +30,7 @@ std::string FloatTwoDigits(float value) {
     std::array<char, 32> buffer{};
     auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
                                 std::chars_format::scientific, 6);
-    std::string_view text(buffer.data(), result.ptr);  // "d.dddddde+xx"
+    std::string_view text(buffer.data(), static_cast<size_t>(result.ptr - buffer.data()));  // "d.dddddde+xx"
     size_t e = text.find('e');
     std::string digits = std::string(1, text[0]) + std::string(text.substr(2, e - 2));
     std::string_view exponentText = text.substr(e + 1);

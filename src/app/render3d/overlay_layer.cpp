@@ -41,9 +41,7 @@ bool OverlayLayer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // The picture's bytes come in SDL's ARGB8888 order (blue first), which its software renderer blends
-    // fastest; the texture reads them back as red, green, blue.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    // fastest; the overlay shader reads them back as red, green, blue.
     return true;
 }
 

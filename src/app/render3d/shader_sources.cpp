@@ -354,7 +354,9 @@ precision mediump float;
 in vec2 vUv;
 uniform sampler2D uPicture;
 out vec4 fragColor;
-void main() { fragColor = texture(uPicture, vUv); }
+// The picture's bytes are in SDL's ARGB8888 order (blue first); the swap is done here rather than by a
+// texture swizzle, which WebGL 2 lacks.
+void main() { fragColor = texture(uPicture, vUv).bgra; }
 )";
 
 const char* const kBackdropFragment = R"(#version 300 es

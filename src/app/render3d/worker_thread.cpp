@@ -4,9 +4,24 @@
 
 namespace citydrive {
 
-WorkerThread::WorkerThread() : thread_([this] { Run(); }) {}
+namespace {
+
+// A build without threads (the browser's, one thread driven by its frame callback) runs each job at once on
+// the calling thread: the same work in the same order, only not beside the caller's.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+}  // namespace
+
+WorkerThread::WorkerThread() {
+    if (kThreads) thread_ = std::thread([this] { Run(); });
+}
 
 WorkerThread::~WorkerThread() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -17,6 +32,14 @@ WorkerThread::~WorkerThread() {
 
 void WorkerThread::Start(std::function<void()> job) {
     Wait();
+    if (!kThreads) {
+        try {
+            job();
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         job_ = std::move(job);

@@ -30,7 +30,7 @@ class WorkerThread {
     std::function<void()> job_;
     bool busy_ = false, stopping_ = false;
     std::exception_ptr failure_;
-    std::thread thread_;  ///< last, so it starts after the state it reads is made
+    std::thread thread_;  ///< last, so it starts after the state it reads is made; none without threads
 };
 
 }  // namespace citydrive

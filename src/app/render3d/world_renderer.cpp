@@ -291,8 +291,9 @@ void WorldRenderer::Resolve(int width, int height, GLuint target) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     GLuint stretchFrom = msaaFbo_;
-    if (targetSamples_ > 1 && (targetWidth_ != width || targetHeight_ != height)) {
-        // Samples resolve only into a target of their own size; the stretch is a second, filtered copy.
+    if (targetSamples_ > 1) {
+        // Samples resolve only into a target of their own size and colour format (WebGL 2 refuses anything
+        // else, and a window's format is the driver's choice); the stretch is a second, plain copy.
         if (!resolveFbo_) {
             glGenFramebuffers(1, &resolveFbo_);
             glGenRenderbuffers(1, &resolveColor_);
