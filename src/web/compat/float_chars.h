@@ -100,13 +100,13 @@ std::to_chars_result PrecisionChars(char* first, char* last, T value, std::chars
                                     int precision) {
     if (!std::isfinite(value)) return Copy(first, last, SpecialText(value));
     if (precision < 0) precision = 6;
-    const char* spec = format == std::chars_format::fixed        ? "%.*f"
-                       : format == std::chars_format::scientific ? "%.*e"
-                       : format == std::chars_format::hex        ? "%.*a"
-                                                                 : "%.*g";
-    const int size = std::snprintf(nullptr, 0, spec, precision, static_cast<double>(value));
+    const char* pattern = format == std::chars_format::fixed        ? "%.*f"
+                          : format == std::chars_format::scientific ? "%.*e"
+                          : format == std::chars_format::hex        ? "%.*a"
+                                                                    : "%.*g";
+    const int size = std::snprintf(nullptr, 0, pattern, precision, static_cast<double>(value));
     std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, static_cast<double>(value));
+    std::snprintf(text.data(), text.size(), pattern, precision, static_cast<double>(value));
     text.pop_back();
     if (format == std::chars_format::hex && text.size() > 2) text.erase(text.find("0x"), 2);
     return Copy(first, last, text);
