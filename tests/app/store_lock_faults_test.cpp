@@ -48,32 +48,11 @@ bool SetImmutable(const std::string& path, bool on) {
 /// Runs `body` in a child process as the unprivileged user `uid` (when this test runs as root; otherwise as
 /// itself) and returns what it reported (empty: all well), or "died: ..." when it did not end normally.
 std::string InChildAs(uid_t uid, const std::function<std::string()>& body) {
-    int report[2];
-    if (::pipe(report) != 0) return "no pipe";
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) return "no fork";
-    if (child == 0) {
-        ::close(report[0]);
-        std::string result;
-        if (::geteuid() == 0 && (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)) {
-            result = "cannot become user " + std::to_string(uid);
-        } else {
-            result = body();
-        }
-        [[maybe_unused]] const ssize_t n = ::write(report[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    std::string result;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<size_t>(n));
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "died; it said: " + result;
-    return result;
+    return InChildProcess([&]() -> std::string {
+        if (::geteuid() == 0 && (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0))
+            return "cannot become user " + std::to_string(uid);
+        return body();
+    });
 }
 
 /// What a game and the tools do on the store at `path`, whose lock file cannot be opened; the findings, empty

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/child_process.h"
 #include "platform/temp_dir.h"
 
 namespace citydrive::testing {
@@ -27,48 +28,17 @@ namespace citydrive::testing {
 inline std::optional<std::string> InPrivateMount(const std::string& folder, size_t bytes,
                                                  const std::function<std::string()>& body) {
     ::mkdir(folder.c_str(), 0700);
-    int report[2];
-    if (::pipe(report) != 0) return "no pipe";
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) return "no fork";
-    if (child == 0) {
-        ::close(report[0]);
-        std::string result;
+    const std::string noMount = "\x01";
+    const std::string result = InChildProcess([&]() -> std::string {
         const std::string size = "size=" + std::to_string(bytes) + ",mode=0700";
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0) {
-            result = "\x01";
-        } else {
-            try {
-                result = body();
-            } catch (const std::exception& e) {
-                result = std::string("threw: ") + e.what();
-            }
+            return noMount;
         }
-        size_t done = 0;
-        while (done < result.size()) {
-            const ssize_t n = ::write(report[1], result.data() + done, result.size() - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    std::string result;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(report[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) {
-        return "died: " +
-               (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : std::string("?")) +
-               "; it said: " + result;
-    }
-    if (result == "\x01") return std::nullopt;
+        return body();
+    });
+    if (result == noMount) return std::nullopt;
     return result;
 }
 
